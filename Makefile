@@ -1,0 +1,20 @@
+BUILD_DIR := build
+
+.PHONY: all deps build run test
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR)
+
+run: build
+	$(BUILD_DIR)/tank-client
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure

@@ -1,0 +1,11 @@
+#include "link/format_settings.h"
+
+namespace serverlink {
+
+TFormatSettings FormatSettings;
+
+char16_t decimalSeparatorFor(std::u16string_view localeDecimalSymbol) {
+    return localeDecimalSymbol.size() == 1 ? localeDecimalSymbol.front() : u'.';
+}
+
+} // namespace serverlink

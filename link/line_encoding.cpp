@@ -1,0 +1,13 @@
+#include "link/line_encoding.h"
+
+namespace serverlink {
+
+void encodeLine(std::u16string_view text, std::string &bytes) {
+    bytes.clear();
+    bytes.reserve(text.size() + 2);
+    for (const char16_t unit : text)
+        bytes.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    bytes.append("\r\n");
+}
+
+} // namespace serverlink

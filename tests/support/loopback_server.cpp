@@ -1,0 +1,113 @@
+#include "loopback_server.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+std::uint16_t bindToLoopback(int socket) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(socket, reinterpret_cast<sockaddr *>(&address), size) < 0 ||
+        getsockname(socket, reinterpret_cast<sockaddr *>(&address), &size) < 0)
+        throw std::runtime_error("cannot bind a loopback socket");
+    return ntohs(address.sin_port);
+}
+
+bool waitFor(int socket, short events, std::chrono::milliseconds timeout) {
+    pollfd ready{socket, events, 0};
+    return poll(&ready, 1, static_cast<int>(timeout.count())) > 0;
+}
+
+} // namespace
+
+LoopbackServer::Peer::Peer(int socket)
+    : socket_(socket) {}
+
+LoopbackServer::Peer::Peer(Peer &&other) noexcept
+    : socket_(std::exchange(other.socket_, -1)) {}
+
+LoopbackServer::Peer &LoopbackServer::Peer::operator=(Peer &&other) noexcept {
+    close();
+    socket_ = std::exchange(other.socket_, -1);
+    return *this;
+}
+
+LoopbackServer::Peer::~Peer() {
+    close();
+}
+
+std::string LoopbackServer::Peer::read(std::size_t count, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string received;
+    while (received.size() < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !waitFor(socket_, POLLIN, left))
+            break;
+        char buffer[65536];
+        const std::size_t wanted = std::min(sizeof buffer, count - received.size());
+        const ssize_t got = recv(socket_, buffer, wanted, 0);
+        if (got <= 0)
+            break;
+        received.append(buffer, static_cast<std::size_t>(got));
+    }
+    return received;
+}
+
+bool LoopbackServer::Peer::seesEndOfStream(std::chrono::milliseconds timeout) {
+    if (!waitFor(socket_, POLLIN, timeout))
+        return false;
+    char byte;
+    return recv(socket_, &byte, 1, 0) == 0;
+}
+
+void LoopbackServer::Peer::send(std::string_view bytes) {
+    if (::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error("cannot send to the client");
+}
+
+void LoopbackServer::Peer::close() {
+    if (socket_ >= 0)
+        ::close(std::exchange(socket_, -1));
+}
+
+void LoopbackServer::Peer::reset() {
+    const linger abort{1, 0};
+    setsockopt(socket_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close();
+}
+
+LoopbackServer::LoopbackServer()
+    : listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    port_ = bindToLoopback(listener_);
+    if (listen(listener_, 16) < 0)
+        throw std::runtime_error("cannot listen on loopback");
+}
+
+LoopbackServer::~LoopbackServer() {
+    ::close(listener_);
+}
+
+LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout) {
+    if (!waitFor(listener_, POLLIN, timeout))
+        return Peer();
+    return Peer(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
+}
+
+RefusingPort::RefusingPort()
+    : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    , port_(bindToLoopback(socket_)) {}
+
+RefusingPort::~RefusingPort() {
+    ::close(socket_);
+}

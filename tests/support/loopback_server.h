@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A game server stand-in for tests: listens on 127.0.0.1 at a port of the system's choice.
+class LoopbackServer {
+public:
+    // One accepted connection, seen from the server's side.
+    class Peer {
+    public:
+        Peer() = default;
+        explicit Peer(int socket);
+        Peer(Peer &&other) noexcept;
+        Peer &operator=(Peer &&other) noexcept;
+        ~Peer();
+
+        bool isValid() const { return socket_ >= 0; }
+        // Reads until `count` bytes have come, the stream ends or the time is up.
+        std::string read(std::size_t count,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
+        // Whether the client ends the stream, with nothing more sent, within the time.
+        bool seesEndOfStream(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+        void send(std::string_view bytes);
+        void close();
+        // Closes with an RST instead of a FIN.
+        void reset();
+
+    private:
+        int socket_ = -1;
+    };
+
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer &) = delete;
+    LoopbackServer &operator=(const LoopbackServer &) = delete;
+
+    std::uint16_t port() const { return port_; }
+    // The next connection, or an invalid peer when none comes within the time.
+    Peer accept(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+private:
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// A loopback port that refuses connections for as long as this object lives: a socket is bound
+// to it but does not listen.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort &) = delete;
+    RefusingPort &operator=(const RefusingPort &) = delete;
+
+    std::uint16_t port() const { return port_; }
+
+private:
+    int socket_ = -1;
+    std::uint16_t port_ = 0;
+};

@@ -1,0 +1,283 @@
+#include "link/host_address.h"
+#include "link/socket_error.h"
+#include "link/tcp_client.h"
+#include "loopback_server.h"
+
+#include <QtTest>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netdb.h>
+#include <stdexcept>
+#include <thread>
+
+using serverlink::TcpClient;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The message of the failure that `action` throws, or an empty string when it throws none.
+template <typename Action> QString failureOf(Action action) {
+    try {
+        action();
+    } catch (const std::runtime_error &error) {
+        return QString::fromStdString(error.what());
+    }
+    return {};
+}
+
+// A resolver that knows no name and notes each text that it was asked for.
+struct UnknownNames {
+    QStringList *asked;
+    in_addr operator()(const std::string &host) const {
+        asked->append(QString::fromStdString(host));
+        throw std::runtime_error(serverlink::resolverErrorMessage(EAI_NONAME));
+    }
+};
+
+struct ConnectedClient {
+    LoopbackServer server;
+    TcpClient client;
+    LoopbackServer::Peer peer;
+
+    explicit ConnectedClient(serverlink::Resolver resolver = serverlink::systemResolver)
+        : client(std::move(resolver)) {
+        client.setHost("127.0.0.1");
+        client.setPort(server.port());
+        client.connect();
+        peer = server.accept();
+    }
+};
+
+} // namespace
+
+class ServerLinkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sendsEachLineWithCrLfOneBytePerCodeUnit_data();
+    void sendsEachLineWithCrLfOneBytePerCodeUnit();
+    void answersAlreadyConnectedWhileTheConnectionIsOpen();
+    void reconnectsInTheSamePressAfterTheServerClosed_data();
+    void reconnectsInTheSamePressAfterTheServerClosed();
+    void refusedConnectLeavesNoConnection();
+    void requiresAHostBeforeOpeningASocket();
+    void failsWritesWithTheSocketErrorAfterAReset();
+    void serverSeesTheEndOfStreamWhenTheClientGoes();
+    void asksTheResolverOnlyForTextsThatAreNoAddress_data();
+    void asksTheResolverOnlyForTextsThatAreNoAddress();
+    void findsLocalhostThroughTheSystemResolver();
+    void readsDottedDecimalAddresses_data();
+    void readsDottedDecimalAddresses();
+    void describesSocketErrors_data();
+    void describesSocketErrors();
+};
+
+void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("ascii") << "1048.0 246.0;0.0" << QByteArray("1048.0 246.0;0.0\r\n");
+    QTest::newRow("empty") << "" << QByteArray("\r\n");
+    QTest::newRow("cyrillic") << "Ж1" << QByteArray("?1\r\n");
+    QTest::newRow("outside the BMP") << "\U0001F600" << QByteArray("??\r\n");
+}
+
+void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit() {
+    QFETCH(QString, line);
+    QFETCH(QByteArray, bytes);
+    ConnectedClient link;
+
+    link.client.writeLine(line.toStdU16String());
+
+    QCOMPARE(QByteArray::fromStdString(link.peer.read(bytes.size())), bytes);
+}
+
+void ServerLinkTest::answersAlreadyConnectedWhileTheConnectionIsOpen() {
+    ConnectedClient link;
+    link.peer.send("hello");
+
+    QCOMPARE(failureOf([&] { link.client.connect(); }), "Already connected.");
+    QCOMPARE(failureOf([&] { link.client.connect(); }), "Already connected.");
+
+    link.client.writeLine(u"still here");
+    QCOMPARE(link.peer.read(12), "still here\r\n");
+}
+
+void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed_data() {
+    QTest::addColumn<QByteArray>("sentBeforeClosing");
+
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("a few bytes") << QByteArray("welcome\n");
+    QTest::newRow("more than one read") << QByteArray(100000, 'x');
+}
+
+void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed() {
+    QFETCH(QByteArray, sentBeforeClosing);
+    ConnectedClient link;
+    link.peer.send(sentBeforeClosing.toStdString());
+    link.peer.close();
+    std::this_thread::sleep_for(50ms); // lets the FIN reach the client's socket
+
+    link.client.connect();
+
+    LoopbackServer::Peer second = link.server.accept();
+    QVERIFY(second.isValid());
+    link.client.writeLine(u"again");
+    QCOMPARE(second.read(7), "again\r\n");
+}
+
+void ServerLinkTest::refusedConnectLeavesNoConnection() {
+    ConnectedClient link;
+    RefusingPort refusing;
+    link.peer.close();
+    std::this_thread::sleep_for(50ms);
+    link.client.setPort(refusing.port());
+
+    QCOMPARE(failureOf([&] { link.client.connect(); }),
+             "Socket Error # 10061\r\nConnection refused.");
+    QCOMPARE(failureOf([&] { link.client.writeLine(u"lost"); }), "Not Connected");
+    QVERIFY(!link.client.connected());
+}
+
+void ServerLinkTest::requiresAHostBeforeOpeningASocket() {
+    TcpClient client;
+
+    QCOMPARE(failureOf([&] { client.connect(); }), "A Host is required");
+    QCOMPARE(failureOf([&] { client.writeLine(u"x"); }), "Not Connected");
+}
+
+void ServerLinkTest::failsWritesWithTheSocketErrorAfterAReset() {
+    ConnectedClient link;
+    link.peer.reset();
+    std::this_thread::sleep_for(50ms);
+
+    const QString failure = failureOf([&] { link.client.writeLine(u"1048.0 246.0;0.0"); });
+    QVERIFY2(failure.startsWith("Socket Error # "), qPrintable(failure));
+
+    // The socket stays open: the next write tries again and fails again.
+    QVERIFY(failureOf([&] { link.client.writeLine(u"x"); }).startsWith("Socket Error # "));
+}
+
+void ServerLinkTest::serverSeesTheEndOfStreamWhenTheClientGoes() {
+    LoopbackServer server;
+    LoopbackServer::Peer peer;
+    {
+        TcpClient client;
+        client.setHost("127.0.0.1");
+        client.setPort(server.port());
+        client.connect();
+        peer = server.accept();
+        client.writeLine(u"last");
+    }
+
+    QCOMPARE(peer.read(6), "last\r\n");
+    QVERIFY(peer.seesEndOfStream());
+}
+
+void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress_data() {
+    QTest::addColumn<QString>("host");
+
+    QTest::newRow("name") << "gameserver";
+    QTest::newRow("three numbers") << "1.2.3";
+    QTest::newRow("number too large") << "256.1.1.1";
+    QTest::newRow("spaces kept") << " 127.0.0.1 ";
+    QTest::newRow("cyrillic") << "сервер";
+    QTest::newRow("long") << QString(10000, 'a');
+}
+
+void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress() {
+    QFETCH(QString, host);
+    QStringList asked;
+    TcpClient client(UnknownNames{&asked});
+    client.setHost(host.toStdString());
+
+    QCOMPARE(failureOf([&] { client.connect(); }), "Socket Error # 11001\r\nHost not found.");
+    QCOMPARE(asked, QStringList{host});
+    QCOMPARE(failureOf([&] { client.writeLine(u"x"); }), "Not Connected");
+
+    // A dotted-decimal address goes straight to the connect.
+    asked.clear();
+    LoopbackServer server;
+    client.setHost("127.0.0.1");
+    client.setPort(server.port());
+    client.connect();
+    QVERIFY(asked.isEmpty());
+}
+
+void ServerLinkTest::findsLocalhostThroughTheSystemResolver() {
+    QCOMPARE(ntohl(serverlink::systemResolver("localhost").s_addr), INADDR_LOOPBACK);
+    // A NUL would cut the name that the resolver sees.
+    const std::string cut("localhost\0x", 11);
+    QCOMPARE(failureOf([&] { serverlink::systemResolver(cut); }),
+             "Socket Error # 11001\r\nHost not found.");
+}
+
+void ServerLinkTest::readsDottedDecimalAddresses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("loopback") << "127.0.0.1"
+                              << "127.0.0.1";
+    QTest::newRow("bounds") << "0.255.0.255"
+                            << "0.255.0.255";
+    QTest::newRow("leading zeros are decimal") << "010.001.1.09"
+                                               << "10.1.1.9";
+    QTest::newRow("three numbers") << "1.2.3"
+                                   << "";
+    QTest::newRow("five numbers") << "1.2.3.4.5"
+                                  << "";
+    QTest::newRow("over 255") << "256.1.1.1"
+                              << "";
+    QTest::newRow("four digits") << "0001.1.1.1"
+                                 << "";
+    QTest::newRow("empty part") << "1..1.1"
+                                << "";
+    QTest::newRow("trailing dot") << "1.1.1.1."
+                                  << "";
+    QTest::newRow("space") << "1.1.1.1 "
+                           << "";
+    QTest::newRow("sign") << "+1.1.1.1"
+                          << "";
+    QTest::newRow("hex") << "0x7f.0.0.1"
+                         << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void ServerLinkTest::readsDottedDecimalAddresses() {
+    QFETCH(QString, text);
+    QFETCH(QString, address);
+
+    const std::optional<in_addr> parsed = serverlink::parseDottedDecimal(text.toStdString());
+
+    QCOMPARE(parsed.has_value(), !address.isEmpty());
+    if (parsed)
+        QCOMPARE(QString(inet_ntoa(*parsed)), address);
+}
+
+void ServerLinkTest::describesSocketErrors_data() {
+    QTest::addColumn<int>("posixError");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("network unreachable")
+        << ENETUNREACH << "Socket Error # 10051\r\nNetwork is unreachable.";
+    QTest::newRow("aborted") << ECONNABORTED
+                             << "Socket Error # 10053\r\nSoftware caused connection abort.";
+    QTest::newRow("reset") << ECONNRESET << "Socket Error # 10054\r\nConnection reset by peer.";
+    QTest::newRow("timed out") << ETIMEDOUT << "Socket Error # 10060\r\nConnection timed out.";
+    QTest::newRow("refused") << ECONNREFUSED << "Socket Error # 10061\r\nConnection refused.";
+    QTest::newRow("host unreachable")
+        << EHOSTUNREACH << "Socket Error # 10065\r\nNo route to host.";
+    QTest::newRow("other: the system's own")
+        << EPIPE << QString("Socket Error # %1\r\n%2").arg(EPIPE).arg(strerror(EPIPE));
+}
+
+void ServerLinkTest::describesSocketErrors() {
+    QFETCH(int, posixError);
+    QFETCH(QString, message);
+
+    QCOMPARE(QString::fromStdString(serverlink::socketErrorMessage(posixError)), message);
+}
+
+QTEST_GUILESS_MAIN(ServerLinkTest)
+#include "tst_server_link.moc"

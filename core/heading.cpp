@@ -2,7 +2,8 @@
 
 namespace core {
 
-double headingFromDialValue(float dialValue) {
+double headingFromDialValue(float dialValue)
+{
     const double value = dialValue;
     if (value < 0)
         return -value;

@@ -14,7 +14,8 @@ constexpr long double kRadiansPerDegree = 3.14159265358979323846264338327950288L
 // The server sees these coordinates, so the arithmetic is fixed: extended precision throughout,
 // and only the stored coordinate narrowed to float. Each step starts from the stored floats,
 // so the narrowing error accumulates from step to step, as the game expects.
-FieldPoint motionStep(FieldPoint from, long double heading, std::int32_t distance) {
+FieldPoint motionStep(FieldPoint from, long double heading, std::int32_t distance)
+{
     const long double radians = (heading - kQuarterTurn) * kRadiansPerDegree;
     const long double step = distance;
     FieldPoint to = from;

@@ -4,7 +4,8 @@ namespace serverlink {
 
 TFormatSettings FormatSettings;
 
-char16_t decimalSeparatorFor(std::u16string_view localeDecimalSymbol) {
+char16_t decimalSeparatorFor(std::u16string_view localeDecimalSymbol)
+{
     return localeDecimalSymbol.size() == 1 ? localeDecimalSymbol.front() : u'.';
 }
 

@@ -11,7 +11,8 @@
 
 namespace serverlink {
 
-in_addr systemResolver(const std::string &host) {
+in_addr systemResolver(const std::string &host)
+{
     // A NUL inside the text would cut the name that the resolver sees; no host has one.
     if (host.find('\0') != std::string::npos)
         throw std::runtime_error(resolverErrorMessage(EAI_NONAME));
@@ -27,7 +28,8 @@ in_addr systemResolver(const std::string &host) {
     return reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr;
 }
 
-std::optional<in_addr> parseDottedDecimal(std::string_view text) {
+std::optional<in_addr> parseDottedDecimal(std::string_view text)
+{
     std::uint32_t address = 0;
     for (int part = 0; part < 4; ++part) {
         if (part > 0) {
@@ -49,7 +51,8 @@ std::optional<in_addr> parseDottedDecimal(std::string_view text) {
     return in_addr{htonl(address)};
 }
 
-in_addr hostAddress(const std::string &host, const Resolver &resolver) {
+in_addr hostAddress(const std::string &host, const Resolver &resolver)
+{
     if (const std::optional<in_addr> address = parseDottedDecimal(host))
         return *address;
     return resolver(host);

@@ -2,7 +2,8 @@
 
 namespace serverlink {
 
-void encodeLine(std::u16string_view text, std::string &bytes) {
+void encodeLine(std::u16string_view text, std::string &bytes)
+{
     bytes.clear();
     bytes.reserve(text.size() + 2);
     for (const char16_t unit : text)

@@ -23,13 +23,15 @@ constexpr KnownError kKnownErrors[] = {
     {EHOSTUNREACH, 10065, "No route to host."},
 };
 
-std::string message(int code, const std::string &description) {
+std::string message(int code, const std::string &description)
+{
     return "Socket Error # " + std::to_string(code) + "\r\n" + description;
 }
 
 } // namespace
 
-std::string socketErrorMessage(int posixError) {
+std::string socketErrorMessage(int posixError)
+{
     for (const KnownError &known : kKnownErrors) {
         if (known.posixError == posixError)
             return message(known.code, known.text);
@@ -37,7 +39,8 @@ std::string socketErrorMessage(int posixError) {
     return message(posixError, std::system_category().message(posixError));
 }
 
-std::string resolverErrorMessage(int lookupError) {
+std::string resolverErrorMessage(int lookupError)
+{
     if (lookupError == EAI_NONAME)
         return message(11001, "Host not found.");
     if (lookupError == EAI_SYSTEM)

@@ -16,20 +16,20 @@ namespace serverlink {
 
 namespace {
 
-[[noreturn]] void throwSocketError(int posixError) {
+[[noreturn]] void throwSocketError(int posixError)
+{
     throw std::runtime_error(socketErrorMessage(posixError));
 }
 
 } // namespace
 
-TcpClient::TcpClient(Resolver resolver)
-    : resolver_(std::move(resolver)) {}
-
-TcpClient::~TcpClient() {
+TcpClient::~TcpClient()
+{
     closeSocket();
 }
 
-void TcpClient::connect() {
+void TcpClient::connect()
+{
     if (connected())
         throw std::runtime_error("Already connected.");
     if (host_.empty())
@@ -46,7 +46,8 @@ void TcpClient::connect() {
     }
 }
 
-bool TcpClient::connected() {
+bool TcpClient::connected()
+{
     if (!ioHandler_)
         return false;
     if (ioHandler_->socket >= 0)
@@ -54,7 +55,8 @@ bool TcpClient::connected() {
     return ioHandler_->socket >= 0;
 }
 
-void TcpClient::writeLine(std::u16string_view text) {
+void TcpClient::writeLine(std::u16string_view text)
+{
     if (!ioHandler_)
         throw std::runtime_error("Not Connected");
     encodeLine(text, lineBytes_);
@@ -63,13 +65,15 @@ void TcpClient::writeLine(std::u16string_view text) {
     sendAll(lineBytes_);
 }
 
-void TcpClient::openSocket() {
+void TcpClient::openSocket()
+{
     ioHandler_->socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (ioHandler_->socket < 0)
         throwSocketError(errno);
 }
 
-void TcpClient::connectSocket(const in_addr &address) {
+void TcpClient::connectSocket(const in_addr &address)
+{
     sockaddr_in server{};
     server.sin_family = AF_INET;
     server.sin_port = htons(port_);
@@ -97,7 +101,8 @@ void TcpClient::connectSocket(const in_addr &address) {
 // Nothing in the client consumes what the server sends. What has arrived so far is read and
 // dropped, so that memory stays flat and an end of stream behind it is seen in the same call;
 // a server that keeps sending is left for the next call.
-void TcpClient::discardReceived() {
+void TcpClient::discardReceived()
+{
     const int socket = ioHandler_->socket;
     int pending = 0;
     if (ioctl(socket, FIONREAD, &pending) < 0)
@@ -118,12 +123,14 @@ void TcpClient::discardReceived() {
     }
 }
 
-bool TcpClient::hasDataToRead() const {
+bool TcpClient::hasDataToRead() const
+{
     pollfd readable{ioHandler_->socket, POLLIN, 0};
     return poll(&readable, 1, 0) > 0;
 }
 
-void TcpClient::sendAll(std::string_view bytes) {
+void TcpClient::sendAll(std::string_view bytes)
+{
     while (!bytes.empty()) {
         // MSG_NOSIGNAL: a peer that has gone must give an error, not a SIGPIPE that ends the
         // client.
@@ -137,7 +144,8 @@ void TcpClient::sendAll(std::string_view bytes) {
     }
 }
 
-void TcpClient::closeSocket() {
+void TcpClient::closeSocket()
+{
     if (!ioHandler_ || ioHandler_->socket < 0)
         return;
     shutdown(ioHandler_->socket, SHUT_WR);

@@ -13,11 +13,13 @@ namespace serverlink {
 // no time limit of its own; every failure is a std::runtime_error with the message for the user.
 class TcpClient {
 public:
-    explicit TcpClient(Resolver resolver = systemResolver);
+    TcpClient() = default;
     ~TcpClient();
     TcpClient(const TcpClient &) = delete;
     TcpClient &operator=(const TcpClient &) = delete;
 
+    // Looks up every host that is not a dotted-decimal address; the system's unless replaced.
+    void setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
     void setPort(std::uint16_t port) { port_ = port; }
     void setHost(std::string host) { host_ = std::move(host); }
 
@@ -39,7 +41,7 @@ private:
     void sendAll(std::string_view bytes);
     void closeSocket();
 
-    Resolver resolver_;
+    Resolver resolver_ = systemResolver;
     std::uint16_t port_ = 0;
     std::string host_;
     std::optional<IoHandler> ioHandler_;

@@ -14,7 +14,8 @@ private slots:
     void headingFollowsTheDialValue();
 };
 
-void MotionTest::stepsExactlyAlongTheAxes_data() {
+void MotionTest::stepsExactlyAlongTheAxes_data()
+{
     QTest::addColumn<double>("heading");
     QTest::addColumn<int>("distance");
     QTest::addColumn<float>("x");
@@ -28,7 +29,8 @@ void MotionTest::stepsExactlyAlongTheAxes_data() {
     QTest::newRow("shell left") << 270.0 << 30 << 18.0f << 256.0f;
 }
 
-void MotionTest::stepsExactlyAlongTheAxes() {
+void MotionTest::stepsExactlyAlongTheAxes()
+{
     QFETCH(double, heading);
     QFETCH(int, distance);
     QFETCH(float, x);
@@ -40,7 +42,8 @@ void MotionTest::stepsExactlyAlongTheAxes() {
     QCOMPARE(to.y, y);
 }
 
-void MotionTest::accumulatesFromTheStoredFloatsAtHeading45() {
+void MotionTest::accumulatesFromTheStoredFloatsAtHeading45()
+{
     const core::FieldPoint expected[] = {
         {55.071067810058594f, 248.92892456054688f},
         {62.14213562011719f, 241.85784912109375f},
@@ -55,7 +58,8 @@ void MotionTest::accumulatesFromTheStoredFloatsAtHeading45() {
     }
 }
 
-void MotionTest::headingFollowsTheDialValue_data() {
+void MotionTest::headingFollowsTheDialValue_data()
+{
     QTest::addColumn<float>("dialValue");
     QTest::addColumn<double>("heading");
 
@@ -68,7 +72,8 @@ void MotionTest::headingFollowsTheDialValue_data() {
     QTest::newRow("tiny") << 1e-7f << 360.0 - double(1e-7f);
 }
 
-void MotionTest::headingFollowsTheDialValue() {
+void MotionTest::headingFollowsTheDialValue()
+{
     QFETCH(float, dialValue);
     QFETCH(double, heading);
 

@@ -16,7 +16,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // The message of the failure that `action` throws, or an empty string when it throws none.
-template <typename Action> QString failureOf(Action action) {
+template <typename Action> QString failureOf(Action action)
+{
     try {
         action();
     } catch (const std::runtime_error &error) {
@@ -28,7 +29,8 @@ template <typename Action> QString failureOf(Action action) {
 // A resolver that knows no name and notes each text that it was asked for.
 struct UnknownNames {
     QStringList *asked;
-    in_addr operator()(const std::string &host) const {
+    in_addr operator()(const std::string &host) const
+    {
         asked->append(QString::fromStdString(host));
         throw std::runtime_error(serverlink::resolverErrorMessage(EAI_NONAME));
     }
@@ -39,8 +41,8 @@ struct ConnectedClient {
     TcpClient client;
     LoopbackServer::Peer peer;
 
-    explicit ConnectedClient(serverlink::Resolver resolver = serverlink::systemResolver)
-        : client(std::move(resolver)) {
+    ConnectedClient()
+    {
         client.setHost("127.0.0.1");
         client.setPort(server.port());
         client.connect();
@@ -72,7 +74,8 @@ private slots:
     void describesSocketErrors();
 };
 
-void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit_data() {
+void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit_data()
+{
     QTest::addColumn<QString>("line");
     QTest::addColumn<QByteArray>("bytes");
 
@@ -82,7 +85,8 @@ void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit_data() {
     QTest::newRow("outside the BMP") << "\U0001F600" << QByteArray("??\r\n");
 }
 
-void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit() {
+void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit()
+{
     QFETCH(QString, line);
     QFETCH(QByteArray, bytes);
     ConnectedClient link;
@@ -92,7 +96,8 @@ void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit() {
     QCOMPARE(QByteArray::fromStdString(link.peer.read(bytes.size())), bytes);
 }
 
-void ServerLinkTest::answersAlreadyConnectedWhileTheConnectionIsOpen() {
+void ServerLinkTest::answersAlreadyConnectedWhileTheConnectionIsOpen()
+{
     ConnectedClient link;
     link.peer.send("hello");
 
@@ -103,7 +108,8 @@ void ServerLinkTest::answersAlreadyConnectedWhileTheConnectionIsOpen() {
     QCOMPARE(link.peer.read(12), "still here\r\n");
 }
 
-void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed_data() {
+void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed_data()
+{
     QTest::addColumn<QByteArray>("sentBeforeClosing");
 
     QTest::newRow("nothing") << QByteArray();
@@ -111,7 +117,8 @@ void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed_data() {
     QTest::newRow("more than one read") << QByteArray(100000, 'x');
 }
 
-void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed() {
+void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed()
+{
     QFETCH(QByteArray, sentBeforeClosing);
     ConnectedClient link;
     link.peer.send(sentBeforeClosing.toStdString());
@@ -126,7 +133,8 @@ void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed() {
     QCOMPARE(second.read(7), "again\r\n");
 }
 
-void ServerLinkTest::refusedConnectLeavesNoConnection() {
+void ServerLinkTest::refusedConnectLeavesNoConnection()
+{
     ConnectedClient link;
     RefusingPort refusing;
     link.peer.close();
@@ -139,14 +147,16 @@ void ServerLinkTest::refusedConnectLeavesNoConnection() {
     QVERIFY(!link.client.connected());
 }
 
-void ServerLinkTest::requiresAHostBeforeOpeningASocket() {
+void ServerLinkTest::requiresAHostBeforeOpeningASocket()
+{
     TcpClient client;
 
     QCOMPARE(failureOf([&] { client.connect(); }), "A Host is required");
     QCOMPARE(failureOf([&] { client.writeLine(u"x"); }), "Not Connected");
 }
 
-void ServerLinkTest::failsWritesWithTheSocketErrorAfterAReset() {
+void ServerLinkTest::failsWritesWithTheSocketErrorAfterAReset()
+{
     ConnectedClient link;
     link.peer.reset();
     std::this_thread::sleep_for(50ms);
@@ -158,7 +168,8 @@ void ServerLinkTest::failsWritesWithTheSocketErrorAfterAReset() {
     QVERIFY(failureOf([&] { link.client.writeLine(u"x"); }).startsWith("Socket Error # "));
 }
 
-void ServerLinkTest::serverSeesTheEndOfStreamWhenTheClientGoes() {
+void ServerLinkTest::serverSeesTheEndOfStreamWhenTheClientGoes()
+{
     LoopbackServer server;
     LoopbackServer::Peer peer;
     {
@@ -174,7 +185,8 @@ void ServerLinkTest::serverSeesTheEndOfStreamWhenTheClientGoes() {
     QVERIFY(peer.seesEndOfStream());
 }
 
-void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress_data() {
+void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress_data()
+{
     QTest::addColumn<QString>("host");
 
     QTest::newRow("name") << "gameserver";
@@ -185,10 +197,12 @@ void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress_data() {
     QTest::newRow("long") << QString(10000, 'a');
 }
 
-void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress() {
+void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress()
+{
     QFETCH(QString, host);
     QStringList asked;
-    TcpClient client(UnknownNames{&asked});
+    TcpClient client;
+    client.setResolver(UnknownNames{&asked});
     client.setHost(host.toStdString());
 
     QCOMPARE(failureOf([&] { client.connect(); }), "Socket Error # 11001\r\nHost not found.");
@@ -204,7 +218,8 @@ void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress() {
     QVERIFY(asked.isEmpty());
 }
 
-void ServerLinkTest::findsLocalhostThroughTheSystemResolver() {
+void ServerLinkTest::findsLocalhostThroughTheSystemResolver()
+{
     QCOMPARE(ntohl(serverlink::systemResolver("localhost").s_addr), INADDR_LOOPBACK);
     // A NUL would cut the name that the resolver sees.
     const std::string cut("localhost\0x", 11);
@@ -212,7 +227,8 @@ void ServerLinkTest::findsLocalhostThroughTheSystemResolver() {
              "Socket Error # 11001\r\nHost not found.");
 }
 
-void ServerLinkTest::readsDottedDecimalAddresses_data() {
+void ServerLinkTest::readsDottedDecimalAddresses_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("address");
 
@@ -244,7 +260,8 @@ void ServerLinkTest::readsDottedDecimalAddresses_data() {
                            << "";
 }
 
-void ServerLinkTest::readsDottedDecimalAddresses() {
+void ServerLinkTest::readsDottedDecimalAddresses()
+{
     QFETCH(QString, text);
     QFETCH(QString, address);
 
@@ -255,7 +272,8 @@ void ServerLinkTest::readsDottedDecimalAddresses() {
         QCOMPARE(QString(inet_ntoa(*parsed)), address);
 }
 
-void ServerLinkTest::describesSocketErrors_data() {
+void ServerLinkTest::describesSocketErrors_data()
+{
     QTest::addColumn<int>("posixError");
     QTest::addColumn<QString>("message");
 
@@ -272,7 +290,8 @@ void ServerLinkTest::describesSocketErrors_data() {
         << EPIPE << QString("Socket Error # %1\r\n%2").arg(EPIPE).arg(strerror(EPIPE));
 }
 
-void ServerLinkTest::describesSocketErrors() {
+void ServerLinkTest::describesSocketErrors()
+{
     QFETCH(int, posixError);
     QFETCH(QString, message);
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-std::uint16_t bindToLoopback(int socket) {
+std::uint16_t bindToLoopback(int socket)
+{
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -22,7 +23,8 @@ std::uint16_t bindToLoopback(int socket) {
     return ntohs(address.sin_port);
 }
 
-bool waitFor(int socket, short events, std::chrono::milliseconds timeout) {
+bool waitFor(int socket, short events, std::chrono::milliseconds timeout)
+{
     pollfd ready{socket, events, 0};
     return poll(&ready, 1, static_cast<int>(timeout.count())) > 0;
 }
@@ -30,22 +32,29 @@ bool waitFor(int socket, short events, std::chrono::milliseconds timeout) {
 } // namespace
 
 LoopbackServer::Peer::Peer(int socket)
-    : socket_(socket) {}
+    : socket_(socket)
+{
+}
 
 LoopbackServer::Peer::Peer(Peer &&other) noexcept
-    : socket_(std::exchange(other.socket_, -1)) {}
+    : socket_(std::exchange(other.socket_, -1))
+{
+}
 
-LoopbackServer::Peer &LoopbackServer::Peer::operator=(Peer &&other) noexcept {
+LoopbackServer::Peer &LoopbackServer::Peer::operator=(Peer &&other) noexcept
+{
     close();
     socket_ = std::exchange(other.socket_, -1);
     return *this;
 }
 
-LoopbackServer::Peer::~Peer() {
+LoopbackServer::Peer::~Peer()
+{
     close();
 }
 
-std::string LoopbackServer::Peer::read(std::size_t count, std::chrono::milliseconds timeout) {
+std::string LoopbackServer::Peer::read(std::size_t count, std::chrono::milliseconds timeout)
+{
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string received;
     while (received.size() < count) {
@@ -63,42 +72,49 @@ std::string LoopbackServer::Peer::read(std::size_t count, std::chrono::milliseco
     return received;
 }
 
-bool LoopbackServer::Peer::seesEndOfStream(std::chrono::milliseconds timeout) {
+bool LoopbackServer::Peer::seesEndOfStream(std::chrono::milliseconds timeout)
+{
     if (!waitFor(socket_, POLLIN, timeout))
         return false;
     char byte;
     return recv(socket_, &byte, 1, 0) == 0;
 }
 
-void LoopbackServer::Peer::send(std::string_view bytes) {
+void LoopbackServer::Peer::send(std::string_view bytes)
+{
     if (::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
         static_cast<ssize_t>(bytes.size()))
         throw std::runtime_error("cannot send to the client");
 }
 
-void LoopbackServer::Peer::close() {
+void LoopbackServer::Peer::close()
+{
     if (socket_ >= 0)
         ::close(std::exchange(socket_, -1));
 }
 
-void LoopbackServer::Peer::reset() {
+void LoopbackServer::Peer::reset()
+{
     const linger abort{1, 0};
     setsockopt(socket_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     close();
 }
 
 LoopbackServer::LoopbackServer()
-    : listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    : listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+{
     port_ = bindToLoopback(listener_);
     if (listen(listener_, 16) < 0)
         throw std::runtime_error("cannot listen on loopback");
 }
 
-LoopbackServer::~LoopbackServer() {
+LoopbackServer::~LoopbackServer()
+{
     ::close(listener_);
 }
 
-LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout) {
+LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout)
+{
     if (!waitFor(listener_, POLLIN, timeout))
         return Peer();
     return Peer(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
@@ -106,8 +122,11 @@ LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout) {
 
 RefusingPort::RefusingPort()
     : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    , port_(bindToLoopback(socket_)) {}
+    , port_(bindToLoopback(socket_))
+{
+}
 
-RefusingPort::~RefusingPort() {
+RefusingPort::~RefusingPort()
+{
     ::close(socket_);
 }

@@ -1,0 +1,31 @@
+#include "error_boxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+
+ErrorBoxes::ErrorBoxes()
+{
+    connect(&poll_, &QTimer::timeout, this, &ErrorBoxes::answerOpenBox);
+    poll_.start(5);
+}
+
+QStringList ErrorBoxes::texts() const
+{
+    QStringList texts;
+    for (const Seen &box : seen_)
+        texts.append(box.text);
+    return texts;
+}
+
+void ErrorBoxes::answerOpenBox()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    const QPushButton *defaultButton = box->defaultButton();
+    seen_.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                  defaultButton ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton,
+                  box->textFormat(), box->parentWidget()});
+    box->button(QMessageBox::Ok)->click();
+}

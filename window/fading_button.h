@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace controls {
+
+// A push button drawn at 0.6 of its opacity while disabled.
+class FadingButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    FadingButton(const QString &caption, QWidget *parent);
+
+protected:
+    void changeEvent(QEvent *event) override;
+};
+
+} // namespace controls

@@ -1,0 +1,37 @@
+#include "window/panel.h"
+
+#include <QPainter>
+
+namespace controls {
+
+namespace {
+
+const QColor kBackground(240, 240, 240);
+const QColor kBorder(204, 204, 204);
+
+} // namespace
+
+Panel::Panel(int height, QWidget *parent)
+    : QWidget(parent)
+{
+    resize(parent->width(), height);
+}
+
+void Panel::alignLeft(std::initializer_list<Cell> cells)
+{
+    int left = 0;
+    for (const auto &[control, width] : cells) {
+        control->setGeometry(left, 0, width, height());
+        left += width;
+    }
+}
+
+void Panel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    painter.setPen(kBorder);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace controls

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "window/rotated_control.h"
+
+#include <QColor>
+
+namespace controls {
+
+// A filled ellipse inscribed in its box, with a 1-pixel black outline inside the box's edge.
+class RotatedEllipse : public RotatedControl {
+    Q_OBJECT
+
+public:
+    RotatedEllipse(QColor fill, QSizeF boxSize, QWidget *parent);
+
+protected:
+    void paintBox(QPainter &painter, const QRectF &box) override;
+
+private:
+    QColor fill_;
+};
+
+} // namespace controls

@@ -1,0 +1,20 @@
+#include "window/rotated_image.h"
+
+#include <QPainter>
+
+namespace controls {
+
+RotatedImage::RotatedImage(const QPixmap &picture, QSizeF boxSize, QWidget *parent)
+    : RotatedControl(boxSize, parent)
+    , picture_(picture)
+{
+}
+
+void RotatedImage::paintBox(QPainter &painter, const QRectF &box)
+{
+    QRectF fitted(QPointF(0, 0), QSizeF(picture_.size()).scaled(box.size(), Qt::KeepAspectRatio));
+    fitted.moveCenter(box.center());
+    painter.drawPixmap(fitted, picture_, QRectF(picture_.rect()));
+}
+
+} // namespace controls

@@ -1,0 +1,156 @@
+#include "window/tform2.h"
+
+#include "window/error_report.h"
+#include "window/unit2.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPalette>
+
+namespace Unit2 {
+
+namespace {
+
+constexpr int kClientWidth = 380;
+constexpr int kClientHeight = 480;
+constexpr int kFirstRowHeight = 60;
+constexpr int kSecondRowHeight = 70;
+constexpr std::uint16_t kServerPort = 1234;
+constexpr std::chrono::milliseconds kTickPeriod{1000};
+constexpr std::int32_t kTankStep = 10;
+constexpr std::int32_t kShellStep = 30;
+const QString kDefaultAddress = QStringLiteral("192.168.0.100");
+const QColor kBackground(240, 240, 240);
+const QColor kShellRed(248, 31, 31);
+
+template <typename Component> Component *named(Component *component, const char *name)
+{
+    component->setObjectName(QLatin1StringView(name));
+    return component;
+}
+
+} // namespace
+
+TForm2::TForm2()
+{
+    Form2 = this;
+    applyStoredLayout();
+    bindEvents();
+    FormCreate();
+}
+
+TForm2::~TForm2()
+{
+    FormDestroy();
+    Form2 = nullptr;
+}
+
+// Creation order is stacking order (a later control is drawn over an earlier one) and, for the
+// controls that take the focus, the Tab order.
+void TForm2::applyStoredLayout()
+{
+    const QPixmap tankPicture(QStringLiteral(":/assets/tank.png"));
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Клиент"));
+    setWindowIcon(QIcon(tankPicture));
+    resize(kClientWidth, kClientHeight);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kBackground);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    Panel1 = named(new controls::Panel(kFirstRowHeight, this), "Panel1");
+    Edit1 = named(new controls::SingleLineEdit(kDefaultAddress, Panel1), "Edit1");
+    Button2 = named(new controls::FadingButton(QStringLiteral("start"), Panel1), "Button2");
+    Button2->setEnabled(false);
+    Button3 = named(new controls::FadingButton(QStringLiteral("con"), Panel1), "Button3");
+    Panel1->alignLeft({{Button3, 65}, {Edit1, 129}, {Button2, 64}});
+
+    Timer1 = named(new controls::PeriodicTimer(kTickPeriod, this), "Timer1");
+    Image1 = named(new controls::RotatedImage(tankPicture, {30, 30}, this), "Image1");
+    Image1->setPosition({48, 256});
+
+    Panel2 = named(new controls::Panel(kSecondRowHeight, this), "Panel2");
+    Button1 = named(new controls::FadingButton(QStringLiteral("stop"), Panel2), "Button1");
+    Button1->setEnabled(false);
+    Button4 = named(new controls::FadingButton(QStringLiteral("gun"), Panel2), "Button4");
+    Button4->setEnabled(false);
+    Edit2 = named(new controls::SingleLineEdit(QStringLiteral("1"), Panel2), "Edit2");
+    ArcDial1 = named(new controls::ArcDial(Panel2), "ArcDial1");
+    Panel2->alignLeft({{Edit2, 41}, {ArcDial1, 70}, {Button4, 73}, {Button1, 89}});
+
+    Ellipse1 = named(new controls::RotatedEllipse(kShellRed, {10, 15}, this), "Ellipse1");
+    Ellipse1->setPosition({96, 216});
+    Ellipse1->hide();
+    Timer2 = named(new controls::PeriodicTimer(kTickPeriod, this), "Timer2");
+    IdTCPClient1.setPort(kServerPort);
+
+    alignRows();
+}
+
+template <typename Sender, typename Signal>
+void TForm2::bind(Sender *sender, Signal signal, void (TForm2::*handler)())
+{
+    connect(sender, signal, this, [this, handler] {
+        controls::runReportingErrors(this, [this, handler] { (this->*handler)(); });
+    });
+}
+
+void TForm2::bindEvents()
+{
+    bind(Button3, &QPushButton::clicked, &TForm2::Button3Click);
+}
+
+void TForm2::FormCreate()
+{
+    s = kTankStep;
+    v = kShellStep;
+}
+
+void TForm2::FormDestroy()
+{
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+}
+
+void TForm2::Button3Click()
+{
+    IdTCPClient1.setHost(Edit1->text().toStdString());
+    IdTCPClient1.connect();
+    Button1->setEnabled(true);
+    Button2->setEnabled(true);
+    Button4->setEnabled(true);
+}
+
+void TForm2::alignRows()
+{
+    Panel1->setGeometry(0, 0, width(), Panel1->height());
+    Panel2->setGeometry(0, Panel1->height(), width(), Panel2->height());
+}
+
+void TForm2::noteOuterSize()
+{
+    if (!isMinimized())
+        outerSize_ = frameGeometry().size();
+}
+
+void TForm2::resizeEvent(QResizeEvent *)
+{
+    alignRows();
+    noteOuterSize();
+}
+
+void TForm2::moveEvent(QMoveEvent *)
+{
+    noteOuterSize();
+}
+
+// Closing the window ends the program: no tick may run between the close and the end.
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    event->accept();
+}
+
+} // namespace Unit2

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "link/tcp_client.h"
+#include "window/arc_dial.h"
+#include "window/fading_button.h"
+#include "window/panel.h"
+#include "window/periodic_timer.h"
+#include "window/rotated_ellipse.h"
+#include "window/rotated_image.h"
+#include "window/single_line_edit.h"
+
+#include <QWidget>
+
+namespace Unit2 {
+
+// The control window: the field with the tank and the shell below two rows of controls.
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    TForm2();
+    ~TForm2() override;
+
+    // The window's size including its frame, as last reported; kept while minimised.
+    QSize outerSize() const { return outerSize_; }
+
+    serverlink::TcpClient IdTCPClient1; // TCP client
+    controls::Panel *Panel1;            // first control row
+    controls::SingleLineEdit *Edit1;    // address box
+    controls::RotatedImage *Image1;     // tank picture
+    controls::PeriodicTimer *Timer1;    // drive timer
+    controls::ArcDial *ArcDial1;        // heading dial
+    controls::SingleLineEdit *Edit2;    // player-number box
+    controls::FadingButton *Button1;    // stop button
+    controls::FadingButton *Button2;    // start button
+    controls::FadingButton *Button3;    // connect button
+    controls::FadingButton *Button4;    // gun button
+    controls::Panel *Panel2;            // second control row
+    controls::RotatedEllipse *Ellipse1; // shell marker
+    controls::PeriodicTimer *Timer2;    // flight timer
+
+    void FormCreate();
+    void FormDestroy();
+    void Button3Click();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void applyStoredLayout();
+    void bindEvents();
+    void alignRows();
+    void noteOuterSize();
+    template <typename Sender, typename Signal>
+    void bind(Sender *sender, Signal signal, void (TForm2::*handler)());
+
+    QSize outerSize_;
+};
+
+} // namespace Unit2

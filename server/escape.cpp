@@ -1,0 +1,32 @@
+#include "server/escape.h"
+
+namespace tankserver {
+
+std::string quoted(std::string_view bytes) {
+    static constexpr char hexDigits[] = "0123456789abcdef";
+
+    std::string text;
+    text.reserve(bytes.size() + 2);
+    text += '"';
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            text += '\\';
+            text += c;
+        } else if (c == '\t') {
+            text += "\\t";
+        } else if (c == '\r') {
+            text += "\\r";
+        } else if (byte >= 0x20 && byte <= 0x7e) {
+            text += c;
+        } else {
+            text += "\\x";
+            text += hexDigits[byte >> 4];
+            text += hexDigits[byte & 0xf];
+        }
+    }
+    text += '"';
+    return text;
+}
+
+} // namespace tankserver

@@ -1,0 +1,65 @@
+#include "server/sockets.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <system_error>
+
+namespace tankserver {
+
+namespace {
+
+std::string endpointText(const sockaddr_in &address) {
+    char text[INET_ADDRSTRLEN];
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return std::string(text) + ':' + std::to_string(ntohs(address.sin_port));
+}
+
+bool makeNonBlocking(int fd) {
+    return ::fcntl(fd, F_SETFL, O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+} // namespace
+
+Listener openListener(const std::string &address, std::uint16_t port) {
+    const std::string wanted = address + ':' + std::to_string(port);
+    const auto fail = [&wanted] {
+        throw std::system_error(errno, std::generic_category(), "cannot listen on " + wanted);
+    };
+
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(port);
+    if (inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) {
+        errno = EINVAL;
+        fail();
+    }
+
+    Fd fd(::socket(AF_INET, SOCK_STREAM, 0));
+    const int on = 1;
+    if (!fd || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(fd.get(), reinterpret_cast<const sockaddr *>(&where), sizeof where) != 0 ||
+        ::listen(fd.get(), SOMAXCONN) != 0 || !makeNonBlocking(fd.get())) {
+        fail();
+    }
+
+    socklen_t length = sizeof where;
+    if (::getsockname(fd.get(), reinterpret_cast<sockaddr *>(&where), &length) != 0) {
+        fail();
+    }
+    return {std::move(fd), endpointText(where)};
+}
+
+Accepted acceptClient(int listener) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    Fd fd(::accept(listener, reinterpret_cast<sockaddr *>(&peer), &length));
+    if (!fd || !makeNonBlocking(fd.get())) {
+        return {Fd(), std::string(), errno};
+    }
+    return {std::move(fd), endpointText(peer)};
+}
+
+} // namespace tankserver

@@ -1,0 +1,49 @@
+#include "server/stop_signals.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <system_error>
+
+namespace tankserver {
+
+namespace {
+
+volatile std::sig_atomic_t writeEnd = -1;
+
+void onStopSignal(int signal) {
+    const int savedErrno = errno;
+    const auto byte = static_cast<unsigned char>(signal);
+    // A full pipe already holds a stop that the loop has yet to see: losing this one is fine.
+    [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+    errno = savedErrno;
+}
+
+void check(bool ok, const char *what) {
+    if (!ok) {
+        throw std::system_error(errno, std::generic_category(), what);
+    }
+}
+
+} // namespace
+
+Fd catchStopSignals() {
+    int ends[2];
+    check(::pipe(ends) == 0, "cannot create the signal pipe");
+    Fd readEnd(ends[0]);
+    for (const int end : ends) {
+        check(::fcntl(end, F_SETFL, O_NONBLOCK) == 0 && ::fcntl(end, F_SETFD, FD_CLOEXEC) == 0,
+              "cannot set up the signal pipe");
+    }
+    writeEnd = ends[1];
+
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        check(::sigaction(signal, &action, nullptr) == 0, "cannot catch SIGINT and SIGTERM");
+    }
+    return readEnd;
+}
+
+} // namespace tankserver

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "server/fd.h"
+
+namespace tankserver {
+
+// From now on SIGINT and SIGTERM each put their number, as one byte, into a pipe whose read end
+// this returns, so that the poll loop sees them and the handler does nothing but write. Throws
+// std::system_error when the pipe or the handlers cannot be set up.
+Fd catchStopSignals();
+
+} // namespace tankserver

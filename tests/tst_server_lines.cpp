@@ -5,7 +5,8 @@
 
 // What an assembler reports for bytes arriving in pieces, one entry per line: "line:TEXT" or
 // "cut:TEXT", then "unended:TEXT" for what it still holds.
-static QStringList assemble(const QList<QByteArray> &pieces, std::size_t cap) {
+static QStringList assemble(const QList<QByteArray> &pieces, std::size_t cap)
+{
     tankserver::LineAssembler assembler(cap);
     QStringList reported;
     for (const QByteArray &piece : pieces) {
@@ -31,7 +32,8 @@ private slots:
     void assemblesLinesWithinTheCap();
 };
 
-void ServerLinesTest::quotesEveryByteUnambiguously_data() {
+void ServerLinesTest::quotesEveryByteUnambiguously_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
 
@@ -46,7 +48,8 @@ void ServerLinesTest::quotesEveryByteUnambiguously_data() {
     QTest::newRow("high bytes") << QByteArray("\x80\xc3\xa9\xff") << R"("\x80\xc3\xa9\xff")";
 }
 
-void ServerLinesTest::quotesEveryByteUnambiguously() {
+void ServerLinesTest::quotesEveryByteUnambiguously()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
 
@@ -56,7 +59,8 @@ void ServerLinesTest::quotesEveryByteUnambiguously() {
     QCOMPARE(QString::fromStdString(quoted), text);
 }
 
-void ServerLinesTest::assemblesLinesWithinTheCap_data() {
+void ServerLinesTest::assemblesLinesWithinTheCap_data()
+{
     QTest::addColumn<QList<QByteArray>>("pieces");
     QTest::addColumn<QStringList>("reported");
 
@@ -86,7 +90,8 @@ void ServerLinesTest::assemblesLinesWithinTheCap_data() {
         << QList<QByteArray>{"123456789abc"} << QStringList{"cut:12345678"};
 }
 
-void ServerLinesTest::assemblesLinesWithinTheCap() {
+void ServerLinesTest::assemblesLinesWithinTheCap()
+{
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QStringList, reported);
 

@@ -4,7 +4,8 @@
 #include <vector>
 
 // The outcome of parsing, as one comparable string.
-static QString parseOutcome(const QStringList &arguments) {
+static QString parseOutcome(const QStringList &arguments)
+{
     std::vector<std::string> texts;
     for (const QString &argument : arguments) {
         texts.push_back(argument.toStdString());
@@ -31,7 +32,8 @@ private slots:
     void parsesTheCommandLine();
 };
 
-void ServerOptionsTest::parsesTheCommandLine_data() {
+void ServerOptionsTest::parsesTheCommandLine_data()
+{
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("outcome");
 
@@ -66,7 +68,8 @@ void ServerOptionsTest::parsesTheCommandLine_data() {
                                       "127.0.0.1, not '127.1'";
 }
 
-void ServerOptionsTest::parsesTheCommandLine() {
+void ServerOptionsTest::parsesTheCommandLine()
+{
     QFETCH(QStringList, arguments);
     QFETCH(QString, outcome);
 

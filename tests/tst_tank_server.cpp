@@ -14,7 +14,8 @@ constexpr int waitMs = 5000;
 // A tank-server started by the test on an ephemeral loopback port, read line by line.
 class Server {
 public:
-    explicit Server(const std::function<void(QProcess &)> &setUp = {}) {
+    explicit Server(const std::function<void(QProcess &)> &setUp = {})
+    {
         if (setUp) {
             setUp(process);
         }
@@ -25,7 +26,8 @@ public:
             port = match.captured(1).toUShort();
         }
     }
-    ~Server() {
+    ~Server()
+    {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished(waitMs);
@@ -33,7 +35,8 @@ public:
     }
 
     // The next line of output as printed, or a note saying why there is none.
-    QString nextLine() {
+    QString nextLine()
+    {
         QDeadlineTimer deadline(waitMs);
         while (!process.canReadLine()) {
             if (process.state() == QProcess::NotRunning) {
@@ -47,7 +50,8 @@ public:
     }
 
     // The next line of output after its time stamp.
-    QString next() {
+    QString next()
+    {
         static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
         const QString line = nextLine();
         const QRegularExpressionMatch match = stamped.match(line);
@@ -62,14 +66,16 @@ public:
 // One client of the server, on loopback.
 class Client {
 public:
-    explicit Client(quint16 port) {
+    explicit Client(quint16 port)
+    {
         socket.connectToHost(QHostAddress::LocalHost, port);
         socket.waitForConnected(waitMs);
         peer = "127.0.0.1:" + QString::number(socket.localPort());
     }
 
     // Returns once the kernel has taken every byte.
-    void send(const QByteArray &bytes) {
+    void send(const QByteArray &bytes)
+    {
         socket.write(bytes);
         while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(waitMs)) {
         }
@@ -78,7 +84,8 @@ public:
     void close() { socket.disconnectFromHost(); }
 
     // Closes with a reset instead of an orderly close.
-    void reset() {
+    void reset()
+    {
         const linger noLinger{1, 0};
         setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &noLinger,
                    sizeof noLinger);
@@ -97,7 +104,8 @@ struct Finished {
     QStringList err;
 };
 
-Finished runToEnd(const QStringList &arguments) {
+Finished runToEnd(const QStringList &arguments)
+{
     QProcess process;
     process.start(TANK_SERVER_PATH, arguments);
     process.waitForFinished(waitMs);
@@ -108,12 +116,14 @@ Finished runToEnd(const QStringList &arguments) {
             lines(process.readAllStandardError())};
 }
 
-QString quotedLine(const char *event, const QString &text) {
+QString quotedLine(const char *event, const QString &text)
+{
     return QString("%1 \"%2\"").arg(event, text);
 }
 
 // The server's peak resident memory, from Linux's process status.
-qint64 peakMemoryKiB(qint64 pid) {
+qint64 peakMemoryKiB(qint64 pid)
+{
     QFile status(QString("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) {
         return -1;
@@ -143,7 +153,8 @@ private slots:
     void answersTheCommandLine();
 };
 
-void TankServerTest::printsWhatAClientSends_data() {
+void TankServerTest::printsWhatAClientSends_data()
+{
     QTest::addColumn<QList<QByteArray>>("writes");
     QTest::addColumn<QStringList>("events");
 
@@ -178,7 +189,8 @@ void TankServerTest::printsWhatAClientSends_data() {
         << QStringList{R"(line "1048.0 246.0;0.0")", R"(partial "1058.0 2")"};
 }
 
-void TankServerTest::printsWhatAClientSends() {
+void TankServerTest::printsWhatAClientSends()
+{
     QFETCH(QList<QByteArray>, writes);
     QFETCH(QStringList, events);
 
@@ -206,7 +218,8 @@ void TankServerTest::printsWhatAClientSends() {
     QCOMPARE(printed, expected);
 }
 
-void TankServerTest::servesSeveralClientsAtOnce() {
+void TankServerTest::servesSeveralClientsAtOnce()
+{
     Server server;
     QVERIFY(server.port != 0);
     Client a(server.port);
@@ -238,7 +251,8 @@ void TankServerTest::servesSeveralClientsAtOnce() {
     QCOMPARE(server.next(), c.peer + " disconnected");
 }
 
-void TankServerTest::aResetClientLeavesTheOthersServed() {
+void TankServerTest::aResetClientLeavesTheOthersServed()
+{
     Server server;
     QVERIFY(server.port != 0);
     Client doomed(server.port);
@@ -257,7 +271,8 @@ void TankServerTest::aResetClientLeavesTheOthersServed() {
     QCOMPARE(server.next(), newcomer.peer + " connected");
 }
 
-void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat() {
+void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat()
+{
     Server server;
     QVERIFY(server.port != 0);
     Client flooder(server.port);
@@ -277,7 +292,8 @@ void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat() {
     QVERIFY2(peak > 0 && peak < 16 * 1024, qPrintable(QString("peak %1 KiB").arg(peak)));
 }
 
-void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients() {
+void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients()
+{
     // A low descriptor limit, so that accepting fails with EMFILE after a few clients.
     Server server([](QProcess &process) {
         process.setChildProcessModifier([] {
@@ -322,7 +338,8 @@ void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients() {
     QVERIFY2(acceptFailures < 10, qPrintable(QString("%1 accept failures").arg(acceptFailures)));
 }
 
-void TankServerTest::stampsWithTheLocalTime() {
+void TankServerTest::stampsWithTheLocalTime()
+{
     // Five and a half hours east of UTC: a stamp in UTC would be off by a whole 30 minutes.
     Server server([](QProcess &process) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -340,7 +357,8 @@ void TankServerTest::stampsWithTheLocalTime() {
     QVERIFY2(qMin(apartMs, 86'400'000 - apartMs) < 2000, qPrintable(line));
 }
 
-void TankServerTest::stopsCleanlyOnSignal_data() {
+void TankServerTest::stopsCleanlyOnSignal_data()
+{
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("event");
 
@@ -348,7 +366,8 @@ void TankServerTest::stopsCleanlyOnSignal_data() {
     QTest::newRow("SIGTERM") << SIGTERM << "stopped by SIGTERM";
 }
 
-void TankServerTest::stopsCleanlyOnSignal() {
+void TankServerTest::stopsCleanlyOnSignal()
+{
     QFETCH(int, signal);
     QFETCH(QString, event);
 
@@ -364,7 +383,8 @@ void TankServerTest::stopsCleanlyOnSignal() {
     QCOMPARE(server.process.exitCode(), 0);
 }
 
-void TankServerTest::aPortInUseIsOneClearErrorAndStatus1() {
+void TankServerTest::aPortInUseIsOneClearErrorAndStatus1()
+{
     QTcpServer occupant;
     QVERIFY(occupant.listen(QHostAddress::LocalHost, 0));
     const QString port = QString::number(occupant.serverPort());
@@ -378,7 +398,8 @@ void TankServerTest::aPortInUseIsOneClearErrorAndStatus1() {
                                        ": Address already in use"});
 }
 
-void TankServerTest::answersTheCommandLine_data() {
+void TankServerTest::answersTheCommandLine_data()
+{
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("out");
@@ -390,7 +411,8 @@ void TankServerTest::answersTheCommandLine_data() {
                                 << QStringList{"tank-server: unknown argument '--prot'", usage};
 }
 
-void TankServerTest::answersTheCommandLine() {
+void TankServerTest::answersTheCommandLine()
+{
     QFETCH(QStringList, arguments);
     QFETCH(int, code);
     QFETCH(QStringList, out);

@@ -1,0 +1,136 @@
+#include "error_boxes.h"
+#include "loopback_server.h"
+#include "window/tform2.h"
+
+#include <QtTest>
+#include <thread>
+
+using Unit2::TForm2;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The window pointed at a loopback port of the test's own.
+struct Window : TForm2 {
+    explicit Window(std::uint16_t port)
+    {
+        Edit1->setText("127.0.0.1");
+        IdTCPClient1.setPort(port);
+    }
+
+    bool buttonsEnabled() const
+    {
+        return Button1->isEnabled() && Button2->isEnabled() && Button4->isEnabled();
+    }
+    bool buttonsDisabled() const
+    {
+        return !Button1->isEnabled() && !Button2->isEnabled() && !Button4->isEnabled();
+    }
+    void pressCon() { QTest::mouseClick(Button3, Qt::LeftButton); }
+};
+
+} // namespace
+
+class ConnectTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void connectsToTheTypedAddressAndEnablesTheButtons();
+    void reportsAFailedFirstConnectAndKeepsTheButtonsDisabled_data();
+    void reportsAFailedFirstConnectAndKeepsTheButtonsDisabled();
+    void answersAlreadyConnectedAndKeepsTheConnection();
+    void reconnectsWithOnePressAfterTheServerClosed();
+    void serverSeesTheEndOfStreamWhenTheWindowGoes();
+};
+
+void ConnectTest::connectsToTheTypedAddressAndEnablesTheButtons()
+{
+    LoopbackServer server;
+    Window window(server.port());
+    ErrorBoxes boxes;
+
+    window.pressCon();
+
+    QVERIFY(server.accept().isValid());
+    QVERIFY(window.buttonsEnabled());
+    QVERIFY(boxes.seen().isEmpty());
+}
+
+void ConnectTest::reportsAFailedFirstConnectAndKeepsTheButtonsDisabled_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("empty") << ""
+                           << "A Host is required.";
+    QTest::newRow("nobody listening") << "127.0.0.1"
+                                      << "Socket Error # 10061\nConnection refused.";
+}
+
+void ConnectTest::reportsAFailedFirstConnectAndKeepsTheButtonsDisabled()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, report);
+    RefusingPort refusing;
+    Window window(refusing.port());
+    window.show();
+    window.Edit1->setText(address);
+    ErrorBoxes boxes;
+
+    window.pressCon();
+
+    QCOMPARE(boxes.texts(), QStringList{report});
+    QCOMPARE(boxes.seen().front().owner, &window);
+    QVERIFY(window.buttonsDisabled());
+}
+
+void ConnectTest::answersAlreadyConnectedAndKeepsTheConnection()
+{
+    LoopbackServer server;
+    Window window(server.port());
+    window.show();
+    ErrorBoxes boxes;
+    window.pressCon();
+    LoopbackServer::Peer peer = server.accept();
+    peer.send("greeting");
+
+    window.pressCon();
+    window.pressCon();
+
+    QCOMPARE(boxes.texts(), QStringList({"Already connected.", "Already connected."}));
+    QVERIFY(window.buttonsEnabled());
+    window.IdTCPClient1.writeLine(u"go on");
+    QCOMPARE(peer.read(7), "go on\r\n");
+}
+
+void ConnectTest::reconnectsWithOnePressAfterTheServerClosed()
+{
+    LoopbackServer server;
+    Window window(server.port());
+    window.show();
+    ErrorBoxes boxes;
+    window.pressCon();
+    server.accept().close();
+    std::this_thread::sleep_for(50ms);
+
+    window.pressCon();
+
+    QVERIFY(server.accept().isValid());
+    QVERIFY(boxes.seen().isEmpty());
+}
+
+void ConnectTest::serverSeesTheEndOfStreamWhenTheWindowGoes()
+{
+    LoopbackServer server;
+    LoopbackServer::Peer peer;
+    {
+        Window window(server.port());
+        window.pressCon();
+        peer = server.accept();
+    }
+
+    QVERIFY(peer.seesEndOfStream());
+}
+
+QTEST_MAIN(ConnectTest)
+#include "tst_connect.moc"

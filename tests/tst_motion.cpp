@@ -1,3 +1,4 @@
+#include "core/field_bounds.h"
 #include "core/heading.h"
 #include "core/motion.h"
 
@@ -12,6 +13,8 @@ private slots:
     void accumulatesFromTheStoredFloatsAtHeading45();
     void headingFollowsTheDialValue_data();
     void headingFollowsTheDialValue();
+    void passesAnEdgeOnlyStrictlyBeyondIt_data();
+    void passesAnEdgeOnlyStrictlyBeyondIt();
 };
 
 void MotionTest::stepsExactlyAlongTheAxes_data()
@@ -78,6 +81,32 @@ void MotionTest::headingFollowsTheDialValue()
     QFETCH(double, heading);
 
     QCOMPARE(core::headingFromDialValue(dialValue), heading);
+}
+
+void MotionTest::passesAnEdgeOnlyStrictlyBeyondIt_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<bool>("passed");
+
+    QTest::newRow("inside") << 48.0f << 256.0f << false;
+    QTest::newRow("on the left edge") << 0.0f << 100.0f << false;
+    QTest::newRow("on the top edge") << 100.0f << 0.0f << false;
+    QTest::newRow("on the right edge") << 390.0f << 100.0f << false;
+    QTest::newRow("on the bottom edge") << 100.0f << 510.0f << false;
+    QTest::newRow("left") << -0.001f << 100.0f << true;
+    QTest::newRow("above") << 100.0f << -14.0f << true;
+    QTest::newRow("right") << 390.001f << 100.0f << true;
+    QTest::newRow("below") << 100.0f << 510.001f << true;
+}
+
+void MotionTest::passesAnEdgeOnlyStrictlyBeyondIt()
+{
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(bool, passed);
+
+    QCOMPARE(core::hasPassedAnEdge({x, y}, 390, 510), passed);
 }
 
 QTEST_GUILESS_MAIN(MotionTest)

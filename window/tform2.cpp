@@ -1,5 +1,9 @@
 #include "window/tform2.h"
 
+#include "core/field_bounds.h"
+#include "core/heading.h"
+#include "core/motion.h"
+#include "link/report.h"
 #include "window/error_report.h"
 #include "window/unit2.h"
 
@@ -120,6 +124,56 @@ void TForm2::Button3Click()
     Button1->setEnabled(true);
     Button2->setEnabled(true);
     Button4->setEnabled(true);
+}
+
+void TForm2::ArcDial1Change()
+{
+    u = core::headingFromDialValue(ArcDial1->value());
+    Image1->setRotationAngle(static_cast<float>(u));
+}
+
+void TForm2::Button2Click()
+{
+    Timer1->setEnabled(true);
+}
+
+void TForm2::Button1Click()
+{
+    Timer1->setEnabled(false);
+}
+
+void TForm2::Timer1Timer()
+{
+    try {
+        Image1->setPosition(core::motionStep(Image1->Position(), u, s));
+        sendPositionReport(u'0', *Image1);
+    } catch (...) {
+        // A drive whose report cannot be written just stops; the user presses "start" again.
+        Timer1->setEnabled(false);
+    }
+}
+
+void TForm2::Button4Click()
+{
+    Ellipse1->setPosition(Image1->Position());
+    Ellipse1->setRotationAngle(Image1->RotationAngle());
+    Ellipse1->show();
+    Timer2->setEnabled(true);
+}
+
+void TForm2::Timer2Timer()
+{
+    Ellipse1->setPosition(core::motionStep(Ellipse1->Position(), Ellipse1->RotationAngle(), v));
+    if (core::hasPassedAnEdge(Ellipse1->Position(), outerSize_.width(), outerSize_.height()))
+        Timer2->setEnabled(false);
+    sendPositionReport(u'1', *Ellipse1);
+}
+
+void TForm2::sendPositionReport(char16_t kindDigit, const controls::RotatedControl &object)
+{
+    const core::FieldPoint at = object.Position();
+    IdTCPClient1.writeLine(serverlink::BuildPositionReport(
+        Edit2->text().toStdU16String(), kindDigit, at.x, at.y, object.RotationAngle()));
 }
 
 void TForm2::alignRows()

@@ -42,6 +42,12 @@ public:
     void FormCreate();
     void FormDestroy();
     void Button3Click();
+    void ArcDial1Change();
+    void Button2Click();
+    void Button1Click();
+    void Timer1Timer();
+    void Button4Click();
+    void Timer2Timer();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -53,6 +59,7 @@ private:
     void bindEvents();
     void alignRows();
     void noteOuterSize();
+    void sendPositionReport(char16_t kindDigit, const controls::RotatedControl &object);
     template <typename Sender, typename Signal>
     void bind(Sender *sender, Signal signal, void (TForm2::*handler)());
 

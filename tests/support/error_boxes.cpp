@@ -4,7 +4,8 @@
 #include <QApplication>
 #include <QPushButton>
 
-ErrorBoxes::ErrorBoxes()
+ErrorBoxes::ErrorBoxes(std::chrono::milliseconds answerAfter)
+    : answerAfter_(answerAfter)
 {
     connect(&poll_, &QTimer::timeout, this, &ErrorBoxes::answerOpenBox);
     poll_.start(5);
@@ -23,6 +24,14 @@ void ErrorBoxes::answerOpenBox()
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
+    auto opened = openSince_.find(box);
+    if (opened == openSince_.end()) {
+        opened = openSince_.insert(box, QElapsedTimer());
+        opened->start();
+    }
+    if (opened->elapsed() < answerAfter_.count())
+        return;
+    openSince_.erase(opened);
     const QPushButton *defaultButton = box->defaultButton();
     seen_.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                   defaultButton ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton,

@@ -3,10 +3,13 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QTimer>
+#include <chrono>
 
-// Answers every modal box that opens while it lives, as a user would with OK, and notes what
-// each box said.
+// Answers every modal box that opens while it lives, as a user would with OK once the box has
+// been open for `answerAfter`, and notes what each box said.
 class ErrorBoxes : public QObject {
     Q_OBJECT
 
@@ -21,7 +24,7 @@ public:
         QWidget *owner;
     };
 
-    ErrorBoxes();
+    explicit ErrorBoxes(std::chrono::milliseconds answerAfter = std::chrono::milliseconds(0));
 
     const QList<Seen> &seen() const { return seen_; }
     QStringList texts() const;
@@ -29,6 +32,8 @@ public:
 private:
     void answerOpenBox();
 
+    std::chrono::milliseconds answerAfter_;
+    QHash<QMessageBox*, QElapsedTimer> openSince_;
     QTimer poll_;
     QList<Seen> seen_;
 };

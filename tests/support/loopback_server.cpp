@@ -58,9 +58,10 @@ std::string LoopbackServer::Peer::read(std::size_t count, std::chrono::milliseco
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string received;
     while (received.size() < count) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !waitFor(socket_, POLLIN, left))
+        const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       deadline - std::chrono::steady_clock::now()),
+                                   std::chrono::milliseconds(0));
+        if (!waitFor(socket_, POLLIN, left))
             break;
         char buffer[65536];
         const std::size_t wanted = std::min(sizeof buffer, count - received.size());

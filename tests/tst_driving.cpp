@@ -1,0 +1,272 @@
+#include "error_boxes.h"
+#include "loopback_server.h"
+#include "window/tform2.h"
+#include "window/unit2.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+#include <thread>
+
+using Unit2::TForm2;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The dial's centre in window coordinates.
+const QPoint kDialCentre(41 + 35, 60 + 35);
+
+// A shown window with its pointer events sent through the window system's path, so that the
+// dial's grab works as with a real mouse.
+struct Window : TForm2 {
+    Window()
+    {
+        Unit2::u = 0;
+        show();
+        QVERIFY(QTest::qWaitForWindowExposed(this));
+    }
+
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(windowHandle(), button, {}, at);
+    }
+    void moveTo(QPoint at) { QTest::mouseMove(windowHandle(), at); }
+    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(windowHandle(), button, {}, at);
+    }
+    void dragDial(QPoint to)
+    {
+        press(kDialCentre + QPoint(0, -30));
+        moveTo(to);
+        release(to);
+    }
+};
+
+// A window connected to a loopback server of the test's own.
+struct ConnectedWindow : Window {
+    LoopbackServer server;
+    LoopbackServer::Peer peer;
+
+    ConnectedWindow()
+    {
+        Edit1->setText("127.0.0.1");
+        IdTCPClient1.setPort(server.port());
+        QTest::mouseClick(Button3, Qt::LeftButton);
+        peer = server.accept();
+    }
+
+    QByteArray received(qsizetype count, std::chrono::milliseconds timeout = 5s)
+    {
+        return QByteArray::fromStdString(peer.read(count, timeout));
+    }
+};
+
+} // namespace
+
+class DrivingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialTurnsTheTankTowardsThePointer_data();
+    void dialTurnsTheTankTowardsThePointer();
+    void dialFiresAtTheReleaseOnlyWhenTheValueDiffersFromThePress();
+    void dialTurnsOnlyForThePrimaryButton();
+    void eachDriveTickStepsTheTankAndReportsIt_data();
+    void eachDriveTickStepsTheTankAndReportsIt();
+    void reportsThePlayerNumberAsItStandsAtTheTick_data();
+    void reportsThePlayerNumberAsItStandsAtTheTick();
+    void failedWriteStopsTheDriveSilentlyAfterTheStep_data();
+    void failedWriteStopsTheDriveSilentlyAfterTheStep();
+    void startTwiceKeepsTheScheduleAndStopEndsIt();
+};
+
+void DrivingTest::dialTurnsTheTankTowardsThePointer_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<float>("dialValue");
+    QTest::addColumn<double>("heading");
+
+    QTest::newRow("right") << kDialCentre + QPoint(30, 0) << -90.0f << 90.0;
+    QTest::newRow("down") << kDialCentre + QPoint(0, 30) << 180.0f << 180.0;
+    QTest::newRow("left") << kDialCentre + QPoint(-30, 0) << 90.0f << 270.0;
+    QTest::newRow("up and right") << kDialCentre + QPoint(20, -20) << -45.0f << 45.0;
+    QTest::newRow("over the centre") << kDialCentre << -90.0f << 90.0;
+    QTest::newRow("released far outside") << QPoint(370, 95) << -90.0f << 90.0;
+}
+
+void DrivingTest::dialTurnsTheTankTowardsThePointer()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(float, dialValue);
+    QFETCH(double, heading);
+    Window window;
+    QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
+
+    window.dragDial(pointer);
+
+    QCOMPARE(window.ArcDial1->value(), dialValue);
+    QCOMPARE(Unit2::u, heading);
+    QCOMPARE(window.Image1->RotationAngle(), float(heading));
+    QCOMPARE(changes.count(), 2); // once during the drag, once at the release
+}
+
+void DrivingTest::dialFiresAtTheReleaseOnlyWhenTheValueDiffersFromThePress()
+{
+    Window window;
+    QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
+    const QPoint up = kDialCentre + QPoint(0, -30);
+    const QPoint right = kDialCentre + QPoint(30, 0);
+
+    // A press and a release without moving change nothing.
+    window.press(up);
+    window.release(up);
+    QCOMPARE(changes.count(), 0);
+
+    // A drag that comes back to where it started fires only while moving.
+    window.press(up);
+    window.moveTo(right);
+    window.moveTo(up);
+    window.release(up);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(window.ArcDial1->value(), 0.0f);
+    QCOMPARE(Unit2::u, 0.0);
+}
+
+void DrivingTest::dialTurnsOnlyForThePrimaryButton()
+{
+    Window window;
+    QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
+    const QPoint right = kDialCentre + QPoint(30, 0);
+
+    window.press(kDialCentre, Qt::RightButton);
+    window.moveTo(right);
+    window.release(right, Qt::RightButton);
+    QTest::keyClick(window.ArcDial1, Qt::Key_Left);
+    QWheelEvent wheel(QPointF(35, 35), window.ArcDial1->mapToGlobal(QPointF(35, 35)), {},
+                      QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.ArcDial1, &wheel);
+
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(window.ArcDial1->value(), 0.0f);
+    QCOMPARE(window.ArcDial1->focusPolicy(), Qt::NoFocus);
+}
+
+void DrivingTest::eachDriveTickStepsTheTankAndReportsIt_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QByteArrayList>("lines");
+
+    QTest::newRow("heading 0") << kDialCentre + QPoint(0, -30)
+                               << QByteArrayList{"1048.0 246.0;0.0\r\n", "1048.0 236.0;0.0\r\n"};
+    QTest::newRow("heading 45")
+        << kDialCentre + QPoint(20, -20)
+        << QByteArrayList{"1055.1 248.9;45.0\r\n", "1062.1 241.9;45.0\r\n", "1069.2 234.8;45.0\r\n"};
+    QTest::newRow("heading 270, past the left edge")
+        << kDialCentre + QPoint(-30, 0)
+        << QByteArrayList{"1038.0 256.0;270.0\r\n", "1028.0 256.0;270.0\r\n",
+                          "1018.0 256.0;270.0\r\n", "108.0 256.0;270.0\r\n",
+                          "10-2.0 256.0;270.0\r\n"};
+}
+
+void DrivingTest::eachDriveTickStepsTheTankAndReportsIt()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(QByteArrayList, lines);
+    ConnectedWindow window;
+
+    window.dragDial(pointer);
+    QCOMPARE(window.received(1, 100ms), QByteArray()); // steering alone sends nothing
+
+    for (const QByteArray& line : lines) {
+        window.Timer1Timer();
+        QCOMPARE(window.received(line.size()), line);
+    }
+}
+
+void DrivingTest::reportsThePlayerNumberAsItStandsAtTheTick_data()
+{
+    QTest::addColumn<QString>("playerNumber");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("empty") << "" << QByteArray("048.0 246.0;0.0\r\n");
+    QTest::newRow("two digits") << "12" << QByteArray("12048.0 246.0;0.0\r\n");
+    QTest::newRow("semicolon and space") << "a; b" << QByteArray("a; b048.0 246.0;0.0\r\n");
+    QTest::newRow("cyrillic") << "Ж" << QByteArray("?048.0 246.0;0.0\r\n");
+    QTest::newRow("outside the BMP") << "\U0001F600" << QByteArray("??048.0 246.0;0.0\r\n");
+}
+
+void DrivingTest::reportsThePlayerNumberAsItStandsAtTheTick()
+{
+    QFETCH(QString, playerNumber);
+    QFETCH(QByteArray, line);
+    ConnectedWindow window;
+
+    window.Edit2->setText(playerNumber);
+    window.Timer1Timer();
+
+    QCOMPARE(window.received(line.size()), line);
+}
+
+void DrivingTest::failedWriteStopsTheDriveSilentlyAfterTheStep_data()
+{
+    QTest::addColumn<bool>("reconnectRefused");
+
+    QTest::newRow("connection reset") << false;
+    QTest::newRow("no connection after a refused reconnect") << true;
+}
+
+void DrivingTest::failedWriteStopsTheDriveSilentlyAfterTheStep()
+{
+    QFETCH(bool, reconnectRefused);
+    ConnectedWindow window;
+    RefusingPort refusing;
+    ErrorBoxes boxes;
+    if (reconnectRefused) {
+        window.peer.close();
+        std::this_thread::sleep_for(50ms);
+        window.IdTCPClient1.setPort(refusing.port());
+        QTest::mouseClick(window.Button3, Qt::LeftButton);
+    } else {
+        window.peer.reset();
+        std::this_thread::sleep_for(50ms);
+    }
+    const qsizetype reportsBefore = boxes.seen().size();
+    window.Timer1->setEnabled(true);
+
+    emit window.Timer1->tick();
+
+    QVERIFY(!window.Timer1->isEnabled());
+    QCOMPARE(window.Image1->Position().y, 246.0f);
+    QTest::qWait(20);
+    QCOMPARE(boxes.seen().size(), reportsBefore);
+}
+
+void DrivingTest::startTwiceKeepsTheScheduleAndStopEndsIt()
+{
+    ConnectedWindow window;
+    QElapsedTimer clock;
+
+    clock.start();
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
+    QTest::qWait(400);
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
+
+    QByteArray first;
+    while (first.isEmpty() && clock.elapsed() < 3000) {
+        QTest::qWait(10);
+        first = window.received(18, 0ms);
+    }
+    QCOMPARE(first, "1048.0 246.0;0.0\r\n");
+    QVERIFY2(clock.elapsed() >= 990 && clock.elapsed() < 1300,
+             qPrintable(QString::number(clock.elapsed())));
+
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QTest::qWait(1200);
+    QCOMPARE(window.received(1, 0ms), QByteArray());
+    QVERIFY(!window.Timer1->isEnabled());
+}
+
+QTEST_MAIN(DrivingTest)
+#include "tst_driving.moc"

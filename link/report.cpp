@@ -143,4 +143,18 @@ std::u16string FormatReportNumber(float value, int precision) {
     return text;
 }
 
+std::u16string BuildPositionReport(const std::u16string &playerNumber, char16_t kindDigit, float x,
+                                   float y, float angle) {
+    std::u16string line;
+    line.reserve(playerNumber.size() + 3 + 3 * kMaxNumberLength);
+    line.append(playerNumber);
+    line.push_back(kindDigit);
+    appendReportNumber(line, x, 6);
+    line.push_back(u' ');
+    appendReportNumber(line, y, 6);
+    line.push_back(u';');
+    appendReportNumber(line, angle, 5);
+    return line;
+}
+
 } // namespace serverlink

@@ -34,13 +34,15 @@ constexpr std::array<UInt128, 39> kPowersOfTen = [] {
 
 // The number of decimal digits of an integer of exactly bitWidth bits: bitWidth * log10(2)
 // (1233 / 4096 is close enough up to 128 bits) is that number or one short.
-int decimalDigits(UInt128 value, int bitWidth) {
+int decimalDigits(UInt128 value, int bitWidth)
+{
     const int estimate = (bitWidth * 1233) >> 12;
     return estimate + (value >= kPowersOfTen[estimate]);
 }
 
 // Nearest integer to numerator / denominator, halves upwards.
-std::uint64_t roundedQuotient(UInt128 numerator, UInt128 denominator) {
+std::uint64_t roundedQuotient(UInt128 numerator, UInt128 denominator)
+{
     const UInt128 quotient = numerator / denominator;
     const UInt128 remainder = numerator - quotient * denominator;
     return static_cast<std::uint64_t>(quotient) + (remainder >= denominator - remainder);
@@ -54,7 +56,8 @@ struct RoundedMagnitude {
 
 // Rounds significand * 2^binaryExponent (a 24-bit significand, at least 0.05) to tenths below
 // 10^(precision - 1), else to `precision` significant digits; halves go up, away from zero.
-RoundedMagnitude roundMagnitude(std::uint32_t significand, int binaryExponent, int precision) {
+RoundedMagnitude roundMagnitude(std::uint32_t significand, int binaryExponent, int precision)
+{
     int unitExponent = -1;
     const int integerBits = 24 + binaryExponent;
     if (integerBits > 0) {
@@ -72,7 +75,8 @@ RoundedMagnitude roundMagnitude(std::uint32_t significand, int binaryExponent, i
     return {roundedQuotient(numerator, denominator), unitExponent};
 }
 
-char16_t *writeDigits(char16_t *out, std::uint64_t value) {
+char16_t *writeDigits(char16_t *out, std::uint64_t value)
+{
     char16_t reversed[20];
     int count = 0;
     do {
@@ -82,7 +86,8 @@ char16_t *writeDigits(char16_t *out, std::uint64_t value) {
     return std::reverse_copy(reversed, reversed + count, out);
 }
 
-void appendReportNumber(std::u16string &text, float value, int precision) {
+void appendReportNumber(std::u16string &text, float value, int precision)
+{
     assert(precision >= 1 && precision <= kMaxPrecision);
     const char16_t separator = FormatSettings.DecimalSeparator;
     const auto bits = std::bit_cast<std::uint32_t>(value);
@@ -137,14 +142,16 @@ void appendReportNumber(std::u16string &text, float value, int precision) {
 
 } // namespace
 
-std::u16string FormatReportNumber(float value, int precision) {
+std::u16string FormatReportNumber(float value, int precision)
+{
     std::u16string text;
     appendReportNumber(text, value, precision);
     return text;
 }
 
 std::u16string BuildPositionReport(const std::u16string &playerNumber, char16_t kindDigit, float x,
-                                   float y, float angle) {
+                                   float y, float angle)
+{
     std::u16string line;
     line.reserve(playerNumber.size() + 3 + 3 * kMaxNumberLength);
     line.append(playerNumber);

@@ -35,9 +35,10 @@ struct Window : TForm2 {
     {
         QTest::mouseRelease(windowHandle(), button, {}, at);
     }
+    // Pressed on the dial away from every target, so that the move to it is a real move.
     void dragDial(QPoint to)
     {
-        press(kDialCentre + QPoint(0, -30));
+        press(kDialCentre + QPoint(3, -25));
         moveTo(to);
         release(to);
     }
@@ -159,9 +160,9 @@ void DrivingTest::eachDriveTickStepsTheTankAndReportsIt_data()
 
     QTest::newRow("heading 0") << kDialCentre + QPoint(0, -30)
                                << QByteArrayList{"1048.0 246.0;0.0\r\n", "1048.0 236.0;0.0\r\n"};
-    QTest::newRow("heading 45")
-        << kDialCentre + QPoint(20, -20)
-        << QByteArrayList{"1055.1 248.9;45.0\r\n", "1062.1 241.9;45.0\r\n", "1069.2 234.8;45.0\r\n"};
+    QTest::newRow("heading 45") << kDialCentre + QPoint(20, -20)
+                                << QByteArrayList{"1055.1 248.9;45.0\r\n", "1062.1 241.9;45.0\r\n",
+                                                  "1069.2 234.8;45.0\r\n"};
     QTest::newRow("heading 270, past the left edge")
         << kDialCentre + QPoint(-30, 0)
         << QByteArrayList{"1038.0 256.0;270.0\r\n", "1028.0 256.0;270.0\r\n",
@@ -178,7 +179,7 @@ void DrivingTest::eachDriveTickStepsTheTankAndReportsIt()
     window.dragDial(pointer);
     QCOMPARE(window.received(1, 100ms), QByteArray()); // steering alone sends nothing
 
-    for (const QByteArray& line : lines) {
+    for (const QByteArray &line : lines) {
         window.Timer1Timer();
         QCOMPARE(window.received(line.size()), line);
     }

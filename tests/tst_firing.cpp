@@ -31,9 +31,11 @@ struct ConnectedWindow : TForm2 {
 
     void steer(QPoint offsetFromDialCentre)
     {
-        QTest::mousePress(windowHandle(), Qt::LeftButton, {}, kDialCentre + QPoint(0, -30));
-        QTest::mouseMove(windowHandle(), kDialCentre + offsetFromDialCentre);
-        QTest::mouseRelease(windowHandle(), Qt::LeftButton, {}, kDialCentre + offsetFromDialCentre);
+        // Pressed on the dial away from every target, so that the move to it is a real move.
+        const QPoint target = kDialCentre + offsetFromDialCentre;
+        QTest::mousePress(windowHandle(), Qt::LeftButton, {}, kDialCentre + QPoint(3, -25));
+        QTest::mouseMove(windowHandle(), target);
+        QTest::mouseRelease(windowHandle(), Qt::LeftButton, {}, target);
     }
 
     // Runs flight ticks until the flight stops, at most `limit`; the lines the server got.
@@ -60,10 +62,10 @@ struct ConnectedWindow : TForm2 {
     }
 };
 
-QByteArrayList shellLines(const QList<QPointF>& positions, const char* angle)
+QByteArrayList shellLines(const QList<QPointF> &positions, const char *angle)
 {
     QByteArrayList lines;
-    for (const QPointF& at : positions)
+    for (const QPointF &at : positions)
         lines.append(QString("11%1.0 %2.0;%3\r\n").arg(at.x()).arg(at.y()).arg(angle).toLatin1());
     return lines;
 }
@@ -89,11 +91,17 @@ void FiringTest::shellFliesFromTheTankUntilItPassesAnEdge_data()
     QTest::addColumn<QPointF>("tank");
     QTest::addColumn<QByteArrayList>("lines");
 
-    QTest::newRow("up from the start")
-        << QPoint(0, -30) << QPointF(48, 256)
-        << shellLines({{48, 226}, {48, 196}, {48, 166}, {48, 136}, {48, 106}, {48, 76}, {48, 46},
-                       {48, 16}, {48, -14}},
-                      "0.0");
+    QTest::newRow("up from the start") << QPoint(0, -30) << QPointF(48, 256)
+                                       << shellLines({{48, 226},
+                                                      {48, 196},
+                                                      {48, 166},
+                                                      {48, 136},
+                                                      {48, 106},
+                                                      {48, 76},
+                                                      {48, 46},
+                                                      {48, 16},
+                                                      {48, -14}},
+                                                     "0.0");
     QTest::newRow("left") << QPoint(-30, 0) << QPointF(48, 256)
                           << shellLines({{18, 256}, {-12, 256}}, "270.0");
     QTest::newRow("left over exactly 0") << QPoint(-30, 0) << QPointF(60, 256)
@@ -193,7 +201,7 @@ void FiringTest::failedWriteIsReportedEachTickAndTheFlightGoesOn()
     QVERIFY(!window.Timer2->isEnabled());
     QCOMPARE(window.Ellipse1->Position().y, -20.0f);
     QCOMPARE(boxes.seen().size(), 3);
-    for (const QString& text : boxes.texts())
+    for (const QString &text : boxes.texts())
         QVERIFY2(text.startsWith("Socket Error # "), qPrintable(text));
     QCOMPARE(boxes.texts().front(), "Socket Error # 10054\nConnection reset by peer.");
 }

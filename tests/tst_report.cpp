@@ -26,7 +26,8 @@ thread_local std::size_t allocationCount = 0;
 
 } // namespace
 
-void *operator new(std::size_t size) {
+void *operator new(std::size_t size)
+{
     ++allocationCount;
     if (void *memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
@@ -34,11 +35,13 @@ void *operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void *memory) noexcept {
+void operator delete(void *memory) noexcept
+{
     std::free(memory);
 }
 
-void operator delete(void *memory, std::size_t) noexcept {
+void operator delete(void *memory, std::size_t) noexcept
+{
     std::free(memory);
 }
 
@@ -47,12 +50,14 @@ namespace {
 constexpr std::uint32_t kSignBit = 0x8000'0000;
 constexpr std::uint32_t kLargestFiniteBits = 0x7F7F'FFFF;
 
-QString toQString(const std::u16string &text) {
+QString toQString(const std::u16string &text)
+{
     return QString::fromStdU16String(text);
 }
 
 // The float nearest to a decimal, or nothing when that lies beyond the float range.
-std::optional<float> nearestFloat(const std::string &decimal) {
+std::optional<float> nearestFloat(const std::string &decimal)
+{
     float value = 0;
     const std::from_chars_result parsed =
         std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
@@ -63,7 +68,8 @@ std::optional<float> nearestFloat(const std::string &decimal) {
 }
 
 // Both signs of every finite float within `ulps` steps of |centre|.
-void addNeighbourhood(std::vector<float> &sample, float centre, int ulps) {
+void addNeighbourhood(std::vector<float> &sample, float centre, int ulps)
+{
     const auto centreBits =
         static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(centre) & ~kSignBit);
     for (std::int64_t bits = centreBits - ulps; bits <= centreBits + ulps; ++bits) {
@@ -76,7 +82,8 @@ void addNeighbourhood(std::vector<float> &sample, float centre, int ulps) {
 
 // Both signs of the floats around (units + 1/2) * 10^unitExponent, where rounding to that unit
 // turns from down to up.
-void addAroundHalfway(std::vector<float> &sample, std::int64_t units, int unitExponent) {
+void addAroundHalfway(std::vector<float> &sample, std::int64_t units, int unitExponent)
+{
     const std::string halfway =
         std::to_string((2 * units + 1) * 5) + "e" + std::to_string(unitExponent - 1);
     // Past the largest float there is nothing to add.
@@ -87,7 +94,8 @@ void addAroundHalfway(std::vector<float> &sample, std::int64_t units, int unitEx
 
 // Values all across the float range, and crowded where the form is easiest to get wrong: around
 // powers of ten and around the halfway points where rounding goes one way or the other.
-std::vector<float> comparisonSample() {
+std::vector<float> comparisonSample()
+{
     std::vector<float> sample;
 
     // An odd stride reaches every low significand bit and every exponent, subnormals included.
@@ -141,7 +149,8 @@ std::vector<float> comparisonSample() {
 // so that the conditions change only now and then; fails at the first difference.
 void compareUnderChangedConditions(const std::vector<float> &sample,
                                    const std::function<void()> &change,
-                                   const std::function<void()> &restore) {
+                                   const std::function<void()> &restore)
+{
     constexpr std::size_t kBlockSize = 4096;
     std::vector<std::u16string> usual(kBlockSize);
     std::vector<std::u16string> changed(kBlockSize);
@@ -169,7 +178,8 @@ void compareUnderChangedConditions(const std::vector<float> &sample,
 }
 
 // The name of an installed C locale whose decimal point is a comma, if there is one.
-std::optional<std::string> installedDecimalCommaLocale() {
+std::optional<std::string> installedDecimalCommaLocale()
+{
     const std::string current = std::setlocale(LC_ALL, nullptr);
     std::optional<std::string> found;
     for (const char *name :
@@ -210,15 +220,18 @@ private:
     std::vector<float> sample_;
 };
 
-void ReportTest::initTestCase() {
+void ReportTest::initTestCase()
+{
     sample_ = comparisonSample();
 }
 
-void ReportTest::cleanup() {
+void ReportTest::cleanup()
+{
     serverlink::FormatSettings.DecimalSeparator = u'.';
 }
 
-void ReportTest::formatsNumbers_data() {
+void ReportTest::formatsNumbers_data()
+{
     QTest::addColumn<float>("value");
     QTest::addColumn<int>("precision");
     QTest::addColumn<QString>("text");
@@ -260,7 +273,8 @@ void ReportTest::formatsNumbers_data() {
         << std::bit_cast<float>(kLargestFiniteBits) << 5 << "3.4028E38";
 }
 
-void ReportTest::formatsNumbers() {
+void ReportTest::formatsNumbers()
+{
     QFETCH(float, value);
     QFETCH(int, precision);
     QFETCH(QString, text);
@@ -268,7 +282,8 @@ void ReportTest::formatsNumbers() {
     QCOMPARE(toQString(serverlink::FormatReportNumber(value, precision)), text);
 }
 
-void ReportTest::writesTheConfiguredSeparator_data() {
+void ReportTest::writesTheConfiguredSeparator_data()
+{
     QTest::addColumn<char16_t>("separator");
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("text");
@@ -286,7 +301,8 @@ void ReportTest::writesTheConfiguredSeparator_data() {
         << u'\u066B' << -1234567.0f << QStringLiteral("-1\u066B23457E6");
 }
 
-void ReportTest::writesTheConfiguredSeparator() {
+void ReportTest::writesTheConfiguredSeparator()
+{
     QFETCH(char16_t, separator);
     QFETCH(float, value);
     QFETCH(QString, text);
@@ -296,7 +312,8 @@ void ReportTest::writesTheConfiguredSeparator() {
     QCOMPARE(toQString(serverlink::FormatReportNumber(value, 6)), text);
 }
 
-void ReportTest::buildsPositionLines_data() {
+void ReportTest::buildsPositionLines_data()
+{
     QTest::addColumn<QString>("playerNumber");
     QTest::addColumn<char16_t>("kindDigit");
     QTest::addColumn<float>("x");
@@ -334,7 +351,8 @@ void ReportTest::buildsPositionLines_data() {
         << QStringLiteral("\U0001F600048.0 246.0;0.0");
 }
 
-void ReportTest::buildsPositionLines() {
+void ReportTest::buildsPositionLines()
+{
     QFETCH(QString, playerNumber);
     QFETCH(char16_t, kindDigit);
     QFETCH(float, x);
@@ -350,7 +368,8 @@ void ReportTest::buildsPositionLines() {
              line);
 }
 
-void ReportTest::buildsALineWithOneAllocation() {
+void ReportTest::buildsALineWithOneAllocation()
+{
     // Long enough that neither the player number nor the line fits in a string's own storage.
     const std::u16string playerNumber(40, u'7');
     const std::size_t before = allocationCount;
@@ -362,7 +381,8 @@ void ReportTest::buildsALineWithOneAllocation() {
     QCOMPARE(toQString(line), QString(40, u'7') + "0-1.23457E38 -123457.0;-360.0");
 }
 
-void ReportTest::agreesWithTheReference_data() {
+void ReportTest::agreesWithTheReference_data()
+{
     QTest::addColumn<int>("precision");
     QTest::addColumn<char16_t>("separator");
     QTest::addColumn<int>("step");
@@ -375,7 +395,8 @@ void ReportTest::agreesWithTheReference_data() {
     }
 }
 
-void ReportTest::agreesWithTheReference() {
+void ReportTest::agreesWithTheReference()
+{
     QFETCH(int, precision);
     QFETCH(char16_t, separator);
     QFETCH(int, step);
@@ -395,7 +416,8 @@ void ReportTest::agreesWithTheReference() {
     }
 }
 
-void ReportTest::ignoresTheRoundingMode_data() {
+void ReportTest::ignoresTheRoundingMode_data()
+{
     QTest::addColumn<int>("roundingMode");
 
     QTest::newRow("upward") << FE_UPWARD;
@@ -403,7 +425,8 @@ void ReportTest::ignoresTheRoundingMode_data() {
     QTest::newRow("toward zero") << FE_TOWARDZERO;
 }
 
-void ReportTest::ignoresTheRoundingMode() {
+void ReportTest::ignoresTheRoundingMode()
+{
     QFETCH(int, roundingMode);
 
     compareUnderChangedConditions(
@@ -411,7 +434,8 @@ void ReportTest::ignoresTheRoundingMode() {
         [] { std::fesetround(FE_TONEAREST); });
 }
 
-void ReportTest::ignoresACLocaleWithADecimalComma() {
+void ReportTest::ignoresACLocaleWithADecimalComma()
+{
     const std::optional<std::string> commaLocale = installedDecimalCommaLocale();
     if (!commaLocale) {
         QSKIP("No C locale with a decimal comma is installed");

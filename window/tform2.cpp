@@ -103,6 +103,12 @@ void TForm2::bind(Sender *sender, Signal signal, void (TForm2::*handler)())
 void TForm2::bindEvents()
 {
     bind(Button3, &QPushButton::clicked, &TForm2::Button3Click);
+    bind(ArcDial1, &controls::ArcDial::changed, &TForm2::ArcDial1Change);
+    bind(Button2, &QPushButton::clicked, &TForm2::Button2Click);
+    bind(Button1, &QPushButton::clicked, &TForm2::Button1Click);
+    bind(Timer1, &controls::PeriodicTimer::tick, &TForm2::Timer1Timer);
+    bind(Button4, &QPushButton::clicked, &TForm2::Button4Click);
+    bind(Timer2, &controls::PeriodicTimer::tick, &TForm2::Timer2Timer);
 }
 
 void TForm2::FormCreate()

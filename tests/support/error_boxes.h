@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QTimer>
 #include <chrono>
 
@@ -33,7 +33,7 @@ private:
     void answerOpenBox();
 
     std::chrono::milliseconds answerAfter_;
-    QHash<QMessageBox*, QElapsedTimer> openSince_;
+    QHash<QMessageBox *, QElapsedTimer> openSince_;
     QTimer poll_;
     QList<Seen> seen_;
 };

@@ -15,7 +15,8 @@ constexpr int kExactFractionDigits = 149;
 constexpr int kMaxExactLength = 1 + 39 + 1 + kExactFractionDigits;
 
 // Adds one unit in the last place of a digit string, carrying into a new leading digit if need be.
-void incrementDigits(std::string &digits) {
+void incrementDigits(std::string &digits)
+{
     for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
         if (*digit != '9') {
             ++*digit;
@@ -26,13 +27,15 @@ void incrementDigits(std::string &digits) {
     digits.insert(digits.begin(), '1');
 }
 
-void appendAscii(std::u16string &text, std::string_view ascii) {
+void appendAscii(std::u16string &text, std::string_view ascii)
+{
     text.append(ascii.begin(), ascii.end());
 }
 
 } // namespace
 
-std::u16string referenceReportNumber(float value, int precision, char16_t separator) {
+std::u16string referenceReportNumber(float value, int precision, char16_t separator)
+{
     // Locale-independent, and exact: C's "%.149f" in the "C" locale.
     char exactText[kMaxExactLength];
     const std::to_chars_result written =

@@ -1,8 +1,11 @@
 #include "error_boxes.h"
+#include "link/socket_error.h"
 #include "loopback_server.h"
 #include "window/tform2.h"
 
 #include <QtTest>
+#include <netdb.h>
+#include <stdexcept>
 #include <thread>
 
 using Unit2::TForm2;
@@ -38,6 +41,8 @@ private slots:
     void connectsToTheTypedAddressAndEnablesTheButtons();
     void reportsAFailedFirstConnectAndKeepsTheButtonsDisabled_data();
     void reportsAFailedFirstConnectAndKeepsTheButtonsDisabled();
+    void handsAnyOtherAddressTextToTheResolverUnchanged_data();
+    void handsAnyOtherAddressTextToTheResolverUnchanged();
     void answersAlreadyConnectedAndKeepsTheConnection();
     void reconnectsWithOnePressAfterTheServerClosed();
     void serverSeesTheEndOfStreamWhenTheWindowGoes();
@@ -81,6 +86,38 @@ void ConnectTest::reportsAFailedFirstConnectAndKeepsTheButtonsDisabled()
 
     QCOMPARE(boxes.texts(), QStringList{report});
     QCOMPARE(boxes.seen().front().owner, &window);
+    QVERIFY(window.buttonsDisabled());
+}
+
+void ConnectTest::handsAnyOtherAddressTextToTheResolverUnchanged_data()
+{
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("10,000 characters") << QString(10000, 'a');
+    QTest::newRow("spaces") << " 127.0.0.1 ";
+    QTest::newRow("cyrillic") << "игра.лан";
+    QTest::newRow("number over 255") << "256.1.1.1";
+    QTest::newRow("three numbers") << "1.2.3";
+}
+
+void ConnectTest::handsAnyOtherAddressTextToTheResolverUnchanged()
+{
+    QFETCH(QString, address);
+    RefusingPort refusing;
+    Window window(refusing.port());
+    window.show();
+    QStringList asked;
+    window.IdTCPClient1.setResolver([&asked](const std::string &host) -> in_addr {
+        asked.append(QString::fromStdString(host));
+        throw std::runtime_error(serverlink::resolverErrorMessage(EAI_NONAME));
+    });
+    window.Edit1->setText(address);
+    ErrorBoxes boxes;
+
+    window.pressCon();
+
+    QCOMPARE(asked, QStringList{address});
+    QCOMPARE(boxes.texts(), QStringList{"Socket Error # 11001\nHost not found."});
     QVERIFY(window.buttonsDisabled());
 }
 

@@ -195,6 +195,8 @@ void DrivingTest::reportsThePlayerNumberAsItStandsAtTheTick_data()
     QTest::newRow("semicolon and space") << "a; b" << QByteArray("a; b048.0 246.0;0.0\r\n");
     QTest::newRow("cyrillic") << "Ж" << QByteArray("?048.0 246.0;0.0\r\n");
     QTest::newRow("outside the BMP") << "\U0001F600" << QByteArray("??048.0 246.0;0.0\r\n");
+    QTest::newRow("10,000 characters")
+        << QString(10000, '7') << QByteArray(10000, '7') + "048.0 246.0;0.0\r\n";
 }
 
 void DrivingTest::reportsThePlayerNumberAsItStandsAtTheTick()

@@ -88,6 +88,12 @@ void LoopbackServer::Peer::send(std::string_view bytes)
         throw std::runtime_error("cannot send to the client");
 }
 
+std::size_t LoopbackServer::Peer::offer(std::string_view bytes)
+{
+    const ssize_t taken = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return taken > 0 ? static_cast<std::size_t>(taken) : 0;
+}
+
 void LoopbackServer::Peer::close()
 {
     if (socket_ >= 0)

@@ -24,6 +24,8 @@ public:
         // Whether the client ends the stream, with nothing more sent, within the time.
         bool seesEndOfStream(std::chrono::milliseconds timeout = std::chrono::seconds(5));
         void send(std::string_view bytes);
+        // Sends what the system takes at once, without waiting; the count taken.
+        std::size_t offer(std::string_view bytes);
         void close();
         // Closes with an RST instead of a FIN.
         void reset();

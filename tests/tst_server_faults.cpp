@@ -1,0 +1,117 @@
+#include "error_boxes.h"
+#include "loopback_server.h"
+#include "window/tform2.h"
+#include "window/unit2.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+using Unit2::TForm2;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A shown window connected to a loopback server of the test's own.
+struct ConnectedWindow : TForm2 {
+    LoopbackServer server;
+    LoopbackServer::Peer peer;
+
+    ConnectedWindow()
+    {
+        Unit2::u = 0;
+        show();
+        Edit1->setText("127.0.0.1");
+        IdTCPClient1.setPort(server.port());
+        QTest::mouseClick(Button3, Qt::LeftButton);
+        peer = server.accept();
+    }
+};
+
+long residentKiB()
+{
+    long pages = 0;
+    long resident = 0;
+    FILE *statm = fopen("/proc/self/statm", "r");
+    if (!statm || fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+        throw std::runtime_error("cannot read /proc/self/statm");
+    fclose(statm);
+    return resident * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+} // namespace
+
+class ServerFaultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keepsDrivingWhileAServerThatNeverReadsFillsItsBuffers();
+    void discardsAFloodFromTheServerWithFlatMemory();
+    void resetDuringADriveAndAFlightStopsOnlyTheDrive();
+};
+
+void ServerFaultsTest::keepsDrivingWhileAServerThatNeverReadsFillsItsBuffers()
+{
+    ConnectedWindow window;
+    ErrorBoxes boxes;
+    window.Timer1->setEnabled(true);
+    constexpr int kTicks = 3000;
+
+    for (int tick = 0; tick < kTicks; ++tick)
+        window.Timer1Timer();
+
+    QVERIFY(window.Timer1->isEnabled());
+    // Nothing was lost on the way: the server, reading at last, gets every line in order.
+    const QByteArray all = QByteArray::fromStdString(window.peer.read(1 << 20, 500ms));
+    const QByteArrayList lines = all.split('\n');
+    QCOMPARE(lines.size(), kTicks + 1);
+    QCOMPARE(lines.front(), "1048.0 246.0;0.0\r");
+    QCOMPARE(lines[kTicks - 1], "1048.0 -29744.0;0.0\r");
+}
+
+void ServerFaultsTest::discardsAFloodFromTheServerWithFlatMemory()
+{
+    ConnectedWindow window;
+    const std::string chunk(64 << 10, 'x');
+    constexpr std::size_t kFlood = 64 << 20;
+    const long before = residentKiB();
+    QElapsedTimer clock;
+    clock.start();
+
+    // The server can only go on sending while the client takes the bytes in.
+    for (std::size_t sent = 0; sent < kFlood; sent += window.peer.offer(chunk)) {
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString("%1 bytes sent").arg(sent)));
+        QVERIFY(window.IdTCPClient1.connected());
+    }
+
+    const long grown = residentKiB() - before;
+    QVERIFY2(grown < 8 << 10, qPrintable(QString("grew by %1 KiB").arg(grown)));
+    window.IdTCPClient1.writeLine(u"still fine");
+    QCOMPARE(window.peer.read(12), "still fine\r\n");
+}
+
+void ServerFaultsTest::resetDuringADriveAndAFlightStopsOnlyTheDrive()
+{
+    ConnectedWindow window;
+    ErrorBoxes boxes;
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
+    QTest::mouseClick(window.Button4, Qt::LeftButton);
+    window.peer.reset();
+    std::this_thread::sleep_for(50ms);
+
+    emit window.Timer1->tick();
+    emit window.Timer2->tick();
+    emit window.Timer1->tick();
+
+    QVERIFY(!window.Timer1->isEnabled());
+    QVERIFY(window.Timer2->isEnabled());
+    QCOMPARE(boxes.seen().size(), 1);
+    QVERIFY(boxes.texts().front().startsWith("Socket Error # "));
+    QCOMPARE(window.Image1->Position().y, 236.0f);
+    QCOMPARE(window.Ellipse1->Position().y, 226.0f);
+}
+
+QTEST_MAIN(ServerFaultsTest)
+#include "tst_server_faults.moc"

@@ -1,69 +1,13 @@
 #include "error_boxes.h"
-#include "loopback_server.h"
-#include "window/tform2.h"
 #include "window/unit2.h"
+#include "window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 #include <thread>
 
-using Unit2::TForm2;
 using namespace std::chrono_literals;
-
-namespace {
-
-// The dial's centre in window coordinates.
-const QPoint kDialCentre(41 + 35, 60 + 35);
-
-// A shown window with its pointer events sent through the window system's path, so that the
-// dial's grab works as with a real mouse.
-struct Window : TForm2 {
-    Window()
-    {
-        Unit2::u = 0;
-        show();
-        QVERIFY(QTest::qWaitForWindowExposed(this));
-    }
-
-    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mousePress(windowHandle(), button, {}, at);
-    }
-    void moveTo(QPoint at) { QTest::mouseMove(windowHandle(), at); }
-    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseRelease(windowHandle(), button, {}, at);
-    }
-    // Pressed on the dial away from every target, so that the move to it is a real move.
-    void dragDial(QPoint to)
-    {
-        press(kDialCentre + QPoint(3, -25));
-        moveTo(to);
-        release(to);
-    }
-};
-
-// A window connected to a loopback server of the test's own.
-struct ConnectedWindow : Window {
-    LoopbackServer server;
-    LoopbackServer::Peer peer;
-
-    ConnectedWindow()
-    {
-        Edit1->setText("127.0.0.1");
-        IdTCPClient1.setPort(server.port());
-        QTest::mouseClick(Button3, Qt::LeftButton);
-        peer = server.accept();
-    }
-
-    QByteArray received(qsizetype count, std::chrono::milliseconds timeout = 5s)
-    {
-        return QByteArray::fromStdString(peer.read(count, timeout));
-    }
-};
-
-} // namespace
 
 class DrivingTest : public QObject {
     Q_OBJECT
@@ -101,7 +45,7 @@ void DrivingTest::dialTurnsTheTankTowardsThePointer()
     QFETCH(QPoint, pointer);
     QFETCH(float, dialValue);
     QFETCH(double, heading);
-    Window window;
+    ShownWindow window;
     QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
 
     window.dragDial(pointer);
@@ -114,7 +58,7 @@ void DrivingTest::dialTurnsTheTankTowardsThePointer()
 
 void DrivingTest::dialFiresAtTheReleaseOnlyWhenTheValueDiffersFromThePress()
 {
-    Window window;
+    ShownWindow window;
     QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
     const QPoint up = kDialCentre + QPoint(0, -30);
     const QPoint right = kDialCentre + QPoint(30, 0);
@@ -136,7 +80,7 @@ void DrivingTest::dialFiresAtTheReleaseOnlyWhenTheValueDiffersFromThePress()
 
 void DrivingTest::dialTurnsOnlyForThePrimaryButton()
 {
-    Window window;
+    ShownWindow window;
     QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
     const QPoint right = kDialCentre + QPoint(30, 0);
 

@@ -1,66 +1,24 @@
 #include "error_boxes.h"
-#include "loopback_server.h"
-#include "window/tform2.h"
-#include "window/unit2.h"
+#include "window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 #include <thread>
 
-using Unit2::TForm2;
 using namespace std::chrono_literals;
 
 namespace {
 
-const QPoint kDialCentre(41 + 35, 60 + 35);
-
-// A shown window connected to a loopback server of the test's own.
-struct ConnectedWindow : TForm2 {
-    LoopbackServer server;
-    LoopbackServer::Peer peer;
-
-    ConnectedWindow()
-    {
-        Unit2::u = 0;
-        show();
-        Edit1->setText("127.0.0.1");
-        IdTCPClient1.setPort(server.port());
-        QTest::mouseClick(Button3, Qt::LeftButton);
-        peer = server.accept();
+// Runs flight ticks until the flight stops, at most `limit`; the lines the server got.
+QByteArrayList flyOut(ConnectedWindow &window, int limit)
+{
+    QByteArrayList lines;
+    for (int tick = 0; tick < limit && window.Timer2->isEnabled(); ++tick) {
+        window.Timer2Timer();
+        lines.append(window.receivedLine());
     }
-
-    void steer(QPoint offsetFromDialCentre)
-    {
-        // Pressed on the dial away from every target, so that the move to it is a real move.
-        const QPoint target = kDialCentre + offsetFromDialCentre;
-        QTest::mousePress(windowHandle(), Qt::LeftButton, {}, kDialCentre + QPoint(3, -25));
-        QTest::mouseMove(windowHandle(), target);
-        QTest::mouseRelease(windowHandle(), Qt::LeftButton, {}, target);
-    }
-
-    // Runs flight ticks until the flight stops, at most `limit`; the lines the server got.
-    QByteArrayList flyOut(int limit)
-    {
-        QByteArrayList lines;
-        for (int tick = 0; tick < limit && Timer2->isEnabled(); ++tick) {
-            Timer2Timer();
-            lines.append(receivedLine());
-        }
-        return lines;
-    }
-
-    QByteArray receivedLine(std::chrono::milliseconds timeout = 5s)
-    {
-        std::string line;
-        while (line.empty() || line.back() != '\n') {
-            const std::string next = peer.read(1, timeout);
-            if (next.empty())
-                break;
-            line += next;
-        }
-        return QByteArray::fromStdString(line);
-    }
-};
+    return lines;
+}
 
 QByteArrayList shellLines(const QList<QPointF> &positions, const char *angle)
 {
@@ -122,7 +80,7 @@ void FiringTest::shellFliesFromTheTankUntilItPassesAnEdge()
     QFETCH(QPointF, tank);
     QFETCH(QByteArrayList, lines);
     ConnectedWindow window;
-    window.steer(steering);
+    window.dragDial(kDialCentre + steering);
     window.Image1->setPosition({float(tank.x()), float(tank.y())});
 
     QTest::mouseClick(window.Button4, Qt::LeftButton);
@@ -131,7 +89,7 @@ void FiringTest::shellFliesFromTheTankUntilItPassesAnEdge()
     QCOMPARE(window.Ellipse1->Position().x, float(tank.x()));
     QCOMPARE(window.Ellipse1->Position().y, float(tank.y()));
     QCOMPARE(window.outerSize(), window.frameGeometry().size());
-    QCOMPARE(window.flyOut(20), lines);
+    QCOMPARE(flyOut(window, 20), lines);
     QVERIFY(!window.Timer2->isEnabled());
     QVERIFY(window.Ellipse1->isVisible());
 }
@@ -139,10 +97,10 @@ void FiringTest::shellFliesFromTheTankUntilItPassesAnEdge()
 void FiringTest::shellKeepsTheAngleItWasFiredWith()
 {
     ConnectedWindow window;
-    window.steer({30, 0});
+    window.dragDial(kDialCentre + QPoint(30, 0));
     QTest::mouseClick(window.Button4, Qt::LeftButton);
 
-    window.steer({0, -30});
+    window.dragDial(kDialCentre + QPoint(0, -30));
     window.Timer1Timer();
     QCOMPARE(window.receivedLine(), "1048.0 246.0;0.0\r\n");
     window.Timer2Timer();

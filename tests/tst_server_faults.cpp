@@ -1,7 +1,5 @@
 #include "error_boxes.h"
-#include "loopback_server.h"
-#include "window/tform2.h"
-#include "window/unit2.h"
+#include "window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -9,26 +7,9 @@
 #include <thread>
 #include <unistd.h>
 
-using Unit2::TForm2;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A shown window connected to a loopback server of the test's own.
-struct ConnectedWindow : TForm2 {
-    LoopbackServer server;
-    LoopbackServer::Peer peer;
-
-    ConnectedWindow()
-    {
-        Unit2::u = 0;
-        show();
-        Edit1->setText("127.0.0.1");
-        IdTCPClient1.setPort(server.port());
-        QTest::mouseClick(Button3, Qt::LeftButton);
-        peer = server.accept();
-    }
-};
 
 long residentKiB()
 {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -11,15 +13,17 @@
 
 namespace {
 
-std::uint16_t bindToLoopback(int socket)
+std::uint16_t bindToLoopback(int socket, std::uint16_t port = 0)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;
+    address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
     if (bind(socket, reinterpret_cast<sockaddr *>(&address), size) < 0 ||
         getsockname(socket, reinterpret_cast<sockaddr *>(&address), &size) < 0)
-        throw std::runtime_error("cannot bind a loopback socket");
+        throw std::runtime_error("cannot bind loopback port " + std::to_string(port) + ": " +
+                                 std::strerror(errno));
     return ntohs(address.sin_port);
 }
 
@@ -73,6 +77,18 @@ std::string LoopbackServer::Peer::read(std::size_t count, std::chrono::milliseco
     return received;
 }
 
+std::string LoopbackServer::Peer::readLine(std::chrono::milliseconds timeout)
+{
+    std::string line;
+    while (line.empty() || line.back() != '\n') {
+        const std::string next = read(1, timeout);
+        if (next.empty())
+            break;
+        line += next;
+    }
+    return line;
+}
+
 bool LoopbackServer::Peer::seesEndOfStream(std::chrono::milliseconds timeout)
 {
     if (!waitFor(socket_, POLLIN, timeout))
@@ -107,10 +123,12 @@ void LoopbackServer::Peer::reset()
     close();
 }
 
-LoopbackServer::LoopbackServer()
+LoopbackServer::LoopbackServer(std::uint16_t port)
     : listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
 {
-    port_ = bindToLoopback(listener_);
+    const int reuse = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    port_ = bindToLoopback(listener_, port);
     if (listen(listener_, 16) < 0)
         throw std::runtime_error("cannot listen on loopback");
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// A game server stand-in for tests: listens on 127.0.0.1 at a port of the system's choice.
+// A game server stand-in for tests: listens on 127.0.0.1, at a port of the system's choice
+// unless told which.
 class LoopbackServer {
 public:
     // One accepted connection, seen from the server's side.
@@ -21,6 +22,8 @@ public:
         // Reads until `count` bytes have come, the stream ends or the time is up.
         std::string read(std::size_t count,
                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
+        // The next line with its line end, or what came of it within the time.
+        std::string readLine(std::chrono::milliseconds timeout = std::chrono::seconds(5));
         // Whether the client ends the stream, with nothing more sent, within the time.
         bool seesEndOfStream(std::chrono::milliseconds timeout = std::chrono::seconds(5));
         void send(std::string_view bytes);
@@ -34,7 +37,7 @@ public:
         int socket_ = -1;
     };
 
-    LoopbackServer();
+    explicit LoopbackServer(std::uint16_t port = 0);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer &) = delete;
     LoopbackServer &operator=(const LoopbackServer &) = delete;

@@ -49,12 +49,5 @@ QByteArray ConnectedWindow::received(qsizetype count, std::chrono::milliseconds 
 
 QByteArray ConnectedWindow::receivedLine(std::chrono::milliseconds timeout)
 {
-    QByteArray line;
-    while (!line.endsWith('\n')) {
-        const QByteArray next = received(1, timeout);
-        if (next.isEmpty())
-            break;
-        line += next;
-    }
-    return line;
+    return QByteArray::fromStdString(peer.readLine(timeout));
 }

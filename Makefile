@@ -14,7 +14,7 @@ build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
 
 run: build
-	$(BUILD_DIR)/tank-client
+	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-server
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure

@@ -1,6 +1,6 @@
 BUILD_DIR := build
 
-.PHONY: all deps build run test
+.PHONY: all deps build run test package
 
 all: build
 
@@ -18,3 +18,6 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+package: build
+	cmake --build $(BUILD_DIR) --target package

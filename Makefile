@@ -1,6 +1,6 @@
 BUILD_DIR := build
 
-.PHONY: all deps build run test
+.PHONY: all deps build run test package
 
 all: build
 
@@ -14,7 +14,10 @@ build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
 
 run: build
-	$(BUILD_DIR)/tank-client
+	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-server
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+package: build
+	cmake --build $(BUILD_DIR) --target package

@@ -1,0 +1,221 @@
+// Runs scripts/run-with-server, as make run does, with a stand-in client and the real tank-server
+// on an ephemeral loopback port.
+
+#include <QtNetwork>
+#include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+constexpr int waitMs = 10000;
+
+// The script in a process group of its own, as a terminal runs a foreground command, so that a
+// Ctrl-C reaches the script, its client and its server alike.
+class Run {
+public:
+    Run(const QString &clientBody, const QStringList &serverArguments,
+        const QProcessEnvironment &environment)
+    {
+        QFile client(scratch.filePath("client"));
+        client.open(QIODevice::WriteOnly);
+        client.write("#!/bin/sh\n" + clientBody.toUtf8() + '\n');
+        client.close();
+        client.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            // A terminal's command takes Ctrl-C, even where this test was started ignoring it.
+            ::signal(SIGINT, SIG_DFL);
+        });
+        process.start(RUN_WITH_SERVER_PATH,
+                      QStringList{client.fileName(), TANK_SERVER_PATH} + serverArguments);
+        if (process.waitForStarted(waitMs))
+            group_ = pid_t(process.processId());
+    }
+
+    ~Run()
+    {
+        if (anyLeft()) {
+            ::kill(-group_, SIGKILL);
+            process.waitForFinished(waitMs);
+        }
+    }
+
+    // Waits for a line of output that contains text; returns the lines up to and including it.
+    QStringList linesUntil(const QString &text)
+    {
+        QStringList lines;
+        QDeadlineTimer deadline(waitMs);
+        while (!deadline.hasExpired()) {
+            while (process.canReadLine()) {
+                lines << QString::fromUtf8(process.readLine()).chopped(1);
+                if (lines.last().contains(text)) {
+                    return lines;
+                }
+            }
+            if (process.state() == QProcess::NotRunning) {
+                break;
+            }
+            process.waitForReadyRead(int(deadline.remainingTime()));
+        }
+        return lines << "<no line with '" + text + "'>";
+    }
+
+    // Every line once the script has ended.
+    QStringList linesToEnd()
+    {
+        process.waitForFinished(waitMs);
+        return QString::fromUtf8(process.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // True while any process of the run, the server in particular, is still there.
+    bool anyLeft() const { return group_ > 0 && (::kill(-group_, 0) == 0 || errno != ESRCH); }
+
+    void pressCtrlC() const { ::kill(-group_, SIGINT); }
+
+    QProcess process;
+
+private:
+    QTemporaryDir scratch;
+    // The script's process id, which names the group; kept, as QProcess forgets it at the end.
+    pid_t group_ = 0;
+};
+
+QProcessEnvironment withDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The stand-in client shows nothing: any value passes the script's check.
+    environment.insert("DISPLAY", ":0");
+    environment.remove("WAYLAND_DISPLAY");
+    return environment;
+}
+
+QString strip(const QString &stamped)
+{
+    static const QRegularExpression stamp(R"(^\d\d:\d\d:\d\d\.\d\d\d )");
+    return QString(stamped).remove(stamp);
+}
+
+} // namespace
+
+class RunWithServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stopsItsServerHoweverTheClientEnds_data();
+    void stopsItsServerHoweverTheClientEnds();
+    void stopsItsServerOnCtrlC();
+    void usesAServerAlreadyListening_data();
+    void usesAServerAlreadyListening();
+    void refusesToRunWithoutADisplay();
+    void runsNoClientWhenTheServerCannotStart();
+};
+
+void RunWithServerTest::stopsItsServerHoweverTheClientEnds_data()
+{
+    QTest::addColumn<QString>("clientEnd");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("window closed") << "exit 0" << 0;
+    QTest::newRow("client fails") << "exit 3" << 3;
+    QTest::newRow("client crashes") << "kill -SEGV $$" << 128 + SIGSEGV;
+}
+
+void RunWithServerTest::stopsItsServerHoweverTheClientEnds()
+{
+    QFETCH(QString, clientEnd);
+    QFETCH(int, status);
+
+    Run run("echo client started\n" + clientEnd, {"--port", "0"}, withDisplay());
+    const QStringList lines = run.linesToEnd();
+
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), status);
+    // Between the client's line and the server's last one the shell may name a crash.
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join('\n')));
+    QVERIFY2(strip(lines[0]).startsWith("listening on 127.0.0.1:"), qPrintable(lines[0]));
+    QCOMPARE(lines[1], "client started");
+    QCOMPARE(strip(lines.last()), "stopped by SIGTERM");
+    QVERIFY(!run.anyLeft());
+}
+
+void RunWithServerTest::stopsItsServerOnCtrlC()
+{
+    Run run("echo client started\nexec sleep 60", {"--port", "0"}, withDisplay());
+    QCOMPARE(run.linesUntil("client started").last(), "client started");
+
+    run.pressCtrlC();
+    const QStringList lines = run.linesToEnd();
+
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 128 + SIGINT);
+    // The server takes the Ctrl-C itself; the script's own stop may reach it first.
+    static const QRegularExpression stopped(R"(^stopped by SIG(INT|TERM)$)");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(stopped.match(strip(lines[0])).hasMatch(), qPrintable(lines[0]));
+    QVERIFY(!run.anyLeft());
+}
+
+void RunWithServerTest::usesAServerAlreadyListening_data()
+{
+    QTest::addColumn<QString>("clientEnd");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("window closed") << "exit 0" << 0;
+    QTest::newRow("client fails") << "exit 3" << 3;
+}
+
+void RunWithServerTest::usesAServerAlreadyListening()
+{
+    QFETCH(QString, clientEnd);
+    QFETCH(int, status);
+
+    QTcpServer occupant;
+    QVERIFY(occupant.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(occupant.serverPort());
+
+    Run run("echo client started\n" + clientEnd, {"--port", port}, withDisplay());
+    const QStringList lines = run.linesToEnd();
+
+    QCOMPARE(run.process.exitCode(), status);
+    QCOMPARE(lines, (QStringList{"run-with-server: a server is already listening on 127.0.0.1:" +
+                                     port + "; the client will use it",
+                                 "client started"}));
+    QVERIFY(occupant.isListening());
+    QVERIFY(!run.anyLeft());
+}
+
+void RunWithServerTest::refusesToRunWithoutADisplay()
+{
+    QProcessEnvironment environment = withDisplay();
+    environment.remove("DISPLAY");
+
+    Run run("echo client started", {"--port", "0"}, environment);
+    const QStringList lines = run.linesToEnd();
+
+    QCOMPARE(run.process.exitCode(), 1);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains("DISPLAY") && lines[0].contains("WAYLAND_DISPLAY"),
+             qPrintable(lines[0]));
+    QVERIFY(!run.anyLeft());
+}
+
+void RunWithServerTest::runsNoClientWhenTheServerCannotStart()
+{
+    Run run("echo client started", {"--port", "none"}, withDisplay());
+    const QStringList lines = run.linesToEnd();
+
+    QCOMPARE(run.process.exitCode(), 1);
+    QVERIFY2(!lines.isEmpty() && lines.first().startsWith("tank-server: --port needs a number"),
+             qPrintable(lines.join('\n')));
+    QVERIFY2(!lines.contains("client started"), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.last(), "run-with-server: the server did not start (exit status 2)");
+    QVERIFY(!run.anyLeft());
+}
+
+QTEST_GUILESS_MAIN(RunWithServerTest)
+#include "tst_run_with_server.moc"

@@ -1,6 +1,7 @@
 // make bench: measures the client against references run on the same machine in the same run,
 // and prints one table. Talks only to loopback servers of its own, on ports the system picks.
 #include "child_process.h"
+#include "launch_rows.h"
 #include "report_rows.h"
 #include "table.h"
 #include "window_rows.h"
@@ -76,6 +77,9 @@ int main()
         note("rows 3 and 5: the window with both timers for 30 s, then 1000 driven ticks");
         const bench::WindowRows window = bench::windowRows();
         rows.insert(rows.end(), window.ticks.begin(), window.ticks.end());
+        note("rows 4: launching tank-client and a bare window");
+        const std::vector<bench::Row> launches = bench::launchRows();
+        rows.insert(rows.end(), launches.begin(), launches.end());
         rows.insert(rows.end(), window.idle.begin(), window.idle.end());
 
         std::printf(
@@ -86,7 +90,9 @@ int main()
                    "Rows 3 and 5: TForm2 in bench-window-ticks on the bench's own Xvfb, against\n"
                    "a loopback server of the bench; times are when the server reads each line.\n"
                    "The shell is re-fired every third flight tick, before it can pass an edge,\n"
-                   "so the flight timer keeps its first schedule.\n",
+                   "so the flight timer keeps its first schedule. Row 4: shown is the X\n"
+                   "server's MapNotify for a top-level window of the launched process, seen the\n"
+                   "same way for both programs.\n",
                    stdout);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "tank-bench: %s\n", error.what());

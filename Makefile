@@ -18,3 +18,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+BENCH_DIR := build-bench
+
+.PHONY: bench
+
+# A Release build of its own, then the table; the driver runs the windows on an Xvfb of its own.
+bench:
+	@scripts/install-deps libx11-dev libxcb1-dev
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANK_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_DIR) --target tank-bench
+	$(BENCH_DIR)/tank-bench

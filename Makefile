@@ -1,6 +1,7 @@
 BUILD_DIR := build
+BENCH_DIR := build-bench
 
-.PHONY: all deps build run test package
+.PHONY: all deps build run test package bench
 
 all: build
 
@@ -21,3 +22,10 @@ test: build
 
 package: build
 	cmake --build $(BUILD_DIR) --target package
+
+# A Release build of its own, then the table; the driver runs the windows on an Xvfb of its own.
+bench:
+	@scripts/install-deps libx11-dev libxcb1-dev
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANK_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_DIR) --target tank-bench
+	$(BENCH_DIR)/tank-bench

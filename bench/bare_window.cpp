@@ -1,0 +1,12 @@
+// The reference for the client's start-up and memory: one empty window of the client's size.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(380, 480);
+    window.show();
+    return application.exec();
+}

@@ -30,3 +30,14 @@ $(SANITIZE_DIR)/build.ninja:
 test-sanitize: deps $(SANITIZE_DIR)/build.ninja
 	cmake --build $(SANITIZE_DIR)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
+
+FLOATS_DIR := build-floats
+
+$(FLOATS_DIR)/build.ninja:
+	cmake -S . -B $(FLOATS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+# Every finite float against the reference; takes a while, so not part of test or CI.
+.PHONY: check-floats
+check-floats: deps $(FLOATS_DIR)/build.ninja
+	cmake --build $(FLOATS_DIR) --target check_floats
+	$(FLOATS_DIR)/tests/check_floats

@@ -41,3 +41,21 @@ $(FLOATS_DIR)/build.ninja:
 check-floats: deps $(FLOATS_DIR)/build.ninja
 	cmake --build $(FLOATS_DIR) --target check_floats
 	$(FLOATS_DIR)/tests/check_floats
+
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS := 60
+
+$(FUZZ_DIR)/build.ninja:
+	cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+
+# libFuzzer comes with clang, which nothing else needs.
+.PHONY: fuzz-deps fuzz
+fuzz-deps:
+	@scripts/install-deps clang-14 libclang-rt-14-dev
+
+# Keeps what it learns in $(FUZZ_DIR)/corpus for the next run; a failing input lands beside it.
+fuzz: fuzz-deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR)
+	mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/report_line_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-dict=tests/fuzz/report_line.dict -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus

@@ -1,7 +1,11 @@
 BUILD_DIR := build
+SANITIZE_DIR := build-sanitize
+FLOATS_DIR := build-floats
+FUZZ_DIR := build-fuzz
 BENCH_DIR := build-bench
+FUZZ_SECONDS := 60
 
-.PHONY: all deps build run test package bench
+.PHONY: all deps build run test package test-sanitize check-floats fuzz-deps fuzz bench
 
 all: build
 
@@ -22,6 +26,37 @@ test: build
 
 package: build
 	cmake --build $(BUILD_DIR) --target package
+
+# Debug keeps assertions on; -O1 keeps the sanitized suite quick.
+$(SANITIZE_DIR)/build.ninja:
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTANK_SANITIZE=ON
+
+test-sanitize: deps $(SANITIZE_DIR)/build.ninja
+	cmake --build $(SANITIZE_DIR)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
+
+$(FLOATS_DIR)/build.ninja:
+	cmake -S . -B $(FLOATS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+# Every finite float against the reference; takes a while, so not part of test or CI.
+check-floats: deps $(FLOATS_DIR)/build.ninja
+	cmake --build $(FLOATS_DIR) --target check_floats
+	$(FLOATS_DIR)/tests/check_floats
+
+$(FUZZ_DIR)/build.ninja:
+	cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+
+# libFuzzer comes with clang, which nothing else needs.
+fuzz-deps:
+	@scripts/install-deps clang-14 libclang-rt-14-dev
+
+# Keeps what it learns in $(FUZZ_DIR)/corpus for the next run; a failing input lands beside it.
+fuzz: fuzz-deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR)
+	mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/report_line_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-dict=tests/fuzz/report_line.dict -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
 
 # A Release build of its own, then the table; the driver runs the windows on an Xvfb of its own.
 bench:

@@ -16,6 +16,8 @@ namespace serverlink {
 
 namespace {
 
+constexpr int kNoSocket = -1;
+
 [[noreturn]] void throwSocketError(int posixError)
 {
     throw std::runtime_error(socketErrorMessage(posixError));
@@ -35,7 +37,7 @@ void TcpClient::connect()
     if (host_.empty())
         throw std::runtime_error("A Host is required");
     if (!ioHandler_)
-        ioHandler_.emplace();
+        ioHandler_.emplace(IoHandler{kNoSocket});
     try {
         openSocket();
         connectSocket(hostAddress(host_, resolver_));
@@ -150,7 +152,7 @@ void TcpClient::closeSocket()
         return;
     shutdown(ioHandler_->socket, SHUT_WR);
     close(ioHandler_->socket);
-    ioHandler_->socket = -1;
+    ioHandler_->socket = kNoSocket;
 }
 
 } // namespace serverlink

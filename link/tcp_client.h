@@ -31,7 +31,7 @@ public:
 private:
     // The state of one connection: it exists from the first connect until a connect fails.
     struct IoHandler {
-        int socket = -1;
+        int socket; // negative once closed
     };
 
     void openSocket();

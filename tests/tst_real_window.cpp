@@ -104,6 +104,8 @@ void RealWindowTest::reportsToTheServerAndEndsWhenClosed()
     environment.remove("QT_QPA_PLATFORM");
     environment.insert("LC_ALL", locale);
     client.setProcessEnvironment(environment);
+    // What the client says (a sanitizer's report, say) shows in the test's output.
+    client.setProcessChannelMode(QProcess::ForwardedChannels);
     client.start(TANK_CLIENT_PATH);
     // Found by its class: the title's legacy form depends on the locale's character set.
     const QString window = QString::fromLatin1(

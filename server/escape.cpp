@@ -2,7 +2,8 @@
 
 namespace tankserver {
 
-std::string quoted(std::string_view bytes) {
+std::string quoted(std::string_view bytes)
+{
     static constexpr char hexDigits[] = "0123456789abcdef";
 
     std::string text;

@@ -35,11 +35,13 @@ struct Client {
     LineAssembler lines;
 };
 
-void say(const Client &client, std::string_view what) {
+void say(const Client &client, std::string_view what)
+{
     printEvent(client.peer + ' ' + std::string(what));
 }
 
-void farewell(const Client &client, int error) {
+void farewell(const Client &client, int error)
+{
     if (const std::string_view rest = client.lines.unended(); !rest.empty()) {
         say(client, "partial " + quoted(rest));
     }
@@ -49,7 +51,8 @@ void farewell(const Client &client, int error) {
 
 // Reads one chunk, so that a client that floods cannot starve the others; poll() reports the rest.
 // False once the client has gone.
-bool readFrom(Client &client) {
+bool readFrom(Client &client)
+{
     static std::array<char, 64 * 1024> buffer;
     for (;;) {
         const ssize_t received = ::recv(client.fd.get(), buffer.data(), buffer.size(), 0);
@@ -71,17 +74,20 @@ bool readFrom(Client &client) {
     }
 }
 
-bool isHarmlessAcceptError(int error) {
+bool isHarmlessAcceptError(int error)
+{
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED;
 }
 
-std::string_view signalName(int signal) {
+std::string_view signalName(int signal)
+{
     return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
 }
 
 } // namespace
 
-void serve(int listener, int stopSignals) {
+void serve(int listener, int stopSignals)
+{
     std::vector<Client> clients;
     std::vector<pollfd> polled;
     std::optional<Clock::time_point> acceptPausedUntil;

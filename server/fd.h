@@ -10,14 +10,20 @@ class Fd {
 public:
     Fd() = default;
     explicit Fd(int fd)
-        : fd_(fd) {}
+        : fd_(fd)
+    {
+    }
     Fd(Fd &&other) noexcept
-        : fd_(std::exchange(other.fd_, -1)) {}
-    Fd &operator=(Fd &&other) noexcept {
+        : fd_(std::exchange(other.fd_, -1))
+    {
+    }
+    Fd &operator=(Fd &&other) noexcept
+    {
         std::swap(fd_, other.fd_);
         return *this;
     }
-    ~Fd() {
+    ~Fd()
+    {
         if (fd_ >= 0) {
             ::close(fd_);
         }

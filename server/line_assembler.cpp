@@ -6,9 +6,12 @@
 namespace tankserver {
 
 LineAssembler::LineAssembler(std::size_t cap)
-    : cap_(cap) {}
+    : cap_(cap)
+{
+}
 
-std::vector<AssembledLine> LineAssembler::feed(std::string_view bytes) {
+std::vector<AssembledLine> LineAssembler::feed(std::string_view bytes)
+{
     std::vector<AssembledLine> lines;
     while (!bytes.empty()) {
         const std::size_t lf = bytes.find('\n');

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     using namespace tankserver;
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);

@@ -9,7 +9,8 @@ namespace tankserver {
 
 namespace {
 
-std::optional<std::uint16_t> parsePort(std::string_view text) {
+std::optional<std::uint16_t> parsePort(std::string_view text)
+{
     std::uint16_t port = 0;
     const char *end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, port);
@@ -19,14 +20,16 @@ std::optional<std::uint16_t> parsePort(std::string_view text) {
     return port;
 }
 
-bool isNumericIpv4(const std::string &text) {
+bool isNumericIpv4(const std::string &text)
+{
     in_addr address{};
     return inet_pton(AF_INET, text.c_str(), &address) == 1;
 }
 
 } // namespace
 
-std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args) {
+std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args)
+{
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -67,11 +70,13 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
     return options;
 }
 
-std::string_view usageLine() {
+std::string_view usageLine()
+{
     return "Usage: tank-server [--address A] [--port N] [--help]";
 }
 
-std::string_view helpText() {
+std::string_view helpText()
+{
     return R"(Usage: tank-server [--address A] [--port N] [--help]
 
 A stand-in game server for the tank client: it accepts any number of TCP

@@ -5,7 +5,8 @@
 
 namespace tankserver {
 
-void printEvent(std::string_view event) {
+void printEvent(std::string_view event)
+{
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};

@@ -11,19 +11,22 @@ namespace tankserver {
 
 namespace {
 
-std::string endpointText(const sockaddr_in &address) {
+std::string endpointText(const sockaddr_in &address)
+{
     char text[INET_ADDRSTRLEN];
     inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
     return std::string(text) + ':' + std::to_string(ntohs(address.sin_port));
 }
 
-bool makeNonBlocking(int fd) {
+bool makeNonBlocking(int fd)
+{
     return ::fcntl(fd, F_SETFL, O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
 } // namespace
 
-Listener openListener(const std::string &address, std::uint16_t port) {
+Listener openListener(const std::string &address, std::uint16_t port)
+{
     const std::string wanted = address + ':' + std::to_string(port);
     const auto fail = [&wanted] {
         throw std::system_error(errno, std::generic_category(), "cannot listen on " + wanted);
@@ -52,7 +55,8 @@ Listener openListener(const std::string &address, std::uint16_t port) {
     return {std::move(fd), endpointText(where)};
 }
 
-Accepted acceptClient(int listener) {
+Accepted acceptClient(int listener)
+{
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     Fd fd(::accept(listener, reinterpret_cast<sockaddr *>(&peer), &length));

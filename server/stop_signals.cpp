@@ -11,7 +11,8 @@ namespace {
 
 volatile std::sig_atomic_t writeEnd = -1;
 
-void onStopSignal(int signal) {
+void onStopSignal(int signal)
+{
     const int savedErrno = errno;
     const auto byte = static_cast<unsigned char>(signal);
     // A full pipe already holds a stop that the loop has yet to see: losing this one is fine.
@@ -19,7 +20,8 @@ void onStopSignal(int signal) {
     errno = savedErrno;
 }
 
-void check(bool ok, const char *what) {
+void check(bool ok, const char *what)
+{
     if (!ok) {
         throw std::system_error(errno, std::generic_category(), what);
     }
@@ -27,7 +29,8 @@ void check(bool ok, const char *what) {
 
 } // namespace
 
-Fd catchStopSignals() {
+Fd catchStopSignals()
+{
     int ends[2];
     check(::pipe(ends) == 0, "cannot create the signal pipe");
     Fd readEnd(ends[0]);

@@ -3,7 +3,6 @@
 
 #include <QtNetwork>
 #include <QtTest>
-#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -39,7 +38,7 @@ public:
 
     ~Run()
     {
-        if (anyLeft()) {
+        if (group_ > 0 && anyLeft()) {
             ::kill(-group_, SIGKILL);
             process.waitForFinished(waitMs);
         }
@@ -72,8 +71,23 @@ public:
         return QString::fromUtf8(process.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
-    // True while any process of the run, the server in particular, is still there.
-    bool anyLeft() const { return group_ > 0 && (::kill(-group_, 0) == 0 || errno != ESRCH); }
+    // True while any process of the run, the server in particular, still runs. A zombie has
+    // ended and waits only for its parent: LeakSanitizer's tracer, orphaned at the server's exit,
+    // stays one where the machine's first process does not reap.
+    bool anyLeft() const
+    {
+        for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile stat("/proc/" + entry + "/stat");
+            if (!entry.front().isDigit() || !stat.open(QIODevice::ReadOnly))
+                continue;
+            // pid (command) state ppid pgrp ...; the command may hold spaces and parentheses.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 2 && fields[2].toInt() == group_ && fields[0] != "Z")
+                return true;
+        }
+        return false;
+    }
 
     void pressCtrlC() const { ::kill(-group_, SIGINT); }
 

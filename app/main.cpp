@@ -2,13 +2,12 @@
 #include "window/tform2.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("tank-client"));
+    QApplication::setDesktopFileName(QStringLiteral("tank-client"));
     serverlink::FormatSettings.DecimalSeparator =
         serverlink::decimalSeparatorFor(QLocale::system().decimalPoint().toStdU16String());
 

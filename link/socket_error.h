@@ -4,8 +4,9 @@
 
 namespace serverlink {
 
-// "Socket Error # N", CR LF, the description. The common conditions carry the numbers and texts
-// that players know from the original client; any other error shows the system's own.
+// "Socket Error # N", CR LF, the description. The common conditions carry their Windows Sockets
+// numbers and texts, so that players see the same message on every system; any other error
+// shows the system's own.
 std::string socketErrorMessage(int posixError);
 
 // The same for a failed getaddrinfo() lookup.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 FLOATS_DIR := build-floats

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 // The reference for the client's start-up and memory: one empty window of the client's size.
 #include <QApplication>
 #include <QWidget>

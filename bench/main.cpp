@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 // make bench: measures the client against references run on the same machine in the same run,
 // and prints one table. Talks only to loopback servers of its own, on ports the system picks.
 #include "child_process.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 // The client's window in its own process for the tick rows: connects to the driver's loopback
 // port, runs both timers for 30 real ticks, then drives 1000 ticks of each directly. Prints its
 // own CPU time and resident memory, one "name value" a line.

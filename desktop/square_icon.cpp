@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 // Makes one square icon from a picture: the picture is centred on a white square as wide as its
 // longer side, then scaled to the icon size, so that every size comes out the same on each build.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 #include "window/periodic_timer.h"
 #include "window/rotated_ellipse.h"
 #include "window/rotated_image.h"

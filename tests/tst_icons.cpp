@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 // The icons that the desktop entry names, as the build makes them from the tank picture.
 
 #include <QImage>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 #include "link/format_settings.h"
 #include "link/report.h"
 #include "tests/support/reference_report_number.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 // Runs scripts/run-with-server, as make run does, with a stand-in client and the real tank-server
 // on an ephemeral loopback port.
 

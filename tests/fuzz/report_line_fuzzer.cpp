@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 // Builds position report lines from arbitrary input and checks them on their way to the wire: the
 // numbers against the reference method, their form, and the encoding of every code unit.
 //

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
 // Compares FormatReportNumber with the reference method for every finite float, at both precisions
 // the report uses. Far too slow for the test suite: `make check-floats` runs it by hand.
 

@@ -7,6 +7,8 @@ FLOATS_DIR := build-floats
 FUZZ_DIR := build-fuzz
 BENCH_DIR := build-bench
 FUZZ_SECONDS := 60
+# CI sets WERROR=ON, so that a warning fails the build.
+WERROR ?= OFF
 
 .PHONY: all deps build run test package test-sanitize check-floats fuzz-deps fuzz bench
 
@@ -16,7 +18,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANK_WERROR=$(WERROR)
 
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
@@ -33,7 +35,7 @@ package: build
 # Debug keeps assertions on; -O1 keeps the sanitized suite quick.
 $(SANITIZE_DIR)/build.ninja:
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug \
-		-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTANK_SANITIZE=ON
+		-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTANK_SANITIZE=ON -DTANK_WERROR=$(WERROR)
 
 test-sanitize: deps $(SANITIZE_DIR)/build.ninja
 	cmake --build $(SANITIZE_DIR)

@@ -86,9 +86,9 @@ public:
     // Empty without timed rounds.
     std::optional<Clock::duration> roundTimeLeft(Clock::time_point now) const;
 
-    // The next moment after `now` at which the field or the round changes without any event: a
-    // shell or a hit stops showing, a leaver's tank goes, the round ends. The seconds since the
-    // last line on the scoreboard, which change all the time, are not counted.
+    // The next moment at which the field or the round changes without any event: a shell or a hit
+    // stops showing, a leaver's tank goes, the round ends (not after `now` when advanceTo is due
+    // at once). The seconds since the last line, which change all the time, are not counted.
     std::optional<Clock::time_point> nextTimedChange(Clock::time_point now) const;
 
 private:

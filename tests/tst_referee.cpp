@@ -13,10 +13,16 @@ using testsupport::SimulatedClient;
 
 namespace {
 
-// Sends the client's tank report once, so that the field knows where it stands.
-void place(GameFixture &game, game::ConnectionId id, SimulatedClient &client, double seconds = 0)
+// A connection whose client has driven its tank to `at` (facing up) and then turned it to
+// `heading`, ready to fire.
+SimulatedClient join(GameFixture &game, game::ConnectionId id, std::u16string number,
+                     core::FieldPoint at, double heading = 0, double seconds = 0)
 {
+    SimulatedClient client(std::move(number), {at.x, at.y + 10});
+    game.open(id, seconds);
     game.send(id, client.drive(), seconds);
+    client.turnTo(heading);
+    return client;
 }
 
 // Sends the flight's reports one a second from `seconds` on, until the client's own bound test
@@ -60,12 +66,11 @@ class RefereeTest : public QObject {
 private slots:
     void flightContinuesOnlyWithItsNextStep_data();
     void flightContinuesOnlyWithItsNextStep();
-    void flightThatMeetsATankScoresOneHit();
-    void flightThatPassesATankScoresNothing();
+    void shellHitsTheFirstOtherTankInItsPath_data();
+    void shellHitsTheFirstOtherTankInItsPath();
+    void hitIsReportedWhereItHappenedAndShownForASecond();
     void playerWhoOnlyFiresHasATankWhereTheShellStarted_data();
     void playerWhoOnlyFiresHasATankWhereTheShellStarted();
-    void shooterOwnTankIsNeverHit();
-    void nearerOfTwoTanksInOneStepIsHit();
     void newFlightAfterAHitCanHitAgain();
     void tanksThatTakeNoPartAreNotHit_data();
     void tanksThatTakeNoPartAreNotHit();
@@ -109,61 +114,91 @@ void RefereeTest::flightContinuesOnlyWithItsNextStep()
     QCOMPARE(flight.isContinuedBy({{nextX, nextY}, nextAngle}), continues);
 }
 
-void RefereeTest::flightThatMeetsATankScoresOneHit()
+void RefereeTest::shellHitsTheFirstOtherTankInItsPath_data()
+{
+    QTest::addColumn<double>("heading");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QList<QPointF>>("places");
+    // The connection hit (the shooter is 1, the tanks 2, 3 and so on), 0 for none, and when.
+    QTest::addColumn<int>("target");
+    QTest::addColumn<double>("at");
+
+    // From the tank at (330, 400) straight up, the marker (x 330 to 340) reports its box at
+    // y 370, 340, 310, 280... one a second.
+    QTest::newRow("head on") << 0.0 << QStringList{"2"} << QList<QPointF>{{320, 290}} << 2 << 3.0;
+    QTest::newRow("passing by") << 0.0 << QStringList{"2"} << QList<QPointF>{{345, 290}} << 0
+                                << 0.0;
+    QTest::newRow("a second tank further on")
+        << 0.0 << QStringList{"2", "3"} << QList<QPointF>{{320, 290}, {320, 200}} << 2 << 3.0;
+    // The shell starts inside its own tank's box; a tank with the same number on another
+    // connection is another player's.
+    QTest::newRow("own tank in the way, same number beyond")
+        << 0.0 << QStringList{"1"} << QList<QPointF>{{320, 290}} << 2 << 3.0;
+    // Both met on the step from 340 to 310: the first to join at its bottom edge y 315, the
+    // second at y 335, sooner.
+    QTest::newRow("two tanks in one step")
+        << 0.0 << QStringList{"2", "3"} << QList<QPointF>{{332, 285}, {315, 305}} << 3 << 3.0;
+    // Up and to the left, the reports rounded to a tenth: one flight, so one hit.
+    QTest::newRow("diagonal, a second tank further on")
+        << 315.0 << QStringList{"2", "3"} << QList<QPointF>{{250.4, 322.9}, {207.9, 280.4}} << 2
+        << 3.0;
+}
+
+void RefereeTest::shellHitsTheFirstOtherTankInItsPath()
+{
+    QFETCH(double, heading);
+    QFETCH(QStringList, numbers);
+    QFETCH(QList<QPointF>, places);
+    QFETCH(int, target);
+    QFETCH(double, at);
+
+    GameFixture game;
+    SimulatedClient shooter = join(game, 1, u"1", {330, 400}, heading);
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        join(game, game::ConnectionId(i + 2), numbers[i].toStdU16String(),
+             {float(places[i].x()), float(places[i].y())});
+    }
+
+    const std::vector<game::HitEvent> hits = fireAndFly(game, 1, shooter);
+
+    QCOMPARE(hits.size(), target == 0 ? 0u : 1u);
+    if (target != 0) {
+        QCOMPARE(hits[0].target, game::ConnectionId(target));
+        QCOMPARE(hits[0].at, game.at(at));
+    }
+    QCOMPARE(points(game, 1), int(hits.size()));
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const game::ConnectionId id(i + 2);
+        QCOMPARE(hitsTaken(game, id), id == game::ConnectionId(target) ? 1 : 0);
+    }
+    QCOMPARE(hitsTaken(game, 1), 0);
+}
+
+void RefereeTest::hitIsReportedWhereItHappenedAndShownForASecond()
 {
     GameFixture game;
-    game.open(1);
-    game.open(2);
-    game.open(3);
-    SimulatedClient shooter(u"1", {48, 266});
-    SimulatedClient target(u"2", {40, 160});
-    // Further along the same path: the flight has already hit.
-    SimulatedClient behind(u"3", {40, 70});
-    place(game, 1, shooter);
-    place(game, 2, target);
-    place(game, 3, behind);
+    SimulatedClient shooter = join(game, 1, u"1", {330, 400});
+    join(game, 2, u"2", {320, 290});
 
-    // The shell's marker (48..58 wide) flies up from y 256: 226, 196, 166. It touches the
-    // tank's bottom edge, y 180, on the third step.
     shooter.fire();
     QVERIFY(!game.send(1, shooter.flightTick(), 1).hit);
     QVERIFY(!game.send(1, shooter.flightTick(), 2).hit);
-    const std::optional<game::HitEvent> scored = game.send(1, shooter.flightTick(), 3).hit;
-    QVERIFY(scored);
-    const game::HitEvent &hit = *scored;
-    QCOMPARE(hit.shooter, 1u);
-    QCOMPARE(hit.shooterNumber, "1");
-    QCOMPARE(hit.target, 2u);
-    QCOMPARE(hit.targetNumber, "2");
-    QVERIFY(std::abs(hit.where.x - 53) < 0.5);
-    QVERIFY(std::abs(hit.where.y - 187.5) < 0.5);
-    QCOMPARE(points(game, 1), 1);
-    QCOMPARE(hitsTaken(game, 2), 1);
+    const std::optional<game::HitEvent> hit = game.send(1, shooter.flightTick(), 3).hit;
 
-    // The field shows it for about a second.
+    QVERIFY(hit);
+    QCOMPARE(hit->at, game.at(3));
+    QCOMPARE(hit->shooter, 1u);
+    QCOMPARE(hit->shooterNumber, "1");
+    QCOMPARE(hit->target, 2u);
+    QCOMPARE(hit->targetNumber, "2");
+    // The marker's centre when its top touches the tank's bottom edge, y 320.
+    QVERIFY(std::abs(hit->where.x - 335) < 0.5);
+    QVERIFY(std::abs(hit->where.y - 327.5) < 0.5);
+
     QVERIFY(game.tank(2, 3.9)->recentlyHit);
     QCOMPARE(game.state.recentHits(game.at(3.9)).size(), 1u);
     QVERIFY(!game.tank(2, 4)->recentlyHit);
     QVERIFY(game.state.recentHits(game.at(4)).empty());
-
-    QVERIFY(flyOn(game, 1, shooter, 4).empty());
-    QCOMPARE(points(game, 1), 1);
-    QCOMPARE(hitsTaken(game, 3), 0);
-}
-
-void RefereeTest::flightThatPassesATankScoresNothing()
-{
-    GameFixture game;
-    game.open(1);
-    game.open(2);
-    SimulatedClient shooter(u"1", {48, 266});
-    SimulatedClient target(u"2", {250, 160});
-    place(game, 1, shooter);
-    place(game, 2, target);
-
-    QVERIFY(fireAndFly(game, 1, shooter).empty());
-    QCOMPARE(points(game, 1), 0);
-    QCOMPARE(hitsTaken(game, 2), 0);
 }
 
 void RefereeTest::playerWhoOnlyFiresHasATankWhereTheShellStarted_data()
@@ -181,7 +216,6 @@ void RefereeTest::playerWhoOnlyFiresHasATankWhereTheShellStarted()
 
     GameFixture game;
     game.open(1);
-    game.open(2);
     SimulatedClient firer(u"1", {248, 356}, heading);
     firer.fire();
     for (int tick = 1; tick <= 3; ++tick) {
@@ -193,62 +227,17 @@ void RefereeTest::playerWhoOnlyFiresHasATankWhereTheShellStarted()
     }
 
     // That tank can be hit.
-    SimulatedClient shooter(u"2", {248, 480});
-    place(game, 2, shooter, 4);
+    SimulatedClient shooter = join(game, 2, u"2", {248, 470}, 0, 4);
     const std::vector<game::HitEvent> hits = fireAndFly(game, 2, shooter, 5);
     QCOMPARE(hits.size(), 1u);
     QCOMPARE(hits[0].target, 1u);
 }
 
-void RefereeTest::shooterOwnTankIsNeverHit()
-{
-    GameFixture game;
-    game.open(1);
-    game.open(2);
-    game.open(3);
-    // The shell starts in the shooter's own box; another connection with the same player
-    // number is another player.
-    SimulatedClient shooter(u"1", {48, 266});
-    SimulatedClient sameNumber(u"1", {40, 160});
-    place(game, 1, shooter);
-    place(game, 2, sameNumber);
-
-    const std::vector<game::HitEvent> hits = fireAndFly(game, 1, shooter);
-    QCOMPARE(hits.size(), 1u);
-    QCOMPARE(hits[0].target, 2u);
-    QCOMPARE(hitsTaken(game, 1), 0);
-}
-
-void RefereeTest::nearerOfTwoTanksInOneStepIsHit()
-{
-    GameFixture game;
-    game.open(1);
-    game.open(2);
-    game.open(3);
-    SimulatedClient shooter(u"1", {48, 266});
-    // Both are met on the step from 196 to 166: the first to join at its bottom edge y 170,
-    // the second at y 180, sooner.
-    SimulatedClient further(u"2", {50, 150});
-    SimulatedClient nearer(u"3", {30, 160});
-    place(game, 1, shooter);
-    place(game, 2, further);
-    place(game, 3, nearer);
-
-    const std::vector<game::HitEvent> hits = fireAndFly(game, 1, shooter);
-    QCOMPARE(hits.size(), 1u);
-    QCOMPARE(hits[0].target, 3u);
-    QCOMPARE(hits[0].at, game.at(3));
-}
-
 void RefereeTest::newFlightAfterAHitCanHitAgain()
 {
     GameFixture game;
-    game.open(1);
-    game.open(2);
-    SimulatedClient shooter(u"1", {48, 266});
-    SimulatedClient target(u"2", {40, 160});
-    place(game, 1, shooter);
-    place(game, 2, target);
+    SimulatedClient shooter = join(game, 1, u"1", {48, 256});
+    join(game, 2, u"2", {40, 150});
 
     shooter.fire();
     for (int tick = 1; tick <= 4; ++tick) {
@@ -284,11 +273,9 @@ void RefereeTest::tanksThatTakeNoPartAreNotHit()
     QFETCH(bool, hit);
 
     GameFixture game;
-    game.open(1);
-    game.open(2);
     // Fires to the left, level with the target's place.
-    SimulatedClient shooter(u"1", {258, 160}, 270);
-    place(game, 1, shooter);
+    SimulatedClient shooter = join(game, 1, u"1", {248, 160}, 270);
+    game.open(2);
     for (const QByteArray &line : targetLines) {
         game.send(2, line.toStdString());
     }
@@ -302,16 +289,10 @@ void RefereeTest::tanksThatTakeNoPartAreNotHit()
 void RefereeTest::scoreboardSortsByPointsThenJoinOrder()
 {
     GameFixture game;
-    game.open(1);
-    game.open(2);
-    game.open(3);
-    SimulatedClient target(u"1", {40, 160});
-    SimulatedClient fromBelow(u"2", {48, 266});
+    join(game, 1, u"1", {40, 150});
+    SimulatedClient fromBelow = join(game, 2, u"2", {48, 256});
     // From the right, level with the target and clear of the other shooter.
-    SimulatedClient fromTheRight(u"3", {260, 168}, 270);
-    place(game, 1, target);
-    place(game, 2, fromBelow);
-    place(game, 3, fromTheRight);
+    SimulatedClient fromTheRight = join(game, 3, u"3", {250, 158}, 270);
 
     const auto order = [&] {
         std::vector<game::ConnectionId> ids;
@@ -334,14 +315,9 @@ void RefereeTest::scoreboardSortsByPointsThenJoinOrder()
 void RefereeTest::newRoundZeroesScoresAndForgetsLeavers()
 {
     GameFixture game;
-    game.open(1);
-    game.open(2);
-    game.open(3);
-    SimulatedClient shooter(u"1", {48, 266});
-    SimulatedClient target(u"2", {40, 160});
-    place(game, 1, shooter);
-    place(game, 2, target);
-    game.send(3, SimulatedClient(u"3", {300, 300}).drive());
+    SimulatedClient shooter = join(game, 1, u"1", {48, 256});
+    join(game, 2, u"2", {40, 150});
+    join(game, 3, u"3", {300, 290});
     fireAndFly(game, 1, shooter);
     game.close(3, 30);
 
@@ -358,12 +334,8 @@ void RefereeTest::newRoundZeroesScoresAndForgetsLeavers()
 void RefereeTest::timedRoundStartsAnewAtItsEnd()
 {
     GameFixture game(60s);
-    game.open(1);
-    game.open(2);
-    SimulatedClient shooter(u"1", {48, 266});
-    SimulatedClient target(u"2", {40, 160});
-    place(game, 1, shooter);
-    place(game, 2, target);
+    SimulatedClient shooter = join(game, 1, u"1", {48, 256});
+    join(game, 2, u"2", {40, 150});
 
     fireAndFly(game, 1, shooter, 1);
     QCOMPARE(game.state.roundTimeLeft(game.at(3)),

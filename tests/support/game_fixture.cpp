@@ -6,7 +6,7 @@
 #include <algorithm>
 
 GameFixture::GameFixture(std::optional<std::chrono::seconds> roundLength)
-    : start(Clock::now())
+    : start()
     , state(start, roundLength)
 {
 }

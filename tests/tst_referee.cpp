@@ -25,8 +25,8 @@ SimulatedClient join(GameFixture &game, game::ConnectionId id, std::u16string nu
     return client;
 }
 
-// Sends the flight's reports one a second from `seconds` on, until the client's own bound test
-// would end it; returns the hits in the order they came.
+// Sends the flight's reports one a second from `seconds` on, until the flight ends; returns the
+// hits in the order they came.
 std::vector<game::HitEvent> flyOn(GameFixture &game, game::ConnectionId id, SimulatedClient &client,
                                   double seconds)
 {
@@ -36,8 +36,7 @@ std::vector<game::HitEvent> flyOn(GameFixture &game, game::ConnectionId id, Simu
         if (outcome.hit) {
             hits.push_back(*outcome.hit);
         }
-    } while (client.shell().x >= 0 && client.shell().x <= 400 && client.shell().y >= 0 &&
-             client.shell().y <= 520);
+    } while (client.isShellFlying());
     return hits;
 }
 

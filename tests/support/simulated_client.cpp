@@ -3,6 +3,7 @@
 
 #include "simulated_client.h"
 
+#include "core/field_bounds.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 constexpr std::int32_t kTankStep = 10;
 constexpr std::int32_t kShellStep = 30;
+// The window's outer size: its 380 x 480 client area with a frame and a title bar.
+constexpr int kOuterWidth = 396;
+constexpr int kOuterHeight = 519;
 
 } // namespace
 
@@ -39,11 +43,13 @@ void SimulatedClient::fire()
 {
     shell_ = tank_;
     shellAngle_ = tankAngle_;
+    shellFlying_ = true;
 }
 
 std::string SimulatedClient::flightTick()
 {
     shell_ = core::motionStep(shell_, shellAngle_, kShellStep);
+    shellFlying_ = !core::hasPassedAnEdge(shell_, kOuterWidth, kOuterHeight);
     return report(u'1', shell_, shellAngle_);
 }
 

@@ -24,8 +24,9 @@ public:
     std::string drive();
     // "gun": the shell onto the tank, with the tank's angle.
     void fire();
-    // One flight tick: the shell's step and its report.
+    // One flight tick: the shell's step and its report; past a window edge the flight ends.
     std::string flightTick();
+    bool isShellFlying() const { return shellFlying_; }
 
     core::FieldPoint tank() const { return tank_; }
     core::FieldPoint shell() const { return shell_; }
@@ -39,6 +40,7 @@ private:
     float tankAngle_;
     core::FieldPoint shell_{};
     float shellAngle_ = 0;
+    bool shellFlying_ = false;
 };
 
 } // namespace testsupport

@@ -27,30 +27,37 @@ Point operator+(Point a, Point b)
 {
     return {a.x + b.x, a.y + b.y};
 }
+
 Point operator-(Point a, Point b)
 {
     return {a.x - b.x, a.y - b.y};
 }
+
 Point operator-(Point a)
 {
     return {-a.x, -a.y};
 }
+
 Point operator*(double k, Point a)
 {
     return {k * a.x, k * a.y};
 }
+
 double dot(Point a, Point b)
 {
     return a.x * b.x + a.y * b.y;
 }
+
 Point perpendicular(Point a)
 {
     return {-a.y, a.x};
 }
+
 double length(Point a)
 {
     return std::hypot(a.x, a.y);
 }
+
 bool isModest(Point a)
 {
     return std::abs(a.x) <= kLargestOffset && std::abs(a.y) <= kLargestOffset;

@@ -29,8 +29,8 @@ struct TurnedBox {
 //
 // Exact up to rounding: the earliest fraction at which the closed ellipse and the closed box
 // share a point; 0 when they already do at the start, also for a marker that does not move.
-// A marker box of zero width or height, a value that is not finite, and shapes so far apart that
-// their offsets exceed about 1e75 pixels (far beyond any 32-bit float) touch nothing.
+// A marker box of zero width or height, a value that is not finite, and values so large that
+// offsets exceed about 1e75 pixels (far beyond any 32-bit float) touch nothing.
 std::optional<double> firstContact(const TurnedBox &marker, Point markerEnd,
                                    const TurnedBox &target);
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 Q_DECLARE_METATYPE(game::Point)
 Q_DECLARE_METATYPE(game::TurnedBox)
@@ -76,8 +77,8 @@ void HitGeometryTest::touchesFirstWhereTheSweptEllipseMeetsTheBox_data()
         << game::Point{115, 167.5} << game::Point{115, 137.5} << 0.0 << game::tankBox({100, 115}, 0)
         << 0.5;
 
-    // Flying up beside the right edge (x = 130): the corner (130, 130) is met 17.5 ahead of the
-    // start, where tangency needs the centre 5 to the right of the edge.
+    // Flying up beside the right edge (x = 130), whose corner (130, 130) lies 17.5 ahead of the
+    // start; tangency puts the centre 5 to the right of the edge.
     const double grazing = reachesCorner(17.5, 30, 4.99, 5, 7.5);
     QTest::newRow("graze just touching")
         << game::Point{134.99, 147.5} << game::Point{134.99, 117.5} << 0.0 << tank << grazing;
@@ -102,8 +103,8 @@ void HitGeometryTest::touchesFirstWhereTheSweptEllipseMeetsTheBox_data()
     QTest::newRow("turned 45, the grazed corner is gone")
         << touchingFrom << touchingTo << 45.0 << turnedTank << kNoContact;
 
-    // Flying up with the centre at x = 140: the ellipse reaches down to 135, past the unturned
-    // box, but not past the diamond's right corner (diamondCorner, 115).
+    // Flying up with the centre at x = 140: the ellipse reaches left to 135, clear of the
+    // unturned box but not of the diamond's right corner (diamondCorner, 115).
     QTest::newRow("turned 45, a corner reaches out: unturned")
         << game::Point{140, 137.5} << game::Point{140, 107.5} << 0.0 << tank << kNoContact;
     const double rightCorner = reachesCorner(137.5 - 115, 30, 140 - diamondCorner, 5, 7.5);

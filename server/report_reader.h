@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tankserver {
+
+enum class ReportKind { Tank, Shell }; // kind digit '0', '1'
+
+struct PositionReport {
+    // The player-number bytes as received ("?" where the client could not encode).
+    std::string player;
+    ReportKind kind;
+    // The values that the number texts denote.
+    double x;
+    double y;
+    double angle;
+};
+
+struct ReadReport {
+    PositionReport report;
+    // Exactly one split was possible: the line sets or changes the connection's player number.
+    bool certain;
+};
+
+// A position report line is player number, kind digit, X, " ", Y, ";", angle, and it is read
+// from the right: the angle follows the last ";", Y lies between the last space before it and
+// the ";", and what is left is player number + kind digit + X. X and Y are report numbers of
+// precision 6, the angle of precision 5, all three with one and the same decimal separator: "."
+// or "," or "?" (what the client's encoding makes of a non-ASCII one). Nothing marks where the
+// player number ends, so every split is listed whose kind digit is "0" or "1" and whose X is a
+// report number, and one is chosen: the split with the player number that this connection's
+// earlier lines established, if there is one; else the only split; else the split with the
+// shortest non-empty player number. "10100.0 50.0;90.0" is player "1" at 100 or player "101" at
+// 0: on a connection known as "101" it is the latter, on any other the former.
+//
+// knownPlayer: the player number of this connection's last certain report, if any. nullopt when
+// the line (without its CR LF) is not a report. Never throws.
+std::optional<ReadReport> readReport(std::string_view line,
+                                     std::optional<std::string_view> knownPlayer);
+
+// The value of one report number of precision P (5 or 6) with the given separator ('.', ',' or
+// '?'), or nullopt when the client cannot send that text. Exactly the texts that the client's
+// formatter produces, an optional "-" and then one of
+//   - the plain form: "0" or 1 to P digits without a leading zero, the separator, one digit;
+//     with P digits before the separator the digit after it is "0"; never "-0.0";
+//   - the exponent form: a digit 1-9, optionally the separator and 1 to P-1 digits of which the
+//     last is not "0", "E", an exponent from P to 38 without sign or leading zeros; at most the
+//     largest float's magnitude.
+std::optional<double> readReportNumber(std::string_view text, int precision, char separator);
+
+} // namespace tankserver

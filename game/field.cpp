@@ -7,16 +7,6 @@
 
 namespace game {
 
-TurnedBox tankBox(const Pose &pose)
-{
-    return {pose.topLeft, kTankSize, kTankSize, pose.angle};
-}
-
-TurnedBox shellBox(const Pose &pose)
-{
-    return {pose.topLeft, kShellWidth, kShellHeight, pose.angle};
-}
-
 Point centreOf(const TurnedBox &box)
 {
     return {box.topLeft.x + box.width / 2, box.topLeft.y + box.height / 2};

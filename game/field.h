@@ -13,10 +13,7 @@ namespace game {
 inline constexpr double kFieldWidth = 380;
 inline constexpr double kFieldHeight = 480;
 
-// The client's tank picture and shell marker boxes, and how far a shell flies per report.
-inline constexpr double kTankSize = 30;
-inline constexpr double kShellWidth = 10;
-inline constexpr double kShellHeight = 15;
+// How far a shell flies from one report to the next.
 inline constexpr std::int32_t kShellStep = 30;
 
 // Where a report puts an object: the top-left corner of its unturned box, and its angle in
@@ -26,8 +23,6 @@ struct Pose {
     double angle;
 };
 
-TurnedBox tankBox(const Pose &pose);
-TurnedBox shellBox(const Pose &pose);
 Point centreOf(const TurnedBox &box);
 
 // An object counts as on the field while its box's centre is, edges included: a tank half over

@@ -4,11 +4,10 @@
 #include "game/game_state.h"
 
 #include "game/referee.h"
+#include "game/shapes.h"
 #include "server/report_reader.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace game {
 
@@ -22,13 +21,6 @@ constexpr auto kHitShownFor = 1s;
 // A shell stops showing once its last report is more than kShellShownFor old.
 constexpr auto kJustAfter = std::chrono::steady_clock::duration(1);
 
-// The client reports floats; a number beyond them cannot come from it, and would overflow the
-// float arithmetic of the motion step.
-bool fitsAFloat(double value)
-{
-    return std::abs(value) <= std::numeric_limits<float>::max();
-}
-
 bool isShown(const Player &player, GameState::Clock::time_point now)
 {
     return player.isConnected() || now - *player.closedAt < kLeaverShownFor;
@@ -37,7 +29,7 @@ bool isShown(const Player &player, GameState::Clock::time_point now)
 bool isShellShown(const Flight &flight, GameState::Clock::time_point now)
 {
     return !flight.hasHit() && now - flight.lastReportAt() <= kShellShownFor &&
-           isOnField(centreOf(shellBox(flight.shell())));
+           isOnField(centreOf(shellBox(flight.shell().topLeft, flight.shell().angle)));
 }
 
 bool wasHitRecently(const Player &player, GameState::Clock::time_point now)
@@ -70,7 +62,7 @@ LineOutcome GameState::lineReceived(ConnectionId id, const tankserver::Assembled
     advanceTo(now);
     Player *player = find(id);
     if (!player || !player->isConnected()) {
-        return {LineKind::NotAReport, std::nullopt};
+        return {false, std::nullopt};
     }
     ++player->linesReceived;
     player->lastLineAt = now;
@@ -78,26 +70,24 @@ LineOutcome GameState::lineReceived(ConnectionId id, const tankserver::Assembled
     // A cut line lacks its end, so whatever it reads as is not what was sent.
     std::optional<tankserver::ReadReport> read;
     if (!line.cut) {
-        read = tankserver::readReport(line.text, player->number);
+        read = tankserver::readReport(line.text, player->settledNumber);
     }
-    if (!read || !fitsAFloat(read->report.x) || !fitsAFloat(read->report.y) ||
-        !fitsAFloat(read->report.angle)) {
+    if (!read) {
         ++player->linesNotReports;
-        return {LineKind::NotAReport, std::nullopt};
+        return {false, std::nullopt};
     }
     if (read->certain) {
-        player->number = read->report.player;
-    } else if (player->number != read->report.player) {
-        return {LineKind::PlayerInDoubt, std::nullopt};
+        player->settledNumber = read->report.player;
     }
+    player->number = read->report.player;
 
     const Pose pose{{read->report.x, read->report.y}, read->report.angle};
     if (read->report.kind == tankserver::ReportKind::Tank) {
         player->tank = pose;
         player->tankReported = true;
-        return {LineKind::Report, std::nullopt};
+        return {true, std::nullopt};
     }
-    return {LineKind::Report, applyShell(*player, pose, now)};
+    return {true, applyShell(*player, pose, now)};
 }
 
 std::optional<HitEvent> GameState::applyShell(Player &shooter, const Pose &report,
@@ -174,7 +164,8 @@ std::vector<TankView> GameState::tanks(Clock::time_point now) const
     for (const auto &[joined, player] : players_) {
         if (player.tank && isShown(player, now)) {
             views.push_back({player.id, *player.number, player.colour, *player.tank,
-                             player.isConnected(), isOnField(centreOf(tankBox(*player.tank))),
+                             player.isConnected(),
+                             isOnField(centreOf(tankBox(player.tank->topLeft, player.tank->angle))),
                              wasHitRecently(player, now)});
         }
     }

@@ -23,16 +23,9 @@
 
 namespace game {
 
-enum class LineKind {
-    Report,
-    NotAReport,
-    // Several readings of the line, none with the number that this connection has been using:
-    // where the player number ends is in doubt, and so is X. Such a line takes no part.
-    PlayerInDoubt,
-};
-
 struct LineOutcome {
-    LineKind kind;
+    // The caller notes a line that is not a report as such; it changed nothing on the field.
+    bool isReport;
     // The hit that this line's shell scored, if any.
     std::optional<HitEvent> hit;
 };

@@ -24,8 +24,11 @@ struct Player {
     std::string peer;
     // Index into kPlayerColours.
     int colour;
-    // Set and changed by reports that read without doubt; empty until the first one.
+    // The player number of the last report, empty until the first: until then the connection
+    // takes no part in the game.
     std::optional<std::string> number{};
+    // Set and changed by the reports that read without doubt; it settles the lines that do not.
+    std::optional<std::string> settledNumber{};
 
     std::uint64_t linesReceived = 0;
     std::uint64_t linesNotReports = 0;
@@ -42,7 +45,6 @@ struct Player {
     bool tankReported = false;
     std::optional<Flight> flight{};
 
-    // A connection becomes a player in the game with its first report that reads without doubt.
     bool hasPlayed() const { return number.has_value(); }
     bool isConnected() const { return !closedAt; }
 };

@@ -3,6 +3,8 @@
 
 #include "game/referee.h"
 
+#include "game/shapes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,9 +25,11 @@ double distanceToSegment(Point point, Point from, Point to)
     return std::hypot(point.x - (from.x + along * dx), point.y - (from.y + along * dy));
 }
 
-// Every turned tank box lies within this circle about its centre, and the marker within half its
-// height about its own, so tanks further from the marker centre's path cannot be met.
-const double kReach = kTankSize * std::sqrt(2.0) / 2 + kShellHeight / 2 + 1;
+// Every turned tank box lies within half its diagonal of its centre, and the marker within half
+// its height of its own, so tanks further from the marker centre's path cannot be met.
+constexpr TurnedBox kTank = tankBox({0, 0}, 0);
+constexpr TurnedBox kShell = shellBox({0, 0}, 0);
+const double kReach = std::hypot(kTank.width, kTank.height) / 2 + kShell.height / 2 + 1;
 
 } // namespace
 
@@ -34,10 +38,10 @@ const double kReach = kTankSize * std::sqrt(2.0) / 2 + kShellHeight / 2 + 1;
 std::optional<TankHit> firstTankHit(const Player &shooter, Players &players)
 {
     const Flight &flight = *shooter.flight;
-    const TurnedBox marker = shellBox({flight.sweptFrom(), flight.shell().angle});
+    const TurnedBox marker = shellBox(flight.sweptFrom(), flight.shell().angle);
     const Point end = flight.shell().topLeft;
     const Point pathFrom = centreOf(marker);
-    const Point pathTo = centreOf(shellBox(flight.shell()));
+    const Point pathTo = centreOf(shellBox(end, flight.shell().angle));
 
     std::optional<TankHit> first;
     double firstFraction = 0;
@@ -45,7 +49,7 @@ std::optional<TankHit> firstTankHit(const Player &shooter, Players &players)
         if (player.id == shooter.id || !player.tank || !player.isConnected()) {
             continue;
         }
-        const TurnedBox target = tankBox(*player.tank);
+        const TurnedBox target = tankBox(player.tank->topLeft, player.tank->angle);
         if (distanceToSegment(centreOf(target), pathFrom, pathTo) > kReach) {
             continue;
         }

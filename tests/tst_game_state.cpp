@@ -3,6 +3,7 @@
 
 #include "game/field.h"
 #include "game/palette.h"
+#include "game/shapes.h"
 #include "game_fixture.h"
 #include "simulated_client.h"
 
@@ -17,7 +18,7 @@ class GameStateTest : public QObject {
 
 private slots:
     void drawsEachConnectionsTankWhereItsReportsPutIt();
-    void playerNumberFollowsTheLinesThatReadWithoutDoubt();
+    void linesReadByTheNumberThatTheConnectionSettled();
     void lineThatIsNotAReportIsCountedAndChangesNothing_data();
     void lineThatIsNotAReportIsCountedAndChangesNothing();
     void shellShowsWhileFreshAndOnTheField_data();
@@ -38,7 +39,7 @@ void GameStateTest::drawsEachConnectionsTankWhereItsReportsPutIt()
     SimulatedClient first(u"1", {48, 256});
     SimulatedClient second(u"2", {200, 300}, 90);
 
-    QCOMPARE(game.send(1, first.drive(), 1).kind, game::LineKind::Report);
+    QVERIFY(game.send(1, first.drive(), 1).isReport);
     game.send(2, second.drive(), 1);
     game.send(2, second.drive(), 2);
 
@@ -65,28 +66,30 @@ void GameStateTest::drawsEachConnectionsTankWhereItsReportsPutIt()
     QCOMPARE(game.state.connectedCount(), 2u);
 }
 
-void GameStateTest::playerNumberFollowsTheLinesThatReadWithoutDoubt()
+void GameStateTest::linesReadByTheNumberThatTheConnectionSettled()
 {
     GameFixture game;
     game.open(1);
-
-    // Player "1" at X 100, or player "101" at X 0: with no number yet, the line takes no part.
-    QCOMPARE(game.send(1, "10100.0 50.0;90.0").kind, game::LineKind::PlayerInDoubt);
-    QVERIFY(!game.tank(1));
     QCOMPARE(game.scoreLine(1)->playerNumber, std::nullopt);
 
-    QCOMPARE(game.send(1, "1048.0 246.0;0.0").kind, game::LineKind::Report);
-    QCOMPARE(game.scoreLine(1)->playerNumber, "1");
-
-    // Now the number seen decides.
-    QCOMPARE(game.send(1, "10100.0 50.0;90.0").kind, game::LineKind::Report);
+    // Player "1" at X 100 or player "101" at X 0: with no number settled, the shorter.
+    QVERIFY(game.send(1, "10100.0 50.0;90.0").isReport);
+    QCOMPARE(game.tank(1)->playerNumber, "1");
     QCOMPARE(game.tank(1)->pose.topLeft.x, 100.0);
 
-    // The player edited the number box.
+    // Only player "101" can be at X -5: that settles the number.
+    game.send(1, "1010-5.0 246.0;270.0");
+    QCOMPARE(game.tank(1)->playerNumber, "101");
+    game.send(1, "10100.0 50.0;90.0");
+    QCOMPARE(game.tank(1)->playerNumber, "101");
+    QCOMPARE(game.tank(1)->pose.topLeft.x, 0.0);
+
+    // The player edited the number box: "23" at X 210 or "2302" at X 0.
     SimulatedClient renamed(u"23", {200, 40}, 90);
     game.send(1, renamed.drive());
     QCOMPARE(game.tank(1)->playerNumber, "23");
     QCOMPARE(game.tank(1)->pose.topLeft.x, 210.0);
+    QCOMPARE(game.scoreLine(1)->playerNumber, "23");
     QCOMPARE(game.scoreLine(1)->linesReceived, 4u);
     QCOMPARE(game.scoreLine(1)->linesNotReports, 0u);
 }
@@ -116,7 +119,7 @@ void GameStateTest::lineThatIsNotAReportIsCountedAndChangesNothing()
     const game::LineOutcome outcome =
         game.state.lineReceived(1, {line.toStdString(), cut}, game.at(1));
 
-    QCOMPARE(outcome.kind, game::LineKind::NotAReport);
+    QVERIFY(!outcome.isReport);
     QVERIFY(!outcome.hit);
     QCOMPARE(game.tank(1, 1)->pose.topLeft.x, 48.0);
     QCOMPARE(game.tank(1, 1)->pose.topLeft.y, 246.0);
@@ -255,7 +258,8 @@ void GameStateTest::tankOffTheFieldIsMarkedOnTheNearestEdge()
 
     const game::TankView tank = *game.tank(1, ticks);
     QCOMPARE(tank.onField, onField);
-    const game::Point mark = game::nearestFieldPoint(game::centreOf(game::tankBox(tank.pose)));
+    const game::Point mark =
+        game::nearestFieldPoint(game::centreOf(game::tankBox(tank.pose.topLeft, tank.pose.angle)));
     QCOMPARE(mark.x, markX);
     QCOMPARE(mark.y, markY);
 }

@@ -252,22 +252,19 @@ void RefereeTest::newFlightAfterAHitCanHitAgain()
 
 void RefereeTest::tanksThatTakeNoPartAreNotHit_data()
 {
-    QTest::addColumn<QByteArrayList>("targetLines");
+    QTest::addColumn<QByteArray>("targetLine");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("hit");
 
-    // Player "2" at X 100, or "201" at X 0: only a number already seen settles it.
-    const QByteArray twoReadings("20100.0 150.0;0.0");
-    const QByteArray plain("2048.0 150.0;0.0");
-    QTest::newRow("in play") << QByteArrayList{plain, twoReadings} << false << true;
-    QTest::newRow("number in doubt") << QByteArrayList{twoReadings} << false << false;
-    QTest::newRow("never reported") << QByteArrayList{"hello"} << false << false;
-    QTest::newRow("left the game") << QByteArrayList{plain} << true << false;
+    const QByteArray atTheTarget("20100.0 150.0;0.0");
+    QTest::newRow("in play") << atTheTarget << false << true;
+    QTest::newRow("never reported") << QByteArray("hello") << false << false;
+    QTest::newRow("left the game") << atTheTarget << true << false;
 }
 
 void RefereeTest::tanksThatTakeNoPartAreNotHit()
 {
-    QFETCH(QByteArrayList, targetLines);
+    QFETCH(QByteArray, targetLine);
     QFETCH(bool, closes);
     QFETCH(bool, hit);
 
@@ -275,9 +272,7 @@ void RefereeTest::tanksThatTakeNoPartAreNotHit()
     // Fires to the left, level with the target's place.
     SimulatedClient shooter = join(game, 1, u"1", {248, 160}, 270);
     game.open(2);
-    for (const QByteArray &line : targetLines) {
-        game.send(2, line.toStdString());
-    }
+    game.send(2, targetLine.toStdString());
     if (closes) {
         game.close(2, 0.5);
     }

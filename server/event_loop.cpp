@@ -3,8 +3,8 @@
 
 #include "server/event_loop.h"
 
+#include "link/fd.h"
 #include "server/escape.h"
-#include "server/fd.h"
 #include "server/line_assembler.h"
 #include "server/output.h"
 #include "server/sockets.h"
@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto acceptPause = std::chrono::milliseconds(500);
 
 struct Client {
-    Fd fd;
+    serverlink::Fd fd;
     std::string peer;
     LineAssembler lines;
 };
@@ -131,7 +131,7 @@ void serve(int listener, int stopSignals)
 
         for (std::size_t i = 0; i < clients.size(); ++i) {
             if (polled[i + 2].revents != 0 && !readFrom(clients[i])) {
-                clients[i].fd = Fd();
+                clients[i].fd = serverlink::Fd();
             }
         }
         std::erase_if(clients, [](const Client &client) { return !client.fd; });

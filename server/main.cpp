@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     const auto &options = std::get<Options>(parsed);
 
     try {
-        const Fd stopSignals = catchStopSignals();
+        const serverlink::Fd stopSignals = catchStopSignals();
         const Listener listener = openListener(options.address, options.port);
         printEvent("listening on " + listener.endpoint);
         serve(listener.fd.get(), stopSignals.get());

@@ -32,15 +32,12 @@ void check(bool ok, const char *what)
 
 } // namespace
 
-Fd catchStopSignals()
+serverlink::Fd catchStopSignals()
 {
     int ends[2];
-    check(::pipe(ends) == 0, "cannot create the signal pipe");
-    Fd readEnd(ends[0]);
-    for (const int end : ends) {
-        check(::fcntl(end, F_SETFL, O_NONBLOCK) == 0 && ::fcntl(end, F_SETFD, FD_CLOEXEC) == 0,
-              "cannot set up the signal pipe");
-    }
+    check(::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0, "cannot create the signal pipe");
+    serverlink::Fd readEnd(ends[0]);
+    // The write end stays open for as long as the process runs: a handler may use it at any time.
     writeEnd = ends[1];
 
     struct sigaction action {};

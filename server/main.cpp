@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "link/open_files_limit.h"
 #include "server/event_loop.h"
 #include "server/options.h"
 #include "server/output.h"
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
 {
     using namespace tankserver;
 
+    // One descriptor per client: as many clients as the system lets this user have.
+    serverlink::raiseOpenFilesLimit();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const auto parsed = parseOptions(args);
     if (std::holds_alternative<ShowHelp>(parsed)) {

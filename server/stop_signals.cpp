@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace tankserver {
 
@@ -47,6 +48,13 @@ serverlink::Fd catchStopSignals()
         check(::sigaction(signal, &action, nullptr) == 0, "cannot catch SIGINT and SIGTERM");
     }
     return readEnd;
+}
+
+int readStopSignal(int readEnd)
+{
+    unsigned char signal = 0;
+    [[maybe_unused]] const ssize_t got = ::read(readEnd, &signal, 1);
+    return signal;
 }
 
 } // namespace tankserver

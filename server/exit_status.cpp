@@ -4,6 +4,7 @@
 #include "server/exit_status.h"
 
 #include <cstdio>
+#include <system_error>
 
 namespace tankserver {
 
@@ -11,7 +12,9 @@ int reportFailure(std::string_view program, const std::exception &error)
 {
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
                  error.what());
-    return exitFailed;
+    const auto *systemError = dynamic_cast<const std::system_error *>(&error);
+    return systemError && systemError->code() == std::errc::address_in_use ? exitAddressInUse
+                                                                           : exitFailed;
 }
 
 } // namespace tankserver

@@ -38,8 +38,13 @@ constexpr std::string_view textAndStatuses =
     R"(In TEXT, printable ASCII stands for itself except \ and ", written \\ and
 \"; tab and CR are \t and \r; any other byte is \xNN (lowercase hex).
 
-Ctrl-C (SIGINT) or SIGTERM stops the server with exit status 0. Status 1:
-it cannot listen (e.g. the port is in use); status 2: bad arguments.
+Exit status:
+  0  stopped by Ctrl-C (SIGINT) or SIGTERM
+  1  it cannot listen for another reason (e.g. an address that is not this
+     machine's), or it failed while serving
+  2  bad arguments
+  3  the address is in use: another program, most likely a server, already
+     listens on that port
 )";
 
 } // namespace

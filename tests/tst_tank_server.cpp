@@ -152,7 +152,7 @@ private slots:
     void stopsCleanlyOnSignal_data();
     void stopsCleanlyOnSignal();
     void raisesItsOpenFilesLimit();
-    void aPortInUseIsOneClearErrorAndStatus1();
+    void aPortInUseIsOneClearErrorAndStatus3();
     void answersTheCommandLine_data();
     void answersTheCommandLine();
 };
@@ -413,7 +413,7 @@ void TankServerTest::raisesItsOpenFilesLimit()
     QCOMPARE(match.captured(2).toULongLong(), quint64(limit.rlim_max));
 }
 
-void TankServerTest::aPortInUseIsOneClearErrorAndStatus1()
+void TankServerTest::aPortInUseIsOneClearErrorAndStatus3()
 {
     QTcpServer occupant;
     QVERIFY(occupant.listen(QHostAddress::LocalHost, 0));
@@ -422,7 +422,7 @@ void TankServerTest::aPortInUseIsOneClearErrorAndStatus1()
     const Finished finished = runToEnd({"--port", port});
 
     QCOMPARE(finished.status, QProcess::NormalExit);
-    QCOMPARE(finished.code, 1);
+    QCOMPARE(finished.code, 3);
     QCOMPARE(finished.out, QStringList());
     QCOMPARE(finished.err, QStringList{"tank-server: cannot listen on 127.0.0.1:" + port +
                                        ": Address already in use"});

@@ -20,6 +20,11 @@ std::string about(std::string_view peer, std::string_view what)
     return text;
 }
 
+std::string_view signalName(int signal)
+{
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
+}
+
 } // namespace
 
 std::string listeningText(std::string_view endpoint)
@@ -55,9 +60,7 @@ std::string acceptFailedText(int error)
 
 std::string stoppedText(int signal)
 {
-    return std::string("stopped by ") + (signal == SIGINT    ? "SIGINT"
-                                         : signal == SIGTERM ? "SIGTERM"
-                                                             : "a signal");
+    return "stopped by " + std::string(signalName(signal));
 }
 
 } // namespace tankserver

@@ -25,43 +25,10 @@ using tankserver::LineServer;
 
 namespace {
 
-// Every event as one string, and each client's socket as the server handed it over.
-class Recorder : public LineServer::Observer {
-public:
-    void clientConnected(ClientId id, std::string_view peer, int fd) override
-    {
-        events << QString("connected %1 %2").arg(id).arg(text(peer));
-        sockets[id] = fd;
-    }
-    void lineReceived(ClientId id, std::string_view, const tankserver::AssembledLine &line) override
-    {
-        events << QString("%1 %2 %3").arg(line.cut ? "cut" : "line").arg(id).arg(text(line.text));
-    }
-    void clientDisconnected(ClientId id, std::string_view, std::string_view unended,
-                            int error) override
-    {
-        const bool stillOpen = ::fcntl(sockets[id], F_GETFD) != -1;
-        events << QString("disconnected %1 \"%2\" %3%4")
-                      .arg(id)
-                      .arg(text(unended))
-                      .arg(error)
-                      .arg(stillOpen ? "" : " after the close");
-    }
-    void acceptFailed(int error) override { events << QString("accept failed %1").arg(error); }
-
-    // The events since the last call.
-    QStringList take() { return std::exchange(events, {}); }
-
-    std::map<ClientId, int> sockets;
-
-private:
-    static QString text(std::string_view bytes)
-    {
-        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    }
-
-    QStringList events;
-};
+QString latin1(std::string_view bytes)
+{
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
 
 bool waitReadable(int fd)
 {
@@ -69,11 +36,67 @@ bool waitReadable(int fd)
     return ::poll(&readable, 1, 5000) == 1;
 }
 
-std::uint16_t portOf(const LineServer &server)
-{
-    const std::string &endpoint = server.endpoint();
-    return std::uint16_t(std::stoi(endpoint.substr(endpoint.rfind(':') + 1)));
-}
+// A server on a loopback port of the system's choice, driven by hand; every event that it tells
+// is kept as one string.
+class DrivenServer : public LineServer::Observer {
+public:
+    std::uint16_t port() const
+    {
+        const std::string &endpoint = server.endpoint();
+        return std::uint16_t(std::stoi(endpoint.substr(endpoint.rfind(':') + 1)));
+    }
+
+    // The events since the last call.
+    QStringList take() { return std::exchange(events_, {}); }
+
+    // What one readiness brings, once the listener or the client's socket is readable.
+    QStringList whenListenerReadable()
+    {
+        if (!waitReadable(server.listenerFd())) {
+            return {"<listener not readable within 5 s>"};
+        }
+        server.listenerReadable();
+        return take();
+    }
+    QStringList whenReadable(ClientId id)
+    {
+        if (!waitReadable(sockets_.at(id))) {
+            return {"<client not readable within 5 s>"};
+        }
+        server.clientReadable(id);
+        return take();
+    }
+
+    void clientConnected(ClientId id, std::string_view peer, int fd) override
+    {
+        events_ << QString("connected %1 %2").arg(id).arg(latin1(peer));
+        sockets_[id] = fd;
+    }
+    void lineReceived(ClientId id, std::string_view, const tankserver::AssembledLine &line) override
+    {
+        events_
+            << QString("%1 %2 %3").arg(line.cut ? "cut" : "line").arg(id).arg(latin1(line.text));
+    }
+    void clientDisconnected(ClientId id, std::string_view, std::string_view unended,
+                            int error) override
+    {
+        const bool stillOpen = ::fcntl(sockets_.at(id), F_GETFD) != -1;
+        events_ << QString("disconnected %1 \"%2\" %3%4")
+                       .arg(id)
+                       .arg(latin1(unended))
+                       .arg(error)
+                       .arg(stillOpen ? "" : " after the close");
+    }
+    void acceptFailed(int error) override { events_ << QString("accept failed %1").arg(error); }
+
+private:
+    QStringList events_;
+    std::map<ClientId, int> sockets_;
+
+public:
+    // Last, so that what the observer calls touch is there first.
+    LineServer server{"127.0.0.1", 0, *this};
+};
 
 // A client of the server's, connected over loopback; its address:port as the server names it.
 struct Client {
@@ -114,57 +137,40 @@ private slots:
 
 void ServerCoreTest::servesEachClientByItsOwnId()
 {
-    Recorder recorder;
-    LineServer server("127.0.0.1", 0, recorder);
+    DrivenServer driven;
 
-    // A readiness that comes to nothing, as a loop may report: nothing waits, nothing happens.
-    server.listenerReadable();
-    QCOMPARE(recorder.take(), QStringList());
-
-    Client first(portOf(server));
-    QVERIFY(waitReadable(server.listenerFd()));
-    server.listenerReadable();
-    Client second(portOf(server));
-    QVERIFY(waitReadable(server.listenerFd()));
-    server.listenerReadable();
-    QCOMPARE(recorder.take(),
-             (QStringList{"connected 1 " + first.peer, "connected 2 " + second.peer}));
-
-    server.clientReadable(1);
-    QCOMPARE(recorder.take(), QStringList());
+    // Readinesses that come to nothing, as a loop may report: nothing waits, nothing happens.
+    driven.server.listenerReadable();
+    QCOMPARE(driven.take(), QStringList());
+    Client first(driven.port());
+    QCOMPARE(driven.whenListenerReadable(), QStringList{"connected 1 " + first.peer});
+    Client second(driven.port());
+    QCOMPARE(driven.whenListenerReadable(), QStringList{"connected 2 " + second.peer});
+    driven.server.clientReadable(1);
+    QCOMPARE(driven.take(), QStringList());
 
     first.send("one\r\ntw");
-    QVERIFY(waitReadable(recorder.sockets[1]));
-    server.clientReadable(1);
-    QCOMPARE(recorder.take(), QStringList{"line 1 one"});
-
+    QCOMPARE(driven.whenReadable(1), QStringList{"line 1 one"});
     first.socket.close();
-    QVERIFY(waitReadable(recorder.sockets[1]));
-    server.clientReadable(1);
-    QCOMPARE(recorder.take(), QStringList{R"(disconnected 1 "tw" 0)"});
+    QCOMPARE(driven.whenReadable(1), QStringList{R"(disconnected 1 "tw" 0)"});
     // A late readiness for a client that has gone, as a notifier may still deliver.
-    server.clientReadable(1);
-    QCOMPARE(recorder.take(), QStringList());
+    driven.server.clientReadable(1);
+    QCOMPARE(driven.take(), QStringList());
 
     second.send("two\n");
-    QVERIFY(waitReadable(recorder.sockets[2]));
-    server.clientReadable(2);
-    QCOMPARE(recorder.take(), QStringList{"line 2 two"});
-    QCOMPARE(server.clients().size(), 1u);
-    QCOMPARE(server.clients().front().id, 2u);
+    QCOMPARE(driven.whenReadable(2), QStringList{"line 2 two"});
+    QCOMPARE(driven.server.clients().size(), 1u);
+    QCOMPARE(driven.server.clients().front().id, 2u);
 }
 
 void ServerCoreTest::pausesAcceptingWithoutStallingTheConnected()
 {
-    Recorder recorder;
-    LineServer server("127.0.0.1", 0, recorder);
-    Client served(portOf(server));
-    QVERIFY(waitReadable(server.listenerFd()));
-    server.listenerReadable();
-    Client waiting(portOf(server));
-    QVERIFY(waitReadable(server.listenerFd()));
-    QCOMPARE(recorder.take().size(), 1);
-    QVERIFY(!server.acceptPausedUntil());
+    DrivenServer driven;
+    Client served(driven.port());
+    QCOMPARE(driven.whenListenerReadable(), QStringList{"connected 1 " + served.peer});
+    Client waiting(driven.port());
+    QVERIFY(waitReadable(driven.server.listenerFd()));
+    QVERIFY(!driven.server.acceptPausedUntil());
 
     // No descriptor free below the limit, so that the next accept fails for want of one.
     rlimit limit{};
@@ -175,23 +181,20 @@ void ServerCoreTest::pausesAcceptingWithoutStallingTheConnected()
     limit.rlim_cur = rlim_t(lowestFree);
     setrlimit(RLIMIT_NOFILE, &limit);
     const auto failedAt = LineServer::Clock::now();
-    server.listenerReadable();
+    driven.server.listenerReadable();
     setrlimit(RLIMIT_NOFILE, &saved);
 
-    QCOMPARE(recorder.take(), QStringList{QString("accept failed %1").arg(EMFILE)});
-    const auto pausedUntil = server.acceptPausedUntil();
+    QCOMPARE(driven.take(), QStringList{QString("accept failed %1").arg(EMFILE)});
+    const auto pausedUntil = driven.server.acceptPausedUntil();
     QVERIFY(pausedUntil);
     QVERIFY(*pausedUntil > failedAt && *pausedUntil <= failedAt + std::chrono::seconds(1));
 
     served.send("still served\n");
-    QVERIFY(waitReadable(recorder.sockets[1]));
-    server.clientReadable(1);
-    QCOMPARE(recorder.take(), QStringList{"line 1 still served"});
+    QCOMPARE(driven.whenReadable(1), QStringList{"line 1 still served"});
 
     std::this_thread::sleep_until(*pausedUntil);
-    QVERIFY(!server.acceptPausedUntil());
-    server.listenerReadable();
-    QCOMPARE(recorder.take(), QStringList{"connected 2 " + waiting.peer});
+    QVERIFY(!driven.server.acceptPausedUntil());
+    QCOMPARE(driven.whenListenerReadable(), QStringList{"connected 2 " + waiting.peer});
 }
 
 QTEST_GUILESS_MAIN(ServerCoreTest)

@@ -2,20 +2,17 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "link/format_settings.h"
-#include "link/line_encoding.h"
 #include "loopback_server.h"
-#include "server/report_reader.h"
 #include "swarm/connection.h"
 #include "swarm/send_times.h"
 #include "swarm/simulated_client.h"
 #include "swarm/swarm_options.h"
-#include "swarm/swarm_player.h"
+#include "swarm_replay.h"
 
 #include <QtTest>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
-#include <cmath>
 #include <optional>
 #include <poll.h>
 #include <sys/resource.h>
@@ -27,7 +24,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kClients = 20;
-constexpr std::uint64_t kSeed = 1;
 
 // A finished run of the program.
 struct Run {
@@ -81,41 +77,6 @@ struct Received {
         }
     }
 };
-
-bool isNear(double read, double stored)
-{
-    // One digit after the separator: the text is within half a unit of the float.
-    return std::fabs(read - stored) <= 0.05 + 1e-9 * std::fabs(stored);
-}
-
-// Whether client `client` of the swarm, replayed, sends exactly these lines, and the field
-// view's reader gives back from each one the replay's player, kind, position and angle. Empty
-// when it does, else what differs first.
-QString replayDiffers(const std::vector<std::string> &lines, std::uint32_t client,
-                      const std::u16string &playerNumber)
-{
-    swarm::SwarmPlayer player(playerNumber, kSeed, client);
-    std::string playerBytes;
-    serverlink::encodeLine(playerNumber, playerBytes);
-    playerBytes.resize(playerBytes.size() - 2);
-    std::string sent;
-    for (const std::string &line : lines) {
-        const std::optional<tankserver::ReadReport> read =
-            tankserver::readReport(line, playerBytes);
-        if (!read)
-            return QString("not a report: %1").arg(line.c_str());
-        const tankserver::PositionReport &report = read->report;
-        const swarm::Report replayed =
-            report.kind == tankserver::ReportKind::Tank ? player.driveTick() : player.flightTick();
-        player.client().encode(replayed, sent);
-        if (sent != line + "\r\n")
-            return QString("sent %1, replay %2").arg(line.c_str(), sent.c_str());
-        if (report.player != playerBytes || !isNear(report.x, replayed.at.x) ||
-            !isNear(report.y, replayed.at.y) || !isNear(report.angle, replayed.angle))
-            return QString("read back otherwise: %1").arg(line.c_str());
-    }
-    return {};
-}
 
 // The most lines that came within any `span`: many for ticks sent in bursts.
 std::size_t mostLinesWithin(std::vector<Clock::time_point> times, Clock::duration span)
@@ -238,7 +199,7 @@ void SwarmTest::playsEachConnectionAsOneClient()
                                                     ? QString::number(client + 1).toStdU16String()
                                                     : fixedPlayer.toStdU16String();
             if (!replayed[client]) {
-                differs = replayDiffers(connection.lines, client, playerNumber);
+                differs = swarmreplay::differs(connection.lines, client, playerNumber);
                 replayed[client] = differs.isEmpty();
             }
         }

@@ -13,13 +13,10 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace serverlink {
 
 namespace {
-
-constexpr int kNoSocket = -1;
 
 [[noreturn]] void throwSocketError(int posixError)
 {
@@ -40,7 +37,7 @@ void TcpClient::connect()
     if (host_.empty())
         throw std::runtime_error("A Host is required");
     if (!ioHandler_)
-        ioHandler_.emplace(IoHandler{kNoSocket});
+        ioHandler_.emplace();
     try {
         openSocket();
         connectSocket(hostAddress(host_, resolver_));
@@ -55,9 +52,9 @@ bool TcpClient::connected()
 {
     if (!ioHandler_)
         return false;
-    if (ioHandler_->socket >= 0)
+    if (ioHandler_->socket)
         discardReceived();
-    return ioHandler_->socket >= 0;
+    return bool(ioHandler_->socket);
 }
 
 void TcpClient::writeLine(std::u16string_view text)
@@ -65,16 +62,17 @@ void TcpClient::writeLine(std::u16string_view text)
     if (!ioHandler_)
         throw std::runtime_error("Not Connected");
     encodeLine(text, lineBytes_);
-    if (ioHandler_->socket < 0)
+    if (!ioHandler_->socket)
         throw std::runtime_error("Connection Closed Gracefully.");
     sendAll(lineBytes_);
 }
 
 void TcpClient::openSocket()
 {
-    ioHandler_->socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (ioHandler_->socket < 0)
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
         throwSocketError(errno);
+    ioHandler_->socket = Fd(socket);
 }
 
 void TcpClient::connectSocket(const in_addr &address)
@@ -83,7 +81,7 @@ void TcpClient::connectSocket(const in_addr &address)
     server.sin_family = AF_INET;
     server.sin_port = htons(port_);
     server.sin_addr = address;
-    const int socket = ioHandler_->socket;
+    const int socket = ioHandler_->socket.get();
     if (::connect(socket, reinterpret_cast<const sockaddr *>(&server), sizeof server) == 0)
         return;
     if (errno != EINTR)
@@ -108,7 +106,7 @@ void TcpClient::connectSocket(const in_addr &address)
 // a server that keeps sending is left for the next call.
 void TcpClient::discardReceived()
 {
-    const int socket = ioHandler_->socket;
+    const int socket = ioHandler_->socket.get();
     int pending = 0;
     if (ioctl(socket, FIONREAD, &pending) < 0)
         throwSocketError(errno);
@@ -130,7 +128,7 @@ void TcpClient::discardReceived()
 
 bool TcpClient::hasDataToRead() const
 {
-    pollfd readable{ioHandler_->socket, POLLIN, 0};
+    pollfd readable{ioHandler_->socket.get(), POLLIN, 0};
     return poll(&readable, 1, 0) > 0;
 }
 
@@ -139,7 +137,8 @@ void TcpClient::sendAll(std::string_view bytes)
     while (!bytes.empty()) {
         // MSG_NOSIGNAL: a peer that has gone must give an error, not a SIGPIPE that ends the
         // client.
-        const ssize_t sent = send(ioHandler_->socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t sent =
+            send(ioHandler_->socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR)
                 continue;
@@ -151,11 +150,10 @@ void TcpClient::sendAll(std::string_view bytes)
 
 void TcpClient::closeSocket()
 {
-    if (!ioHandler_ || ioHandler_->socket < 0)
+    if (!ioHandler_ || !ioHandler_->socket)
         return;
-    shutdown(ioHandler_->socket, SHUT_WR);
-    close(ioHandler_->socket);
-    ioHandler_->socket = kNoSocket;
+    shutdown(ioHandler_->socket.get(), SHUT_WR);
+    ioHandler_->socket.close();
 }
 
 } // namespace serverlink

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "link/fd.h"
 #include "link/host_address.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
 private:
     // The state of one connection: it exists from the first connect until a connect fails.
     struct IoHandler {
-        int socket; // negative once closed
+        Fd socket; // empty once closed
     };
 
     void openSocket();

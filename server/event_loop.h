@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include "server/line_server.h"
+
 namespace tankserver {
 
-// Accepts clients on the listener and prints what they send until a stop signal arrives on
-// stopSignals, then prints which one and returns. Throws std::system_error if poll() fails.
-void serve(int listener, int stopSignals);
+// Drives the server with poll() until a stop signal arrives on stopSignals; returns its number.
+// Throws std::system_error if poll() fails.
+int serve(LineServer &server, int stopSignals);
 
 } // namespace tankserver

@@ -3,10 +3,14 @@
 
 #include "server/options.h"
 
+#include "server/exit_status.h"
+
+#include <algorithm>
 #include <arpa/inet.h>
 #include <charconv>
+#include <cstdio>
 #include <netinet/in.h>
-#include <optional>
+#include <vector>
 
 namespace tankserver {
 
@@ -31,7 +35,8 @@ bool isNumericIpv4(const std::string &text)
 
 } // namespace
 
-std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args)
+std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args,
+                                                         std::span<const ProgramOption> own)
 {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -46,7 +51,8 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        if (name != "--address" && name != "--port") {
+        const auto ownOption = std::ranges::find(own, name, &ProgramOption::name);
+        if (name != "--address" && name != "--port" && ownOption == own.end()) {
             return UsageError{"unknown argument '" + std::string(arg) + "'"};
         }
         if (!value) {
@@ -56,7 +62,11 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
             value = args[++i];
         }
 
-        if (name == "--address") {
+        if (ownOption != own.end()) {
+            if (std::optional<std::string> error = ownOption->take(*value)) {
+                return UsageError{std::move(*error)};
+            }
+        } else if (name == "--address") {
             if (!isNumericIpv4(std::string(*value))) {
                 return UsageError{
                     "--address needs a numeric IPv4 address such as 127.0.0.1, not '" +
@@ -73,44 +83,22 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
     return options;
 }
 
-std::string_view usageLine()
+std::variant<Options, int> readCommandLine(int argc, char **argv, const ProgramHelp &help,
+                                           std::span<const ProgramOption> own)
 {
-    return "Usage: tank-server [--address A] [--port N] [--help]";
-}
-
-std::string_view helpText()
-{
-    return R"(Usage: tank-server [--address A] [--port N] [--help]
-
-A stand-in game server for the tank client: it accepts any number of TCP
-clients at once and prints every line they send. It never sends anything.
-
-  --address A  numeric IPv4 address to listen on (default 127.0.0.1: this
-               machine only). --address 0.0.0.0 listens on every network
-               interface and so serves a real game over the LAN.
-  --port N     TCP port, 0 to 65535 (default 1234; 0 picks a free one)
-  -h, --help   show this help and exit
-
-Output: one line per event, flushed at once, each starting with the local
-time as HH:MM:SS.mmm. PEER is the client's address:port.
-  TIME listening on ADDRESS:PORT
-  TIME PEER connected
-  TIME PEER line "TEXT"     a line, without its LF or CR LF
-  TIME PEER cut "TEXT"      the first 4096 bytes of a longer line; the
-                            rest of it, up to the next LF, is dropped
-  TIME PEER partial "TEXT"  bytes after the last line end when the client
-                            went away
-  TIME PEER disconnected
-  TIME PEER disconnected: REASON    when the connection failed, e.g. a reset
-  TIME accept failed: REASON        new clients wait half a second; the
-                                    connected ones are served meanwhile
-  TIME stopped by SIGINT            or SIGTERM
-In TEXT, printable ASCII stands for itself except \ and ", written \\ and
-\"; tab and CR are \t and \r; any other byte is \xNN (lowercase hex).
-
-Ctrl-C (SIGINT) or SIGTERM stops the server with exit status 0. Status 1:
-it cannot listen (e.g. the port is in use); status 2: bad arguments.
-)";
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const auto parsed = parseOptions(args, own);
+    if (std::holds_alternative<ShowHelp>(parsed)) {
+        const std::string text = helpText(help);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return exitStopped;
+    }
+    if (const auto *error = std::get_if<UsageError>(&parsed)) {
+        std::fprintf(stderr, "%.*s: %s\n%s\n", static_cast<int>(help.name.size()), help.name.data(),
+                     error->message.c_str(), usageLine(help).c_str());
+        return exitBadArguments;
+    }
+    return std::get<Options>(parsed);
 }
 
 } // namespace tankserver

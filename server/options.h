@@ -3,7 +3,11 @@
 
 #pragma once
 
+#include "server/help_text.h"
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +22,13 @@ struct Options {
     std::uint16_t port = 1234;
 };
 
+// An option of one program beyond --address, --port and --help. It takes a value, given as
+// "--name V" or "--name=V", which take() checks and keeps; for a bad one it returns the message.
+struct ProgramOption {
+    std::string_view name;
+    std::function<std::optional<std::string>(std::string_view value)> take;
+};
+
 struct ShowHelp {};
 
 struct UsageError {
@@ -25,10 +36,13 @@ struct UsageError {
 };
 
 // The command line without the program name, read from left to right up to the first error or
-// --help; a later --address or --port overrides an earlier one.
-std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args);
+// --help; a later option overrides an earlier one.
+std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args,
+                                                         std::span<const ProgramOption> own = {});
 
-std::string_view usageLine();
-std::string_view helpText();
+// The whole command line as every server reads it: the options to serve with, or, after the
+// help (status 0) or a usage error (status 2) has been printed, the status to exit with.
+std::variant<Options, int> readCommandLine(int argc, char **argv, const ProgramHelp &help,
+                                           std::span<const ProgramOption> own = {});
 
 } // namespace tankserver

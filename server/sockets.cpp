@@ -5,7 +5,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <system_error>
@@ -19,11 +18,6 @@ std::string endpointText(const sockaddr_in &address)
     char text[INET_ADDRSTRLEN];
     inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
     return std::string(text) + ':' + std::to_string(ntohs(address.sin_port));
-}
-
-bool makeNonBlocking(int fd)
-{
-    return ::fcntl(fd, F_SETFL, O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
 } // namespace
@@ -43,11 +37,11 @@ Listener openListener(const std::string &address, std::uint16_t port)
         fail();
     }
 
-    Fd fd(::socket(AF_INET, SOCK_STREAM, 0));
+    serverlink::Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     const int on = 1;
     if (!fd || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
         ::bind(fd.get(), reinterpret_cast<const sockaddr *>(&where), sizeof where) != 0 ||
-        ::listen(fd.get(), SOMAXCONN) != 0 || !makeNonBlocking(fd.get())) {
+        ::listen(fd.get(), SOMAXCONN) != 0) {
         fail();
     }
 
@@ -62,9 +56,11 @@ Accepted acceptClient(int listener)
 {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
-    Fd fd(::accept(listener, reinterpret_cast<sockaddr *>(&peer), &length));
-    if (!fd || !makeNonBlocking(fd.get())) {
-        return {Fd(), std::string(), errno};
+    serverlink::Fd fd(::accept4(listener, reinterpret_cast<sockaddr *>(&peer), &length,
+                                SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!fd) {
+        const int error = errno;
+        return {serverlink::Fd(), std::string(), error};
     }
     return {std::move(fd), endpointText(peer)};
 }

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "server/fd.h"
+#include "link/fd.h"
 
 #include <cstdint>
 #include <string>
@@ -11,18 +11,18 @@
 namespace tankserver {
 
 struct Listener {
-    Fd fd;
+    serverlink::Fd fd;
     // Where it really listens, as address:port, with the port the system picked for port 0.
     std::string endpoint;
 };
 
-// A non-blocking TCP listener with SO_REUSEADDR, so that a restarted server gets its port back at
-// once. Throws std::system_error, e.g. when the port is in use.
+// A non-blocking, close-on-exec TCP listener with SO_REUSEADDR, so that a restarted server gets
+// its port back at once. Throws std::system_error, e.g. when the port is in use.
 Listener openListener(const std::string &address, std::uint16_t port);
 
 struct Accepted {
-    // Non-blocking; empty when accepting failed.
-    Fd fd;
+    // Non-blocking and close-on-exec; empty when accepting failed.
+    serverlink::Fd fd;
     // The client's address:port.
     std::string peer;
     // The errno of the failure, 0 on success.

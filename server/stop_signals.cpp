@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace tankserver {
 
@@ -32,15 +33,12 @@ void check(bool ok, const char *what)
 
 } // namespace
 
-Fd catchStopSignals()
+serverlink::Fd catchStopSignals()
 {
     int ends[2];
-    check(::pipe(ends) == 0, "cannot create the signal pipe");
-    Fd readEnd(ends[0]);
-    for (const int end : ends) {
-        check(::fcntl(end, F_SETFL, O_NONBLOCK) == 0 && ::fcntl(end, F_SETFD, FD_CLOEXEC) == 0,
-              "cannot set up the signal pipe");
-    }
+    check(::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0, "cannot create the signal pipe");
+    serverlink::Fd readEnd(ends[0]);
+    // The write end stays open for as long as the process runs: a handler may use it at any time.
     writeEnd = ends[1];
 
     struct sigaction action {};
@@ -50,6 +48,13 @@ Fd catchStopSignals()
         check(::sigaction(signal, &action, nullptr) == 0, "cannot catch SIGINT and SIGTERM");
     }
     return readEnd;
+}
+
+int readStopSignal(int readEnd)
+{
+    unsigned char signal = 0;
+    [[maybe_unused]] const ssize_t got = ::read(readEnd, &signal, 1);
+    return signal;
 }
 
 } // namespace tankserver

@@ -7,6 +7,7 @@
 #include "window/tform2.h"
 
 #include <QtTest>
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <stdexcept>
 #include <thread>
@@ -42,12 +43,12 @@ class ConnectTest : public QObject {
 
 private slots:
     void connectsToTheTypedAddressAndEnablesTheButtons();
-    void reportsAFailedFirstConnectAndKeepsTheButtonsDisabled_data();
-    void reportsAFailedFirstConnectAndKeepsTheButtonsDisabled();
+    void reportsAFailedConnectAndKeepsTheButtonsAsTheyWere_data();
+    void reportsAFailedConnectAndKeepsTheButtonsAsTheyWere();
     void handsAnyOtherAddressTextToTheResolverUnchanged_data();
     void handsAnyOtherAddressTextToTheResolverUnchanged();
     void answersAlreadyConnectedAndKeepsTheConnection();
-    void reconnectsWithOnePressAfterTheServerClosed();
+    void reconnectsWithOnePressAfterTheServerClosedToTheAddressNowInTheBox();
     void serverSeesTheEndOfStreamWhenTheWindowGoes();
 };
 
@@ -64,32 +65,45 @@ void ConnectTest::connectsToTheTypedAddressAndEnablesTheButtons()
     QVERIFY(boxes.seen().isEmpty());
 }
 
-void ConnectTest::reportsAFailedFirstConnectAndKeepsTheButtonsDisabled_data()
+void ConnectTest::reportsAFailedConnectAndKeepsTheButtonsAsTheyWere_data()
 {
+    QTest::addColumn<bool>("connectedBefore");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("empty") << ""
+    const QString refused = "Socket Error # 10061\nConnection refused.";
+    QTest::newRow("empty") << false << ""
                            << "A Host is required.";
-    QTest::newRow("nobody listening") << "127.0.0.1"
-                                      << "Socket Error # 10061\nConnection refused.";
+    QTest::newRow("nobody listening") << false << "127.0.0.1" << refused;
+    QTest::newRow("empty, after the server closed") << true << ""
+                                                    << "A Host is required.";
+    QTest::newRow("nobody listening, after the server closed") << true << "127.0.0.1" << refused;
 }
 
-void ConnectTest::reportsAFailedFirstConnectAndKeepsTheButtonsDisabled()
+void ConnectTest::reportsAFailedConnectAndKeepsTheButtonsAsTheyWere()
 {
+    QFETCH(bool, connectedBefore);
     QFETCH(QString, address);
     QFETCH(QString, report);
+    LoopbackServer server;
     RefusingPort refusing;
-    Window window(refusing.port());
+    Window window(server.port());
     window.show();
-    window.Edit1->setText(address);
     ErrorBoxes boxes;
+    if (connectedBefore) {
+        window.pressCon();
+        server.accept().close();
+        std::this_thread::sleep_for(50ms);
+    }
+    window.IdTCPClient1.setPort(refusing.port());
+    window.Edit1->setText(address);
 
     window.pressCon();
 
     QCOMPARE(boxes.texts(), QStringList{report});
     QCOMPARE(boxes.seen().front().owner, &window);
-    QVERIFY(window.buttonsDisabled());
+    QCOMPARE(window.buttonsEnabled(), connectedBefore);
+    QCOMPARE(window.buttonsDisabled(), !connectedBefore);
 }
 
 void ConnectTest::handsAnyOtherAddressTextToTheResolverUnchanged_data()
@@ -143,18 +157,25 @@ void ConnectTest::answersAlreadyConnectedAndKeepsTheConnection()
     QCOMPARE(peer.read(7), "go on\r\n");
 }
 
-void ConnectTest::reconnectsWithOnePressAfterTheServerClosed()
+void ConnectTest::reconnectsWithOnePressAfterTheServerClosedToTheAddressNowInTheBox()
 {
     LoopbackServer server;
     Window window(server.port());
     window.show();
+    QStringList asked;
+    window.IdTCPClient1.setResolver([&asked](const std::string &host) {
+        asked.append(QString::fromStdString(host));
+        return in_addr{htonl(INADDR_LOOPBACK)};
+    });
     ErrorBoxes boxes;
     window.pressCon();
     server.accept().close();
     std::this_thread::sleep_for(50ms);
+    window.Edit1->setText("game.lan");
 
     window.pressCon();
 
+    QCOMPARE(asked, QStringList{"game.lan"});
     QVERIFY(server.accept().isValid());
     QVERIFY(boxes.seen().isEmpty());
 }

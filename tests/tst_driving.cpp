@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -170,17 +169,11 @@ void DrivingTest::failedWriteStopsTheDriveSilentlyAfterTheStep()
 {
     QFETCH(bool, reconnectRefused);
     ConnectedWindow window;
-    RefusingPort refusing;
     ErrorBoxes boxes;
-    if (reconnectRefused) {
-        window.peer.close();
-        std::this_thread::sleep_for(50ms);
-        window.IdTCPClient1.setPort(refusing.port());
-        QTest::mouseClick(window.Button3, Qt::LeftButton);
-    } else {
-        window.peer.reset();
-        std::this_thread::sleep_for(50ms);
-    }
+    if (reconnectRefused)
+        window.loseTheConnectionToARefusedReconnect();
+    else
+        window.resetByTheServer();
     const qsizetype reportsBefore = boxes.seen().size();
     window.Timer1->setEnabled(true);
 

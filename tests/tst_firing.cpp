@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -42,6 +41,7 @@ private slots:
     void shellKeepsTheAngleItWasFiredWith();
     void gunDuringAFlightRestartsTheShellAndKeepsTheSchedule();
     void stopDuringAFlightStopsOnlyTheTank();
+    void failedWriteIsReportedEachTickAndTheFlightGoesOn_data();
     void failedWriteIsReportedEachTickAndTheFlightGoesOn();
     void ticksWhileErrorBoxesAreOpenLeaveTheWindowUsable();
 };
@@ -143,14 +143,33 @@ void FiringTest::stopDuringAFlightStopsOnlyTheTank()
     QVERIFY(window.Timer2->isEnabled());
 }
 
+void FiringTest::failedWriteIsReportedEachTickAndTheFlightGoesOn_data()
+{
+    QTest::addColumn<bool>("reconnectRefused");
+    QTest::addColumn<QStringList>("reports");
+
+    // After the reset the system refuses every later send as on a broken pipe.
+    const QString brokenPipe = "Socket Error # 32\nBroken pipe.";
+    QTest::newRow("connection reset")
+        << false
+        << QStringList{"Socket Error # 10054\nConnection reset by peer.", brokenPipe, brokenPipe};
+    QTest::newRow("no connection after a refused reconnect")
+        << true << QStringList(3, "Not Connected.");
+}
+
 void FiringTest::failedWriteIsReportedEachTickAndTheFlightGoesOn()
 {
+    QFETCH(bool, reconnectRefused);
+    QFETCH(QStringList, reports);
     ConnectedWindow window;
     window.Image1->setPosition({48, 70});
     QTest::mouseClick(window.Button4, Qt::LeftButton);
-    window.peer.reset();
-    std::this_thread::sleep_for(50ms);
     ErrorBoxes boxes;
+    if (reconnectRefused)
+        window.loseTheConnectionToARefusedReconnect();
+    else
+        window.resetByTheServer();
+    const qsizetype reportsBefore = boxes.seen().size();
 
     emit window.Timer2->tick();
     QVERIFY(window.Timer2->isEnabled());
@@ -161,18 +180,14 @@ void FiringTest::failedWriteIsReportedEachTickAndTheFlightGoesOn()
     // The third step passes the top edge: that tick still tried to report.
     QVERIFY(!window.Timer2->isEnabled());
     QCOMPARE(window.Ellipse1->Position().y, -20.0f);
-    QCOMPARE(boxes.seen().size(), 3);
-    for (const QString &text : boxes.texts())
-        QVERIFY2(text.startsWith("Socket Error # "), qPrintable(text));
-    QCOMPARE(boxes.texts().front(), "Socket Error # 10054\nConnection reset by peer.");
+    QCOMPARE(boxes.texts().mid(reportsBefore), reports);
 }
 
 void FiringTest::ticksWhileErrorBoxesAreOpenLeaveTheWindowUsable()
 {
     ConnectedWindow window;
     window.Image1->setPosition({48, 40});
-    window.peer.reset();
-    std::this_thread::sleep_for(50ms);
+    window.resetByTheServer();
     ErrorBoxes boxes(1500ms);
 
     // The first tick's box is still open when the second tick comes and fails too.

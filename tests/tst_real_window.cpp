@@ -105,6 +105,8 @@ void RealWindowTest::reportsToTheServerAndEndsWhenClosed()
     QProcess client;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
+    // The locale as the build compiled it: the client reads its decimal symbol from there.
+    environment.insert("LOCPATH", TEST_LOCALE_PATH);
     environment.insert("LC_ALL", locale);
     client.setProcessEnvironment(environment);
     // What the client says (a sanitizer's report, say) shows in the test's output.

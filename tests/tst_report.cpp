@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <new>
 #include <optional>
@@ -178,24 +177,6 @@ void compareUnderChangedConditions(const std::vector<float> &sample,
             }
         }
     }
-}
-
-// The name of an installed C locale whose decimal point is a comma, if there is one.
-std::optional<std::string> installedDecimalCommaLocale()
-{
-    const std::string current = std::setlocale(LC_ALL, nullptr);
-    std::optional<std::string> found;
-    for (const char *name :
-         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "ru_RU.utf8",
-          "nl_NL.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8", "pt_BR.UTF-8", "de_DE", "fr_FR"}) {
-        if (std::setlocale(LC_ALL, name) &&
-            std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
-            found = name;
-            break;
-        }
-    }
-    std::setlocale(LC_ALL, current.c_str());
-    return found;
 }
 
 } // namespace
@@ -439,14 +420,15 @@ void ReportTest::ignoresTheRoundingMode()
 
 void ReportTest::ignoresACLocaleWithADecimalComma()
 {
-    const std::optional<std::string> commaLocale = installedDecimalCommaLocale();
-    if (!commaLocale) {
-        QSKIP("No C locale with a decimal comma is installed");
-    }
+    // The build's own de_DE.UTF-8, in place of whatever the machine has.
+    qputenv("LOCPATH", TEST_LOCALE_PATH);
     const std::string current = std::setlocale(LC_ALL, nullptr);
+    QVERIFY(std::setlocale(LC_ALL, "de_DE.UTF-8"));
+    QCOMPARE(std::localeconv()->decimal_point, ",");
+    std::setlocale(LC_ALL, current.c_str());
 
     compareUnderChangedConditions(
-        sample_, [&commaLocale] { std::setlocale(LC_ALL, commaLocale->c_str()); },
+        sample_, [] { std::setlocale(LC_ALL, "de_DE.UTF-8"); },
         [&current] { std::setlocale(LC_ALL, current.c_str()); });
 }
 

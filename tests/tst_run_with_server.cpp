@@ -129,6 +129,8 @@ private slots:
     void usesAServerAlreadyListening_data();
     void usesAServerAlreadyListening();
     void refusesToRunWithoutADisplay();
+    void checksItsArguments_data();
+    void checksItsArguments();
     void runsNoClientWhenTheServerCannotStart();
 };
 
@@ -199,8 +201,10 @@ void RunWithServerTest::usesAServerAlreadyListening()
     const QStringList lines = run.linesToEnd();
 
     QCOMPARE(run.process.exitCode(), status);
-    QCOMPARE(lines, (QStringList{"run-with-server: a server is already listening on 127.0.0.1:" +
-                                     port + "; the client will use it",
+    QCOMPARE(lines, (QStringList{"tank-server: cannot listen on 127.0.0.1:" + port +
+                                     ": Address already in use",
+                                 "run-with-server: a server is already listening there; the "
+                                 "client will use it",
                                  "client started"}));
     QVERIFY(occupant.isListening());
     QVERIFY(!run.anyLeft());
@@ -219,6 +223,37 @@ void RunWithServerTest::refusesToRunWithoutADisplay()
     QVERIFY2(lines[0].contains("DISPLAY") && lines[0].contains("WAYLAND_DISPLAY"),
              qPrintable(lines[0]));
     QVERIFY(!run.anyLeft());
+}
+
+void RunWithServerTest::checksItsArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("complaint");
+
+    const QString tooFew = "run-with-server: needs a client and a server to run";
+    QTest::newRow("none") << QStringList() << tooFew;
+    QTest::newRow("no server") << QStringList{"true"} << tooFew;
+    QTest::newRow("client not found")
+        << QStringList{"/nonexistent/tank-client", TANK_SERVER_PATH}
+        << "run-with-server: cannot run '/nonexistent/tank-client': not an executable program";
+    QTest::newRow("server a folder")
+        << QStringList{"true", "/"} << "run-with-server: cannot run '/': not an executable program";
+}
+
+void RunWithServerTest::checksItsArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, complaint);
+
+    QProcess process;
+    process.setProcessEnvironment(withDisplay());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(RUN_WITH_SERVER_PATH, arguments);
+    QVERIFY(process.waitForFinished(waitMs));
+
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAll()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{complaint, "Usage: run-with-server CLIENT SERVER [SERVER-ARGUMENT...]"}));
 }
 
 void RunWithServerTest::runsNoClientWhenTheServerCannotStart()

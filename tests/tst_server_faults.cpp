@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
 #include <stdexcept>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -82,8 +81,7 @@ void ServerFaultsTest::resetDuringADriveAndAFlightStopsOnlyTheDrive()
     ErrorBoxes boxes;
     QTest::mouseClick(window.Button2, Qt::LeftButton);
     QTest::mouseClick(window.Button4, Qt::LeftButton);
-    window.peer.reset();
-    std::this_thread::sleep_for(50ms);
+    window.resetByTheServer();
 
     emit window.Timer1->tick();
     emit window.Timer2->tick();
@@ -91,8 +89,8 @@ void ServerFaultsTest::resetDuringADriveAndAFlightStopsOnlyTheDrive()
 
     QVERIFY(!window.Timer1->isEnabled());
     QVERIFY(window.Timer2->isEnabled());
-    QCOMPARE(boxes.seen().size(), 1);
-    QVERIFY(boxes.texts().front().startsWith("Socket Error # "));
+    // The drive tick met the reset; the flight tick meets the send refused after it.
+    QCOMPARE(boxes.texts(), QStringList{"Socket Error # 32\nBroken pipe."});
     QCOMPARE(window.Image1->Position().y, 236.0f);
     QCOMPARE(window.Ellipse1->Position().y, 226.0f);
 }

@@ -8,13 +8,32 @@
 
 #include <QtTest>
 #include <arpa/inet.h>
+#include <bit>
 #include <cerrno>
+#include <dlfcn.h>
 #include <netdb.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
 
 using serverlink::TcpClient;
 using namespace std::chrono_literals;
+
+namespace {
+
+int sendCalls = 0;
+
+} // namespace
+
+// Every send of this program passes here on its way to the system's, so that a test can count
+// the calls that a line write makes.
+extern "C" ssize_t send(int socket, const void *bytes, size_t count, int flags)
+{
+    using Send = ssize_t (*)(int, const void *, size_t, int);
+    static const auto systemSend = std::bit_cast<Send>(dlsym(RTLD_NEXT, "send"));
+    ++sendCalls;
+    return systemSend(socket, bytes, count, flags);
+}
 
 namespace {
 
@@ -29,13 +48,15 @@ template <typename Action> QString failureOf(Action action)
     return {};
 }
 
-// A resolver that knows no name and notes each text that it was asked for.
-struct UnknownNames {
+// A resolver whose every lookup fails with the given getaddrinfo() code, and that notes each text
+// that it was asked for.
+struct FailingLookups {
+    int lookupError;
     QStringList *asked;
     in_addr operator()(const std::string &host) const
     {
         asked->append(QString::fromStdString(host));
-        throw std::runtime_error(serverlink::resolverErrorMessage(EAI_NONAME));
+        throw std::runtime_error(serverlink::resolverErrorMessage(lookupError));
     }
 };
 
@@ -59,17 +80,21 @@ class ServerLinkTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void sendsEachLineWithCrLfOneBytePerCodeUnit_data();
-    void sendsEachLineWithCrLfOneBytePerCodeUnit();
+    void sendsEachLineInOneCallWithCrLfOneBytePerCodeUnit_data();
+    void sendsEachLineInOneCallWithCrLfOneBytePerCodeUnit();
     void answersAlreadyConnectedWhileTheConnectionIsOpen();
     void reconnectsInTheSamePressAfterTheServerClosed_data();
     void reconnectsInTheSamePressAfterTheServerClosed();
-    void refusedConnectLeavesNoConnection();
+    void failedReconnectAfterTheServerClosedSendsNothing_data();
+    void failedReconnectAfterTheServerClosedSendsNothing();
+    void reportsAResetAtTheNextConnectAndConnectsAtTheOneAfter();
     void requiresAHostBeforeOpeningASocket();
-    void failsWritesWithTheSocketErrorAfterAReset();
+    void failsWritesWithTheSocketErrorOnceTheServerHasGone_data();
+    void failsWritesWithTheSocketErrorOnceTheServerHasGone();
     void serverSeesTheEndOfStreamWhenTheClientGoes();
     void asksTheResolverOnlyForTextsThatAreNoAddress_data();
     void asksTheResolverOnlyForTextsThatAreNoAddress();
+    void reportsALookupThatFindsNoNameServer();
     void findsLocalhostThroughTheSystemResolver();
     void readsDottedDecimalAddresses_data();
     void readsDottedDecimalAddresses();
@@ -77,7 +102,7 @@ private slots:
     void describesSocketErrors();
 };
 
-void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit_data()
+void ServerLinkTest::sendsEachLineInOneCallWithCrLfOneBytePerCodeUnit_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QByteArray>("bytes");
@@ -86,16 +111,19 @@ void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit_data()
     QTest::newRow("empty") << "" << QByteArray("\r\n");
     QTest::newRow("cyrillic") << "Ж1" << QByteArray("?1\r\n");
     QTest::newRow("outside the BMP") << "\U0001F600" << QByteArray("??\r\n");
+    QTest::newRow("long") << QString(4000, '7') << QByteArray(4000, '7') + "\r\n";
 }
 
-void ServerLinkTest::sendsEachLineWithCrLfOneBytePerCodeUnit()
+void ServerLinkTest::sendsEachLineInOneCallWithCrLfOneBytePerCodeUnit()
 {
     QFETCH(QString, line);
     QFETCH(QByteArray, bytes);
     ConnectedClient link;
+    sendCalls = 0;
 
     link.client.writeLine(line.toStdU16String());
 
+    QCOMPARE(sendCalls, 1);
     QCOMPARE(QByteArray::fromStdString(link.peer.read(bytes.size())), bytes);
 }
 
@@ -136,18 +164,56 @@ void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed()
     QCOMPARE(second.read(7), "again\r\n");
 }
 
-void ServerLinkTest::refusedConnectLeavesNoConnection()
+void ServerLinkTest::failedReconnectAfterTheServerClosedSendsNothing_data()
 {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("connectFailure");
+    QTest::addColumn<QString>("writeFailure");
+
+    // Refused: the connection is gone. No host: it stays closed.
+    QTest::newRow("refused") << "127.0.0.1" << true << "Socket Error # 10061\r\nConnection refused."
+                             << "Not Connected";
+    QTest::newRow("no host") << "" << false << "A Host is required"
+                             << "Connection Closed Gracefully.";
+}
+
+void ServerLinkTest::failedReconnectAfterTheServerClosedSendsNothing()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, refused);
+    QFETCH(QString, connectFailure);
+    QFETCH(QString, writeFailure);
     ConnectedClient link;
     RefusingPort refusing;
     link.peer.close();
     std::this_thread::sleep_for(50ms);
-    link.client.setPort(refusing.port());
+    link.client.setHost(host.toStdString());
+    if (refused)
+        link.client.setPort(refusing.port());
+    sendCalls = 0;
+
+    QCOMPARE(failureOf([&] { link.client.connect(); }), connectFailure);
+    QCOMPARE(failureOf([&] { link.client.writeLine(u"lost"); }), writeFailure);
+    QVERIFY(!link.client.connected());
+    QCOMPARE(sendCalls, 0);
+}
+
+void ServerLinkTest::reportsAResetAtTheNextConnectAndConnectsAtTheOneAfter()
+{
+    ConnectedClient link;
+    link.peer.reset();
+    std::this_thread::sleep_for(50ms);
 
     QCOMPARE(failureOf([&] { link.client.connect(); }),
-             "Socket Error # 10061\r\nConnection refused.");
-    QCOMPARE(failureOf([&] { link.client.writeLine(u"lost"); }), "Not Connected");
-    QVERIFY(!link.client.connected());
+             "Socket Error # 10054\r\nConnection reset by peer.");
+    QVERIFY(!link.server.accept(200ms).isValid());
+
+    link.client.connect();
+    LoopbackServer::Peer second = link.server.accept();
+    QVERIFY(second.isValid());
+    link.client.writeLine(u"again");
+    QCOMPARE(second.read(7), "again\r\n");
 }
 
 void ServerLinkTest::requiresAHostBeforeOpeningASocket()
@@ -158,17 +224,37 @@ void ServerLinkTest::requiresAHostBeforeOpeningASocket()
     QCOMPARE(failureOf([&] { client.writeLine(u"x"); }), "Not Connected");
 }
 
-void ServerLinkTest::failsWritesWithTheSocketErrorAfterAReset()
+void ServerLinkTest::failsWritesWithTheSocketErrorOnceTheServerHasGone_data()
 {
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QStringList>("failures");
+
+    const QString brokenPipe = "Socket Error # 32\r\nBroken pipe";
+    QTest::newRow("reset") << true
+                           << QStringList{"Socket Error # 10054\r\nConnection reset by peer.",
+                                          brokenPipe, brokenPipe};
+    // The first line still goes out; the server's system answers it with a reset.
+    QTest::newRow("closed") << false << QStringList{"", brokenPipe, brokenPipe};
+}
+
+void ServerLinkTest::failsWritesWithTheSocketErrorOnceTheServerHasGone()
+{
+    QFETCH(bool, reset);
+    QFETCH(QStringList, failures);
     ConnectedClient link;
-    link.peer.reset();
+    if (reset)
+        link.peer.reset();
+    else
+        link.peer.close();
     std::this_thread::sleep_for(50ms);
 
-    const QString failure = failureOf([&] { link.client.writeLine(u"1048.0 246.0;0.0"); });
-    QVERIFY2(failure.startsWith("Socket Error # "), qPrintable(failure));
-
-    // The socket stays open: the next write tries again and fails again.
-    QVERIFY(failureOf([&] { link.client.writeLine(u"x"); }).startsWith("Socket Error # "));
+    // The socket stays open: each write tries again.
+    QStringList seen;
+    for (qsizetype write = 0; write < failures.size(); ++write) {
+        seen.append(failureOf([&] { link.client.writeLine(u"1048.0 246.0;0.0"); }));
+        std::this_thread::sleep_for(50ms);
+    }
+    QCOMPARE(seen, failures);
 }
 
 void ServerLinkTest::serverSeesTheEndOfStreamWhenTheClientGoes()
@@ -205,7 +291,7 @@ void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress()
     QFETCH(QString, host);
     QStringList asked;
     TcpClient client;
-    client.setResolver(UnknownNames{&asked});
+    client.setResolver(FailingLookups{EAI_NONAME, &asked});
     client.setHost(host.toStdString());
 
     QCOMPARE(failureOf([&] { client.connect(); }), "Socket Error # 11001\r\nHost not found.");
@@ -219,6 +305,19 @@ void ServerLinkTest::asksTheResolverOnlyForTextsThatAreNoAddress()
     client.setPort(server.port());
     client.connect();
     QVERIFY(asked.isEmpty());
+}
+
+void ServerLinkTest::reportsALookupThatFindsNoNameServer()
+{
+    QStringList asked;
+    TcpClient client;
+    client.setResolver(FailingLookups{EAI_AGAIN, &asked});
+    client.setHost("gameserver");
+
+    QCOMPARE(failureOf([&] { client.connect(); }),
+             "Socket Error # -3\r\nTemporary failure in name resolution");
+    QCOMPARE(asked, QStringList{"gameserver"});
+    QCOMPARE(failureOf([&] { client.writeLine(u"x"); }), "Not Connected");
 }
 
 void ServerLinkTest::findsLocalhostThroughTheSystemResolver()

@@ -7,7 +7,8 @@
 #include <vector>
 
 // The outcome of parsing, as one comparable string.
-static QString parseOutcome(const QStringList &arguments)
+static QString parseOutcome(const QStringList &arguments,
+                            std::span<const tankserver::ProgramOption> own = {})
 {
     std::vector<std::string> texts;
     for (const QString &argument : arguments) {
@@ -15,7 +16,7 @@ static QString parseOutcome(const QStringList &arguments)
     }
     const std::vector<std::string_view> args(texts.begin(), texts.end());
 
-    const auto parsed = tankserver::parseOptions(args);
+    const auto parsed = tankserver::parseOptions(args, own);
     if (const auto *options = std::get_if<tankserver::Options>(&parsed)) {
         return QString("listen %1:%2")
             .arg(QString::fromStdString(options->address))
@@ -33,6 +34,8 @@ class ServerOptionsTest : public QObject {
 private slots:
     void parsesTheCommandLine_data();
     void parsesTheCommandLine();
+    void takesAProgramsOwnOption_data();
+    void takesAProgramsOwnOption();
 };
 
 void ServerOptionsTest::parsesTheCommandLine_data()
@@ -77,6 +80,39 @@ void ServerOptionsTest::parsesTheCommandLine()
     QFETCH(QString, outcome);
 
     QCOMPARE(parseOutcome(arguments), outcome);
+}
+
+void ServerOptionsTest::takesAProgramsOwnOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("beside the shared ones")
+        << QStringList{"--rounds", "5", "--port", "1"} << "listen 127.0.0.1:1 rounds 5";
+    QTest::newRow("with =") << QStringList{"--rounds=7"} << "listen 127.0.0.1:1234 rounds 7";
+    QTest::newRow("its own error") << QStringList{"--rounds", "x"} << "error: --rounds: not 'x'";
+    QTest::newRow("missing value") << QStringList{"--rounds"} << "error: --rounds needs a value";
+    QTest::newRow("others still unknown")
+        << QStringList{"--round", "5"} << "error: unknown argument '--round'";
+}
+
+void ServerOptionsTest::takesAProgramsOwnOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, outcome);
+
+    QString rounds;
+    const tankserver::ProgramOption own[] = {
+        {"--rounds", [&rounds](std::string_view value) -> std::optional<std::string> {
+             if (value.find_first_not_of("0123456789") != value.npos) {
+                 return "--rounds: not '" + std::string(value) + "'";
+             }
+             rounds = QString::fromStdString(std::string(value));
+             return std::nullopt;
+         }}};
+
+    const QString parsed = parseOutcome(arguments, own);
+    QCOMPARE(rounds.isEmpty() ? parsed : parsed + " rounds " + rounds, outcome);
 }
 
 QTEST_GUILESS_MAIN(ServerOptionsTest)

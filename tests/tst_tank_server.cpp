@@ -151,7 +151,8 @@ private slots:
     void stampsWithTheLocalTime();
     void stopsCleanlyOnSignal_data();
     void stopsCleanlyOnSignal();
-    void aPortInUseIsOneClearErrorAndStatus1();
+    void raisesItsOpenFilesLimit();
+    void aPortInUseIsOneClearErrorAndStatus3();
     void answersTheCommandLine_data();
     void answersTheCommandLine();
 };
@@ -297,12 +298,11 @@ void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat()
 
 void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients()
 {
-    // A low descriptor limit, so that accepting fails with EMFILE after a few clients.
+    // A low descriptor limit that the server cannot raise, so that accepting fails with EMFILE
+    // after a few clients.
     Server server([](QProcess &process) {
         process.setChildProcessModifier([] {
-            rlimit limit{};
-            getrlimit(RLIMIT_NOFILE, &limit);
-            limit.rlim_cur = 16;
+            const rlimit limit{16, 16};
             setrlimit(RLIMIT_NOFILE, &limit);
         });
     });
@@ -386,7 +386,34 @@ void TankServerTest::stopsCleanlyOnSignal()
     QCOMPARE(server.process.exitCode(), 0);
 }
 
-void TankServerTest::aPortInUseIsOneClearErrorAndStatus1()
+void TankServerTest::raisesItsOpenFilesLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_max <= 64) {
+        QSKIP("the hard limit of open files leaves nothing to raise");
+    }
+    Server server([](QProcess &process) {
+        process.setChildProcessModifier([] {
+            rlimit lowered{};
+            getrlimit(RLIMIT_NOFILE, &lowered);
+            lowered.rlim_cur = 64;
+            setrlimit(RLIMIT_NOFILE, &lowered);
+        });
+    });
+    QVERIFY(server.port != 0);
+
+    QFile limits(QString("/proc/%1/limits").arg(server.process.processId()));
+    QVERIFY(limits.open(QIODevice::ReadOnly));
+    static const QRegularExpression openFiles(R"(^Max open files\s+(\d+)\s+(\d+)\s+files\s*$)",
+                                              QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = openFiles.match(QString::fromLatin1(limits.readAll()));
+    QVERIFY(match.hasMatch());
+    QCOMPARE(match.captured(1), match.captured(2));
+    QCOMPARE(match.captured(2).toULongLong(), quint64(limit.rlim_max));
+}
+
+void TankServerTest::aPortInUseIsOneClearErrorAndStatus3()
 {
     QTcpServer occupant;
     QVERIFY(occupant.listen(QHostAddress::LocalHost, 0));
@@ -395,7 +422,7 @@ void TankServerTest::aPortInUseIsOneClearErrorAndStatus1()
     const Finished finished = runToEnd({"--port", port});
 
     QCOMPARE(finished.status, QProcess::NormalExit);
-    QCOMPARE(finished.code, 1);
+    QCOMPARE(finished.code, 3);
     QCOMPARE(finished.out, QStringList());
     QCOMPARE(finished.err, QStringList{"tank-server: cannot listen on 127.0.0.1:" + port +
                                        ": Address already in use"});

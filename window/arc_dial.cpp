@@ -3,8 +3,10 @@
 
 #include "window/arc_dial.h"
 
+#include "core/heading.h"
 #include "window/dial_angle.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -24,6 +26,11 @@ ArcDial::ArcDial(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+}
+
+double ArcDial::bearing() const
+{
+    return core::headingFromDialValue(value_);
 }
 
 void ArcDial::paintEvent(QPaintEvent *)
@@ -67,6 +74,8 @@ void ArcDial::mouseMoveEvent(QMouseEvent *event)
         return;
     value_ = candidate;
     update();
+    QAccessibleValueChangeEvent announcement(this, bearing());
+    QAccessible::updateAccessibility(&announcement);
     emit changed();
 }
 

@@ -17,6 +17,8 @@ public:
     explicit ArcDial(QWidget *parent);
 
     float value() const { return value_; }
+    // The direction the dial points in, in degrees clockwise from screen-up, in [0, 360).
+    double bearing() const;
 
 signals:
     // Fired for every value taken during a drag, and once more at the release when the drag

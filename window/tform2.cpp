@@ -7,6 +7,7 @@
 #include "core/heading.h"
 #include "core/motion.h"
 #include "link/report.h"
+#include "window/accessible_controls.h"
 #include "window/error_report.h"
 #include "window/unit2.h"
 
@@ -42,6 +43,7 @@ TForm2::TForm2()
 {
     Form2 = this;
     applyStoredLayout();
+    describeControls();
     bindEvents();
     FormCreate();
 }
@@ -93,6 +95,31 @@ void TForm2::applyStoredLayout()
     IdTCPClient1.setPort(kServerPort);
 
     alignRows();
+}
+
+// What a screen reader says of each control. The buttons keep their captions as their names, so
+// that a user who controls the desktop by voice can say what they see.
+void TForm2::describeControls()
+{
+    controls::installAccessibleControls();
+    const auto describe = [](QWidget *control, const QString &name, const QString &description) {
+        control->setAccessibleName(name);
+        control->setAccessibleDescription(description);
+    };
+    Button3->setAccessibleDescription(
+        QStringLiteral("Connect to the game server at the address in the address box"));
+    describe(Edit1, QStringLiteral("Game server address"),
+             QStringLiteral("IPv4 address or host name of the game server, on port 1234"));
+    Button2->setAccessibleDescription(QStringLiteral("Drive the tank along its heading"));
+    describe(Edit2, QStringLiteral("Player number"),
+             QStringLiteral("Sent to the game server at the start of every report"));
+    describe(ArcDial1, QStringLiteral("Heading"),
+             QStringLiteral("Drag with the left mouse button: the tank turns towards the pointer, "
+                            "seen from the centre; 0 degrees is up, 90 right"));
+    Button4->setAccessibleDescription(QStringLiteral("Fire a shell along the tank's heading"));
+    Button1->setAccessibleDescription(QStringLiteral("Stop the tank"));
+    describe(Image1, QStringLiteral("Tank"), QStringLiteral("Your tank on the field"));
+    describe(Ellipse1, QStringLiteral("Shell"), QStringLiteral("Your shell in flight"));
 }
 
 template <typename Sender, typename Signal>

@@ -59,6 +59,7 @@ protected:
 
 private:
     void applyStoredLayout();
+    void describeControls();
     void bindEvents();
     void alignRows();
     void noteOuterSize();

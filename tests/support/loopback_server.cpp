@@ -11,7 +11,6 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -38,26 +37,9 @@ bool waitFor(int socket, short events, std::chrono::milliseconds timeout)
 
 } // namespace
 
-LoopbackServer::Peer::Peer(int socket)
-    : socket_(socket)
+LoopbackServer::Peer::Peer(serverlink::Fd socket)
+    : socket_(std::move(socket))
 {
-}
-
-LoopbackServer::Peer::Peer(Peer &&other) noexcept
-    : socket_(std::exchange(other.socket_, -1))
-{
-}
-
-LoopbackServer::Peer &LoopbackServer::Peer::operator=(Peer &&other) noexcept
-{
-    close();
-    socket_ = std::exchange(other.socket_, -1);
-    return *this;
-}
-
-LoopbackServer::Peer::~Peer()
-{
-    close();
 }
 
 std::string LoopbackServer::Peer::read(std::size_t count, std::chrono::milliseconds timeout)
@@ -68,11 +50,11 @@ std::string LoopbackServer::Peer::read(std::size_t count, std::chrono::milliseco
         const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
                                        deadline - std::chrono::steady_clock::now()),
                                    std::chrono::milliseconds(0));
-        if (!waitFor(socket_, POLLIN, left))
+        if (!waitFor(socket_.get(), POLLIN, left))
             break;
         char buffer[65536];
         const std::size_t wanted = std::min(sizeof buffer, count - received.size());
-        const ssize_t got = recv(socket_, buffer, wanted, 0);
+        const ssize_t got = recv(socket_.get(), buffer, wanted, 0);
         if (got <= 0)
             break;
         received.append(buffer, static_cast<std::size_t>(got));
@@ -94,35 +76,35 @@ std::string LoopbackServer::Peer::readLine(std::chrono::milliseconds timeout)
 
 bool LoopbackServer::Peer::seesEndOfStream(std::chrono::milliseconds timeout)
 {
-    if (!waitFor(socket_, POLLIN, timeout))
+    if (!waitFor(socket_.get(), POLLIN, timeout))
         return false;
     char byte;
-    return recv(socket_, &byte, 1, 0) == 0;
+    return recv(socket_.get(), &byte, 1, 0) == 0;
 }
 
 void LoopbackServer::Peer::send(std::string_view bytes)
 {
-    if (::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
+    if (::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
         static_cast<ssize_t>(bytes.size()))
         throw std::runtime_error("cannot send to the client");
 }
 
 std::size_t LoopbackServer::Peer::offer(std::string_view bytes)
 {
-    const ssize_t taken = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t taken =
+        ::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     return taken > 0 ? static_cast<std::size_t>(taken) : 0;
 }
 
 void LoopbackServer::Peer::close()
 {
-    if (socket_ >= 0)
-        ::close(std::exchange(socket_, -1));
+    socket_.close();
 }
 
 void LoopbackServer::Peer::reset()
 {
     const linger abort{1, 0};
-    setsockopt(socket_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    setsockopt(socket_.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     close();
 }
 
@@ -130,31 +112,21 @@ LoopbackServer::LoopbackServer(std::uint16_t port)
     : listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
 {
     const int reuse = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    port_ = bindToLoopback(listener_, port);
-    if (listen(listener_, 16) < 0)
+    setsockopt(listener_.get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    port_ = bindToLoopback(listener_.get(), port);
+    if (listen(listener_.get(), 16) < 0)
         throw std::runtime_error("cannot listen on loopback");
-}
-
-LoopbackServer::~LoopbackServer()
-{
-    ::close(listener_);
 }
 
 LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout)
 {
-    if (!waitFor(listener_, POLLIN, timeout))
+    if (!waitFor(listener_.get(), POLLIN, timeout))
         return Peer();
-    return Peer(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
+    return Peer(serverlink::Fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
 }
 
 RefusingPort::RefusingPort()
     : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    , port_(bindToLoopback(socket_))
+    , port_(bindToLoopback(socket_.get()))
 {
-}
-
-RefusingPort::~RefusingPort()
-{
-    ::close(socket_);
 }

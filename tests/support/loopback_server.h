@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "link/fd.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -16,12 +18,9 @@ public:
     class Peer {
     public:
         Peer() = default;
-        explicit Peer(int socket);
-        Peer(Peer &&other) noexcept;
-        Peer &operator=(Peer &&other) noexcept;
-        ~Peer();
+        explicit Peer(serverlink::Fd socket);
 
-        bool isValid() const { return socket_ >= 0; }
+        bool isValid() const { return bool(socket_); }
         // Reads until `count` bytes have come, the stream ends or the time is up.
         std::string read(std::size_t count,
                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -37,20 +36,17 @@ public:
         void reset();
 
     private:
-        int socket_ = -1;
+        serverlink::Fd socket_;
     };
 
     explicit LoopbackServer(std::uint16_t port = 0);
-    ~LoopbackServer();
-    LoopbackServer(const LoopbackServer &) = delete;
-    LoopbackServer &operator=(const LoopbackServer &) = delete;
 
     std::uint16_t port() const { return port_; }
     // The next connection, or an invalid peer when none comes within the time.
     Peer accept(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 private:
-    int listener_ = -1;
+    serverlink::Fd listener_;
     std::uint16_t port_ = 0;
 };
 
@@ -59,13 +55,10 @@ private:
 class RefusingPort {
 public:
     RefusingPort();
-    ~RefusingPort();
-    RefusingPort(const RefusingPort &) = delete;
-    RefusingPort &operator=(const RefusingPort &) = delete;
 
     std::uint16_t port() const { return port_; }
 
 private:
-    int socket_ = -1;
+    serverlink::Fd socket_;
     std::uint16_t port_ = 0;
 };

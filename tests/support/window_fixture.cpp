@@ -6,6 +6,7 @@
 #include "window/unit2.h"
 
 #include <QtTest>
+#include <thread>
 
 ShownWindow::ShownWindow()
 {
@@ -43,6 +44,21 @@ ConnectedWindow::ConnectedWindow()
     IdTCPClient1.setPort(server.port());
     QTest::mouseClick(Button3, Qt::LeftButton);
     peer = server.accept();
+}
+
+void ConnectedWindow::resetByTheServer()
+{
+    peer.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // lets the RST reach the client
+}
+
+void ConnectedWindow::loseTheConnectionToARefusedReconnect()
+{
+    RefusingPort refusing;
+    peer.close();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // lets the FIN reach the client
+    IdTCPClient1.setPort(refusing.port());
+    QTest::mouseClick(Button3, Qt::LeftButton);
 }
 
 QByteArray ConnectedWindow::received(qsizetype count, std::chrono::milliseconds timeout)

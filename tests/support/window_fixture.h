@@ -32,6 +32,12 @@ struct ConnectedWindow : ShownWindow {
 
     ConnectedWindow();
 
+    // The server resets the connection.
+    void resetByTheServer();
+    // The server closes the connection, and a press of "con" then finds nobody listening and
+    // reports it in a box: the window is left with no connection.
+    void loseTheConnectionToARefusedReconnect();
+
     QByteArray received(qsizetype count,
                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // The next line with its line end, or what came of it within the time.

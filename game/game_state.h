@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "game/connection_id.h"
+#include "game/field.h"
+#include "game/hit_event.h"
+#include "game/palette.h"
+#include "game/player.h"
+#include "game/round_clock.h"
+#include "game/scoreboard.h"
+#include "server/line_assembler.h"
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+struct LineOutcome {
+    // The caller notes a line that is not a report as such; it changed nothing on the field.
+    bool isReport;
+    // The hit that this line's shell scored, if any.
+    std::optional<HitEvent> hit;
+};
+
+struct TankView {
+    ConnectionId id;
+    std::string playerNumber;
+    int colour;
+    Pose pose;
+    // Drawn grey when not.
+    bool connected;
+    // Off the field, the view marks it at nearestFieldPoint of its box's centre.
+    bool onField;
+    bool recentlyHit;
+};
+
+struct ShellView {
+    ConnectionId id;
+    int colour;
+    Pose pose;
+};
+
+// Every connection's player, tank, shell and score, as the field's referee keeps them: the
+// server reports what happens on the connections, the view draws what the queries return. All
+// times come from the caller, in order; nothing here reads a clock or blocks.
+class GameState {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `roundLength` makes every round end on its own after that long; it is positive.
+    GameState(Clock::time_point start, std::optional<std::chrono::seconds> roundLength);
+
+    void connectionOpened(ConnectionId id, std::string peer, Clock::time_point now);
+    // Only for an open connection: a line for any other changes nothing.
+    LineOutcome lineReceived(ConnectionId id, const tankserver::AssembledLine &line,
+                             Clock::time_point now);
+    void connectionClosed(ConnectionId id, Clock::time_point now);
+
+    // Every score to zero, and the players who have left are forgotten.
+    void newRound(Clock::time_point now);
+    // Starts the next timed round when the current one is over, and forgets what no longer
+    // shows. Every call above does this first; call it also when nextTimedChange falls due.
+    void advanceTo(Clock::time_point now);
+
+    std::vector<TankView> tanks(Clock::time_point now) const;
+    std::vector<ShellView> shells(Clock::time_point now) const;
+    // The hits to show, oldest first.
+    std::vector<HitEvent> recentHits(Clock::time_point now) const;
+    std::vector<ScoreLine> scoreboard(Clock::time_point now) const;
+    std::size_t connectedCount() const;
+    // Empty without timed rounds.
+    std::optional<Clock::duration> roundTimeLeft(Clock::time_point now) const;
+
+    // The next moment at which the field or the round changes without any event: a shell or a hit
+    // stops showing, a leaver's tank goes, the round ends (not after `now` when advanceTo is due
+    // at once). The seconds since the last line, which change all the time, are not counted.
+    std::optional<Clock::time_point> nextTimedChange(Clock::time_point now) const;
+
+private:
+    Player *find(ConnectionId id);
+    void forget(Players::iterator player);
+    void resetScores();
+    std::optional<HitEvent> applyShell(Player &shooter, const Pose &report, Clock::time_point now);
+
+    Players players_;
+    std::unordered_map<ConnectionId, std::uint64_t> joinNumbers_;
+    std::uint64_t nextJoinNumber_ = 0;
+    Palette palette_;
+    RoundClock round_;
+    std::deque<HitEvent> recentHits_;
+    // Closed connections in the order they closed, so that those that never played can be
+    // forgotten once they no longer show.
+    std::deque<std::pair<Clock::time_point, ConnectionId>> departures_;
+};
+
+} // namespace game

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "game/connection_id.h"
+#include "game/hit_geometry.h"
+
+#include <chrono>
+#include <string>
+
+namespace game {
+
+struct HitEvent {
+    std::chrono::steady_clock::time_point at;
+    ConnectionId shooter;
+    std::string shooterNumber;
+    ConnectionId target;
+    std::string targetNumber;
+    // The centre of the shell's marker where it first touched the tank.
+    Point where;
+};
+
+} // namespace game

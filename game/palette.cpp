@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "game/palette.h"
+
+#include <algorithm>
+
+namespace game {
+
+int Palette::take()
+{
+    const auto least = std::min_element(holders_.begin(), holders_.end());
+    ++*least;
+    return static_cast<int>(least - holders_.begin());
+}
+
+void Palette::giveBack(int index)
+{
+    --holders_[static_cast<std::size_t>(index)];
+}
+
+} // namespace game

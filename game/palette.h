@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+struct Rgb {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+};
+
+// Clearly distinct on the field's light grey, and none of them grey: grey marks a player who
+// has left.
+inline constexpr std::array<Rgb, 9> kPlayerColours{{
+    {31, 119, 180},  // blue
+    {255, 127, 14},  // orange
+    {44, 160, 44},   // green
+    {214, 39, 40},   // red
+    {148, 103, 189}, // purple
+    {140, 86, 75},   // brown
+    {227, 119, 194}, // pink
+    {188, 189, 34},  // olive
+    {23, 190, 207},  // cyan
+}};
+
+// Hands out indices into kPlayerColours: always the colour that the fewest current players hold,
+// the lowest index among equals. So players have distinct colours while there are enough, and
+// beyond that each colour is shared as evenly as possible.
+class Palette {
+public:
+    int take();
+    void giveBack(int index);
+
+private:
+    std::array<int, kPlayerColours.size()> holders_{};
+};
+
+} // namespace game

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "game/referee.h"
+
+#include "game/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+double distanceToSegment(Point point, Point from, Point to)
+{
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double lengthSquared = dx * dx + dy * dy;
+    const double along =
+        lengthSquared == 0
+            ? 0
+            : std::clamp(((point.x - from.x) * dx + (point.y - from.y) * dy) / lengthSquared, 0.0,
+                         1.0);
+    return std::hypot(point.x - (from.x + along * dx), point.y - (from.y + along * dy));
+}
+
+// Every turned tank box lies within half its diagonal of its centre, and the marker within half
+// its height of its own, so tanks further from the marker centre's path cannot be met.
+constexpr TurnedBox kTank = tankBox({0, 0}, 0);
+constexpr TurnedBox kShell = shellBox({0, 0}, 0);
+const double kReach = std::hypot(kTank.width, kTank.height) / 2 + kShell.height / 2 + 1;
+
+} // namespace
+
+// A linear pass over the players: at most a thousand tanks per shell report, most of them turned
+// away by the distance test before the exact geometry runs.
+std::optional<TankHit> firstTankHit(const Player &shooter, Players &players)
+{
+    const Flight &flight = *shooter.flight;
+    const TurnedBox marker = shellBox(flight.sweptFrom(), flight.shell().angle);
+    const Point end = flight.shell().topLeft;
+    const Point pathFrom = centreOf(marker);
+    const Point pathTo = centreOf(shellBox(end, flight.shell().angle));
+
+    std::optional<TankHit> first;
+    double firstFraction = 0;
+    for (auto &[joined, player] : players) {
+        if (player.id == shooter.id || !player.tank || !player.isConnected()) {
+            continue;
+        }
+        const TurnedBox target = tankBox(player.tank->topLeft, player.tank->angle);
+        if (distanceToSegment(centreOf(target), pathFrom, pathTo) > kReach) {
+            continue;
+        }
+        const std::optional<double> fraction = firstContact(marker, end, target);
+        if (fraction && (!first || *fraction < firstFraction)) {
+            firstFraction = *fraction;
+            first = TankHit{&player,
+                            {pathFrom.x + firstFraction * (pathTo.x - pathFrom.x),
+                             pathFrom.y + firstFraction * (pathTo.y - pathFrom.y)}};
+        }
+    }
+    return first;
+}
+
+} // namespace game

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "server/line_assembler.h"
+
+#include <string>
+#include <string_view>
+
+namespace tankserver {
+
+// The servers' terminal lines, as their help lists them, without the time stamp that printEvent()
+// puts before each. PEER is a client's address:port.
+
+std::string listeningText(std::string_view endpoint);
+std::string connectedText(std::string_view peer);
+// A whole line or the kept start of a cut one, quoted.
+std::string lineText(std::string_view peer, const AssembledLine &line);
+// The bytes after a client's last line end when it went away, quoted.
+std::string partialText(std::string_view peer, std::string_view unended);
+// With the reason when error is an errno, not 0.
+std::string disconnectedText(std::string_view peer, int error);
+std::string acceptFailedText(int error);
+std::string stoppedText(int signal);
+
+} // namespace tankserver

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "server/help_text.h"
+
+namespace tankserver {
+
+namespace {
+
+constexpr std::string_view sharedOptions = R"(
+  --address A  numeric IPv4 address to listen on (default 127.0.0.1: this
+               machine only). --address 0.0.0.0 listens on every network
+               interface and so serves a real game over the LAN.
+  --port N     TCP port, 0 to 65535 (default 1234; 0 picks a free one)
+)";
+
+constexpr std::string_view helpOption = R"(  -h, --help   show this help and exit
+)";
+
+constexpr std::string_view sharedEvents = R"(
+Output: one line per event, flushed at once, each starting with the local
+time as HH:MM:SS.mmm. PEER is the client's address:port.
+  TIME listening on ADDRESS:PORT
+  TIME PEER connected
+  TIME PEER line "TEXT"     a line, without its LF or CR LF
+  TIME PEER cut "TEXT"      the first 4096 bytes of a longer line; the
+                            rest of it, up to the next LF, is dropped
+  TIME PEER partial "TEXT"  bytes after the last line end when the client
+                            went away
+  TIME PEER disconnected
+  TIME PEER disconnected: REASON    when the connection failed, e.g. a reset
+  TIME accept failed: REASON        new clients wait half a second; the
+                                    connected ones are served meanwhile
+  TIME stopped by SIGINT            or SIGTERM
+)";
+
+constexpr std::string_view textAndStatuses =
+    R"(In TEXT, printable ASCII stands for itself except \ and ", written \\ and
+\"; tab and CR are \t and \r; any other byte is \xNN (lowercase hex).
+
+Exit status:
+  0  stopped by Ctrl-C (SIGINT) or SIGTERM
+  1  it cannot listen for another reason (e.g. an address that is not this
+     machine's), or it failed while serving
+  2  bad arguments
+  3  the address is in use: another program, most likely a server, already
+     listens on that port
+)";
+
+} // namespace
+
+std::string usageLine(const ProgramHelp &program)
+{
+    std::string line = "Usage: ";
+    line += program.name;
+    line += " [--address A] [--port N]";
+    line += program.ownUsage;
+    line += " [--help]";
+    return line;
+}
+
+std::string helpText(const ProgramHelp &program)
+{
+    std::string text = usageLine(program);
+    text += "\n\n";
+    text += program.about;
+    text += sharedOptions;
+    text += program.ownOptions;
+    text += helpOption;
+    text += sharedEvents;
+    text += program.ownEvents;
+    text += textAndStatuses;
+    return text;
+}
+
+} // namespace tankserver

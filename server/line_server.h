@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "link/fd.h"
+#include "server/line_assembler.h"
+#include "server/sockets.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tankserver {
+
+// Names one connection for as long as the server runs; never reused.
+using ClientId = std::uint64_t;
+
+struct ClientSocket {
+    ClientId id;
+    int fd;
+};
+
+// Accepts clients on one listener and turns the bytes each sends into capped lines, for any
+// event loop: the loop watches the descriptors and says which one is readable; the server tells
+// its observer what came of it. Nothing here waits: every socket is non-blocking.
+class LineServer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Calls come from within listenerReadable() and clientReadable(); an observer must not call
+    // those two back, the queries are fine.
+    class Observer {
+    public:
+        // fd is the client's socket, owned by the server: watch it until the client disconnects.
+        virtual void clientConnected(ClientId id, std::string_view peer, int fd) = 0;
+        virtual void lineReceived(ClientId id, std::string_view peer,
+                                  const AssembledLine &line) = 0;
+        // The client has gone: error is 0 when it closed the connection, else the errno of the
+        // failure; unended holds the bytes after its last line end. Comes while the socket is
+        // still open, so that the loop stops watching it before its number can be reused.
+        virtual void clientDisconnected(ClientId id, std::string_view peer,
+                                        std::string_view unended, int error) = 0;
+        // Accepting failed with this errno for a reason other than a client that gave up or an
+        // interrupted call; acceptPausedUntil() says until when to leave the listener alone.
+        virtual void acceptFailed(int error) = 0;
+
+    protected:
+        ~Observer() = default;
+    };
+
+    // Listens on a numeric IPv4 address; throws std::system_error when that fails.
+    LineServer(const std::string &address, std::uint16_t port, Observer &observer);
+
+    // Where it listens, as address:port, with the port the system picked for port 0.
+    const std::string &endpoint() const { return listener_.endpoint; }
+    int listenerFd() const { return listener_.fd.get(); }
+    // The connected clients, in the order they connected.
+    std::vector<ClientSocket> clients() const;
+    // While set, the loop should not report the listener readable: a failed accept, e.g. for want
+    // of descriptors, would fail again at once. Connected clients are served meanwhile.
+    std::optional<Clock::time_point> acceptPausedUntil() const;
+
+    // Accepts one waiting client, if any.
+    void listenerReadable();
+    // Reads at most one chunk of what the client has sent, so that a client that floods cannot
+    // starve the others; a loop that watches its socket is told again while more waits. An id
+    // that has gone is ignored.
+    void clientReadable(ClientId id);
+
+private:
+    struct Client {
+        ClientId id;
+        serverlink::Fd fd;
+        std::string peer;
+        LineAssembler lines;
+    };
+
+    Listener listener_;
+    Observer &observer_;
+    // Ordered by id, which only grows.
+    std::vector<Client> clients_;
+    ClientId nextId_ = 1;
+    Clock::time_point acceptPausedUntil_;
+    std::vector<char> readBuffer_;
+};
+
+} // namespace tankserver

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "simulated_client.h"
+
+#include "core/field_bounds.h"
+#include "link/line_encoding.h"
+#include "link/report.h"
+
+namespace testsupport {
+
+namespace {
+
+constexpr std::int32_t kTankStep = 10;
+constexpr std::int32_t kShellStep = 30;
+// The window's outer size: its 380 x 480 client area with a frame and a title bar.
+constexpr int kOuterWidth = 396;
+constexpr int kOuterHeight = 519;
+
+} // namespace
+
+SimulatedClient::SimulatedClient(std::u16string playerNumber, core::FieldPoint tank, double heading)
+    : playerNumber_(std::move(playerNumber))
+    , tank_(tank)
+    , heading_(heading)
+    , tankAngle_(static_cast<float>(heading))
+{
+}
+
+void SimulatedClient::turnTo(double heading)
+{
+    heading_ = heading;
+    tankAngle_ = static_cast<float>(heading);
+}
+
+std::string SimulatedClient::drive()
+{
+    tank_ = core::motionStep(tank_, heading_, kTankStep);
+    return report(u'0', tank_, tankAngle_);
+}
+
+void SimulatedClient::fire()
+{
+    shell_ = tank_;
+    shellAngle_ = tankAngle_;
+    shellFlying_ = true;
+}
+
+std::string SimulatedClient::flightTick()
+{
+    shell_ = core::motionStep(shell_, shellAngle_, kShellStep);
+    shellFlying_ = !core::hasPassedAnEdge(shell_, kOuterWidth, kOuterHeight);
+    return report(u'1', shell_, shellAngle_);
+}
+
+std::string SimulatedClient::report(char16_t kind, core::FieldPoint at, float angle) const
+{
+    std::string bytes;
+    serverlink::encodeLine(serverlink::BuildPositionReport(playerNumber_, kind, at.x, at.y, angle),
+                           bytes);
+    // The line's bytes as sent, less the CR LF that ends each line.
+    bytes.resize(bytes.size() - 2);
+    return bytes;
+}
+
+} // namespace testsupport

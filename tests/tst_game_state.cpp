@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "game/field.h"
+#include "game/palette.h"
+#include "game/shapes.h"
+#include "game_fixture.h"
+#include "simulated_client.h"
+
+#include <QtTest>
+#include <numeric>
+
+using namespace std::chrono_literals;
+using testsupport::SimulatedClient;
+
+class GameStateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsEachConnectionsTankWhereItsReportsPutIt();
+    void linesReadByTheNumberThatTheConnectionSettled();
+    void lineThatIsNotAReportIsCountedAndChangesNothing_data();
+    void lineThatIsNotAReportIsCountedAndChangesNothing();
+    void shellShowsWhileFreshAndOnTheField_data();
+    void shellShowsWhileFreshAndOnTheField();
+    void shellStopsShowingWhenItsFlightHits();
+    void leaverTurnsGreyAtOnceAndLeavesTheFieldFiveSecondsLater();
+    void tankOffTheFieldIsMarkedOnTheNearestEdge_data();
+    void tankOffTheFieldIsMarkedOnTheNearestEdge();
+    void coloursAreDistinctThenSharedEvenly();
+    void tellsWhenTheFieldChangesWithoutAnEvent();
+};
+
+void GameStateTest::drawsEachConnectionsTankWhereItsReportsPutIt()
+{
+    GameFixture game;
+    game.open(1);
+    game.open(2);
+    SimulatedClient first(u"1", {48, 256});
+    SimulatedClient second(u"2", {200, 300}, 90);
+
+    QVERIFY(game.send(1, first.drive(), 1).isReport);
+    game.send(2, second.drive(), 1);
+    game.send(2, second.drive(), 2);
+
+    const std::vector<game::TankView> tanks = game.state.tanks(game.at(2.5));
+    QCOMPARE(tanks.size(), 2u);
+    QCOMPARE(tanks[0].playerNumber, "1");
+    QCOMPARE(tanks[0].pose.topLeft.x, 48.0);
+    QCOMPARE(tanks[0].pose.topLeft.y, 246.0);
+    QCOMPARE(tanks[0].pose.angle, 0.0);
+    QCOMPARE(tanks[1].playerNumber, "2");
+    QCOMPARE(tanks[1].pose.topLeft.x, 220.0);
+    QCOMPARE(tanks[1].pose.topLeft.y, 300.0);
+    QCOMPARE(tanks[1].pose.angle, 90.0);
+    QVERIFY(tanks[0].colour != tanks[1].colour);
+    QVERIFY(tanks[0].connected && tanks[0].onField && !tanks[0].recentlyHit);
+
+    const std::optional<game::ScoreLine> line = game.scoreLine(2, 2.5);
+    QVERIFY(line);
+    QCOMPARE(line->peer, "127.0.0.1:40002");
+    QCOMPARE(line->playerNumber, "2");
+    QCOMPARE(line->colour, tanks[1].colour);
+    QCOMPARE(line->linesReceived, 2u);
+    QCOMPARE(line->sinceLastLine, std::optional<GameFixture::Clock::duration>(500ms));
+    QCOMPARE(game.state.connectedCount(), 2u);
+}
+
+void GameStateTest::linesReadByTheNumberThatTheConnectionSettled()
+{
+    GameFixture game;
+    game.open(1);
+    QCOMPARE(game.scoreLine(1)->playerNumber, std::nullopt);
+
+    // Player "1" at X 100 or player "101" at X 0: with no number settled, the shorter.
+    QVERIFY(game.send(1, "10100.0 50.0;90.0").isReport);
+    QCOMPARE(game.tank(1)->playerNumber, "1");
+    QCOMPARE(game.tank(1)->pose.topLeft.x, 100.0);
+
+    // Only player "101" can be at X -5: that settles the number.
+    game.send(1, "1010-5.0 246.0;270.0");
+    QCOMPARE(game.tank(1)->playerNumber, "101");
+    game.send(1, "10100.0 50.0;90.0");
+    QCOMPARE(game.tank(1)->playerNumber, "101");
+    QCOMPARE(game.tank(1)->pose.topLeft.x, 0.0);
+
+    // The player edited the number box: "23" at X 210 or "2302" at X 0.
+    SimulatedClient renamed(u"23", {200, 40}, 90);
+    game.send(1, renamed.drive());
+    QCOMPARE(game.tank(1)->playerNumber, "23");
+    QCOMPARE(game.tank(1)->pose.topLeft.x, 210.0);
+    QCOMPARE(game.scoreLine(1)->playerNumber, "23");
+    QCOMPARE(game.scoreLine(1)->linesReceived, 4u);
+    QCOMPARE(game.scoreLine(1)->linesNotReports, 0u);
+}
+
+void GameStateTest::lineThatIsNotAReportIsCountedAndChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("garbage") << QByteArray("hello") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("no semicolon") << QByteArray("1058.0 246.0") << false;
+    QTest::newRow("not a report number") << QByteArray("1058.00 246.0;0.0") << false;
+    QTest::newRow("beyond any float") << QByteArray("101E39 246.0;0.0") << false;
+    QTest::newRow("cut off") << QByteArray("1058.0 246.0;0.0") << true;
+}
+
+void GameStateTest::lineThatIsNotAReportIsCountedAndChangesNothing()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, cut);
+
+    GameFixture game;
+    game.open(1);
+    game.send(1, "1048.0 246.0;0.0", 0);
+
+    const game::LineOutcome outcome =
+        game.state.lineReceived(1, {line.toStdString(), cut}, game.at(1));
+
+    QVERIFY(!outcome.isReport);
+    QVERIFY(!outcome.hit);
+    QCOMPARE(game.tank(1, 1)->pose.topLeft.x, 48.0);
+    QCOMPARE(game.tank(1, 1)->pose.topLeft.y, 246.0);
+    QVERIFY(game.state.shells(game.at(1)).empty());
+    const game::ScoreLine score = *game.scoreLine(1, 1);
+    QCOMPARE(score.linesReceived, 2u);
+    QCOMPARE(score.linesNotReports, 1u);
+    QCOMPARE(score.sinceLastLine, std::optional(GameFixture::Clock::duration::zero()));
+}
+
+void GameStateTest::shellShowsWhileFreshAndOnTheField_data()
+{
+    QTest::addColumn<double>("heading");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<double>("age");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("just reported") << 0.0 << 1 << 0.0 << true;
+    QTest::newRow("1.5 s old") << 0.0 << 1 << 1.5 << true;
+    QTest::newRow("1.6 s old") << 0.0 << 1 << 1.6 << false;
+    // The client's last report of a flight lies past the edge.
+    QTest::newRow("past the top") << 0.0 << 9 << 0.0 << false;
+    QTest::newRow("centre inside the right edge") << 90.0 << 10 << 0.0 << true;
+    QTest::newRow("centre past the right edge") << 90.0 << 11 << 0.0 << false;
+}
+
+void GameStateTest::shellShowsWhileFreshAndOnTheField()
+{
+    QFETCH(double, heading);
+    QFETCH(int, ticks);
+    QFETCH(double, age);
+    QFETCH(bool, shown);
+
+    GameFixture game;
+    game.open(1);
+    SimulatedClient client(u"1", {48, 256}, heading);
+    client.fire();
+    for (int tick = 1; tick <= ticks; ++tick) {
+        game.send(1, client.flightTick(), tick);
+    }
+
+    const std::vector<game::ShellView> shells = game.state.shells(game.at(ticks + age));
+    QCOMPARE(shells.size(), shown ? 1u : 0u);
+    if (shown) {
+        QCOMPARE(shells[0].pose.topLeft.x, double(client.shell().x));
+        QCOMPARE(shells[0].pose.topLeft.y, double(client.shell().y));
+        QCOMPARE(shells[0].pose.angle, heading);
+        QCOMPARE(shells[0].colour, game.tank(1)->colour);
+    }
+}
+
+void GameStateTest::shellStopsShowingWhenItsFlightHits()
+{
+    GameFixture game;
+    game.open(1);
+    game.open(2);
+    SimulatedClient shooter(u"1", {48, 256});
+    game.send(2, SimulatedClient(u"2", {40, 160}).drive());
+    shooter.fire();
+
+    game.send(1, shooter.flightTick(), 1);
+    QCOMPARE(game.state.shells(game.at(1)).size(), 1u);
+    game.send(1, shooter.flightTick(), 2);
+    QVERIFY(game.send(1, shooter.flightTick(), 3).hit);
+    QVERIFY(game.state.shells(game.at(3)).empty());
+    // The client goes on reporting the shell; the flight stays hit.
+    game.send(1, shooter.flightTick(), 4);
+    QVERIFY(game.state.shells(game.at(4)).empty());
+}
+
+void GameStateTest::leaverTurnsGreyAtOnceAndLeavesTheFieldFiveSecondsLater()
+{
+    GameFixture game;
+    game.open(1);
+    game.open(2);
+    game.open(3);
+    SimulatedClient leaver(u"1", {48, 256});
+    game.send(1, leaver.drive(), 0);
+    leaver.fire();
+    game.send(1, leaver.flightTick(), 1);
+    game.send(2, SimulatedClient(u"2", {200, 300}).drive(), 1);
+    // A connection that never sent a report is listed, but is no player in the game.
+    game.send(3, "GET / HTTP/1.1", 1);
+
+    game.close(1, 2);
+    game.close(3, 2);
+    QCOMPARE(game.state.connectedCount(), 1u);
+    QVERIFY(!game.tank(1, 2)->connected);
+    QCOMPARE(game.state.shells(game.at(2)).size(), 1u);
+    QVERIFY(!game.scoreLine(1, 2)->connected);
+    QVERIFY(!game.scoreLine(3, 2)->connected);
+
+    QVERIFY(game.tank(1, 6.9));
+    QVERIFY(game.scoreLine(3, 6.9));
+    game.state.advanceTo(game.at(7));
+    QVERIFY(!game.tank(1, 7));
+    QVERIFY(!game.scoreLine(3, 7));
+    QVERIFY(game.tank(2, 7));
+
+    // The player keeps a greyed line until the next round.
+    QVERIFY(!game.scoreLine(1, 100)->connected);
+    game.state.newRound(game.at(100));
+    QVERIFY(!game.scoreLine(1, 100));
+    QVERIFY(game.scoreLine(2, 100));
+}
+
+void GameStateTest::tankOffTheFieldIsMarkedOnTheNearestEdge_data()
+{
+    QTest::addColumn<double>("heading");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<bool>("onField");
+    QTest::addColumn<double>("markX");
+    QTest::addColumn<double>("markY");
+
+    // From (40, 100): the box's centre is 15 px right of and below its corner.
+    QTest::newRow("half over the left edge") << 270.0 << 5 << true << 5.0 << 115.0;
+    QTest::newRow("past the left edge") << 270.0 << 6 << false << 0.0 << 115.0;
+    QTest::newRow("past the top edge") << 0.0 << 12 << false << 55.0 << 0.0;
+    QTest::newRow("far out beyond the right") << 90.0 << 100 << false << 380.0 << 115.0;
+}
+
+void GameStateTest::tankOffTheFieldIsMarkedOnTheNearestEdge()
+{
+    QFETCH(double, heading);
+    QFETCH(int, ticks);
+    QFETCH(bool, onField);
+    QFETCH(double, markX);
+    QFETCH(double, markY);
+
+    GameFixture game;
+    game.open(1);
+    SimulatedClient client(u"1", {40, 100}, heading);
+    for (int tick = 1; tick <= ticks; ++tick) {
+        game.send(1, client.drive(), tick);
+    }
+
+    const game::TankView tank = *game.tank(1, ticks);
+    QCOMPARE(tank.onField, onField);
+    const game::Point mark =
+        game::nearestFieldPoint(game::centreOf(game::tankBox(tank.pose.topLeft, tank.pose.angle)));
+    QCOMPARE(mark.x, markX);
+    QCOMPARE(mark.y, markY);
+}
+
+void GameStateTest::coloursAreDistinctThenSharedEvenly()
+{
+    GameFixture game;
+    const int colours = int(game::kPlayerColours.size());
+    for (int id = 0; id < colours + 2; ++id) {
+        game.open(game::ConnectionId(id));
+    }
+    std::vector<int> handedOut;
+    for (const game::ScoreLine &line : game.state.scoreboard(game.at(0))) {
+        handedOut.push_back(line.colour);
+    }
+    std::vector<int> expected(static_cast<std::size_t>(colours));
+    std::iota(expected.begin(), expected.end(), 0);
+    expected.push_back(0);
+    expected.push_back(1);
+    QCOMPARE(handedOut, expected);
+
+    // A colour comes free when its holder's line goes.
+    game.close(4, 1);
+    game.state.advanceTo(game.at(6));
+    game.open(100, 6);
+    QCOMPARE(game.scoreLine(100, 6)->colour, 4);
+}
+
+void GameStateTest::tellsWhenTheFieldChangesWithoutAnEvent()
+{
+    GameFixture game;
+    game.open(1);
+    SimulatedClient client(u"1", {48, 256});
+    QCOMPARE(game.state.nextTimedChange(game.at(0)), std::nullopt);
+
+    client.fire();
+    game.send(1, client.flightTick(), 1);
+    const std::optional<GameFixture::Clock::time_point> shellGoes =
+        game.state.nextTimedChange(game.at(1));
+    QVERIFY(shellGoes);
+    QCOMPARE(game.state.shells(*shellGoes - 1ns).size(), 1u);
+    QVERIFY(game.state.shells(*shellGoes).empty());
+
+    game.close(1, 2);
+    QCOMPARE(game.state.nextTimedChange(*shellGoes), game.at(7));
+}
+
+QTEST_APPLESS_MAIN(GameStateTest)
+#include "tst_game_state.moc"

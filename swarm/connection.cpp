@@ -69,7 +69,7 @@ void Connection::close()
 {
     if (fd_)
         ::shutdown(fd_.get(), SHUT_WR);
-    fd_ = tankserver::Fd();
+    fd_.close();
     state_ = State::Closed;
 }
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "link/format_settings.h"
+#include "link/open_files_limit.h"
 #include "swarm/summary.h"
 #include "swarm/swarm_options.h"
 #include "swarm/swarm_run.h"
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -44,15 +44,14 @@ int main(int argc, char **argv)
     }
     const auto &options = std::get<Options>(parsed);
 
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t allowed = serverlink::raiseOpenFilesLimit();
     const rlim_t needed = options.clients + kOwnDescriptors;
-    if (limit.rlim_cur < needed) {
+    if (allowed < needed) {
         std::fprintf(stderr,
                      "tank-swarm: %u connections need %llu open files, but this system allows "
                      "%llu; raise the hard limit (ulimit -Hn) or ask for fewer clients\n",
                      options.clients, static_cast<unsigned long long>(needed),
-                     static_cast<unsigned long long>(limit.rlim_cur));
+                     static_cast<unsigned long long>(allowed));
         return 1;
     }
 

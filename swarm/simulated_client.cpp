@@ -8,24 +8,24 @@
 #include "link/report.h"
 
 #include <cstdint>
-#include <utility>
 
 namespace swarm {
 
 namespace {
 
-// As the client's window has them: its start position, its steps, its field at the default size.
-constexpr core::FieldPoint kTankStart{48, 256};
+// As the client's window sets them when it is created.
 constexpr std::int32_t kTankStep = 10;
 constexpr std::int32_t kShellStep = 30;
-constexpr int kFieldWidth = 380;
-constexpr int kFieldHeight = 480;
 
 } // namespace
 
-SimulatedClient::SimulatedClient(std::u16string playerNumber)
+SimulatedClient::SimulatedClient(std::u16string playerNumber, core::FieldPoint tank, double heading,
+                                 FlightBounds bounds)
     : playerNumber_(std::move(playerNumber))
-    , tank_(kTankStart)
+    , tank_(tank)
+    , heading_(heading)
+    , tankAngle_(static_cast<float>(heading))
+    , bounds_(bounds)
 {
 }
 
@@ -35,10 +35,10 @@ void SimulatedClient::turnTo(double heading)
     tankAngle_ = static_cast<float>(heading);
 }
 
-Report SimulatedClient::drive()
+std::string SimulatedClient::drive()
 {
     tank_ = core::motionStep(tank_, heading_, kTankStep);
-    return {u'0', tank_, tankAngle_};
+    return report(u'0', tank_, tankAngle_);
 }
 
 void SimulatedClient::fire()
@@ -48,19 +48,22 @@ void SimulatedClient::fire()
     shellFlying_ = true;
 }
 
-Report SimulatedClient::flightTick()
+std::string SimulatedClient::flightTick()
 {
     shell_ = core::motionStep(shell_, shellAngle_, kShellStep);
-    if (core::hasPassedAnEdge(shell_, kFieldWidth, kFieldHeight))
+    if (core::hasPassedAnEdge(shell_, bounds_.width, bounds_.height))
         shellFlying_ = false;
-    return {u'1', shell_, shellAngle_};
+    return report(u'1', shell_, shellAngle_);
 }
 
-void SimulatedClient::encode(const Report &report, std::string &bytes) const
+std::string SimulatedClient::report(char16_t kind, core::FieldPoint at, float angle) const
 {
-    serverlink::encodeLine(serverlink::BuildPositionReport(playerNumber_, report.kind, report.at.x,
-                                                           report.at.y, report.angle),
+    std::string bytes;
+    serverlink::encodeLine(serverlink::BuildPositionReport(playerNumber_, kind, at.x, at.y, angle),
                            bytes);
+    // The bytes of the line as sent, less the CR LF that ends every line.
+    bytes.resize(bytes.size() - 2);
+    return bytes;
 }
 
 } // namespace swarm

@@ -6,45 +6,56 @@
 #include "core/motion.h"
 
 #include <string>
+#include <utility>
 
 namespace swarm {
 
-// One position report: the kind digit ('0' tank, '1' shell), the object's stored position and
-// its angle, all as the client holds them.
-struct Report {
-    char16_t kind;
-    core::FieldPoint at;
-    float angle;
+// The bounds of the client's flight tick: a shell that has passed one has ended its flight. The
+// client takes its window's outer size, frame included.
+struct FlightBounds {
+    int width;
+    int height;
 };
+
+// The field of a client's window at its default size, and where the window starts its tank.
+inline constexpr FlightBounds kFieldBounds{380, 480};
+inline constexpr core::FieldPoint kTankStart{48, 256};
 
 // The client's tank and shell without its window: the same motion steps, the same bound tests
 // and the same report bytes, so that a server sees exactly what a client would send.
 class SimulatedClient {
 public:
-    // The tank where the client's window starts it, heading up; no shell in flight.
-    explicit SimulatedClient(std::u16string playerNumber);
+    explicit SimulatedClient(std::u16string playerNumber, core::FieldPoint tank = kTankStart,
+                             double heading = 0, FlightBounds bounds = kFieldBounds);
 
+    void setPlayerNumber(std::u16string playerNumber) { playerNumber_ = std::move(playerNumber); }
     // The dial: the heading u, and the tank picture turned to its float. The caller turns by
     // more than the client's 0.0001 degree threshold, below which the picture keeps its angle.
     void turnTo(double heading);
-    // One drive tick: a tank step along the heading.
-    Report drive();
+
+    // One drive tick: a tank step along the heading, and the bytes of its report without the
+    // line end.
+    std::string drive();
     // "gun": the shell onto the tank's position, with the tank picture's angle.
     void fire();
-    // One flight tick: a shell step along its own angle; past an edge of the field the flight
+    // One flight tick: a shell step along its own angle, and its report; past a bound the flight
     // ends, and that tick still reports.
-    Report flightTick();
+    std::string flightTick();
     bool isShellFlying() const { return shellFlying_; }
 
-    // The bytes that the client's line write sends for the report, CR LF included. Replaces the
-    // content of `bytes`, reusing its capacity.
-    void encode(const Report &report, std::string &bytes) const;
+    core::FieldPoint tank() const { return tank_; }
+    float tankAngle() const { return tankAngle_; }
+    core::FieldPoint shell() const { return shell_; }
+    float shellAngle() const { return shellAngle_; }
 
 private:
+    std::string report(char16_t kind, core::FieldPoint at, float angle) const;
+
     std::u16string playerNumber_;
     core::FieldPoint tank_;
-    double heading_ = 0;
-    float tankAngle_ = 0;
+    double heading_;
+    float tankAngle_;
+    FlightBounds bounds_;
     core::FieldPoint shell_{};
     float shellAngle_ = 0;
     bool shellFlying_ = false;

@@ -42,19 +42,27 @@ SwarmPlayer::SwarmPlayer(std::u16string playerNumber, std::uint64_t seed,
     client_.fire();
 }
 
-Report SwarmPlayer::driveTick()
+std::string SwarmPlayer::driveTick()
 {
+    pressTheGunIfDue();
     if (choose(kDriveTimer) % kTurnOneIn == 0)
         turnTheDial();
     return client_.drive();
 }
 
-Report SwarmPlayer::flightTick()
+std::string SwarmPlayer::flightTick()
 {
-    const Report report = client_.flightTick();
-    if (!client_.isShellFlying() || choose(kFlightTimer) % kRefireOneIn == 0)
-        client_.fire();
+    pressTheGunIfDue();
+    std::string report = client_.flightTick();
+    gunDue_ = !client_.isShellFlying() || choose(kFlightTimer) % kRefireOneIn == 0;
     return report;
+}
+
+void SwarmPlayer::pressTheGunIfDue()
+{
+    if (gunDue_)
+        client_.fire();
+    gunDue_ = false;
 }
 
 std::uint64_t SwarmPlayer::choose(Timer timer)

@@ -20,9 +20,11 @@ public:
     // Sets the dial and fires the first shell, before the first tick.
     SwarmPlayer(std::u16string playerNumber, std::uint64_t seed, std::uint32_t clientNumber);
 
-    Report driveTick();
-    Report flightTick();
+    // The bytes of the tick's report, without the line end.
+    std::string driveTick();
+    std::string flightTick();
 
+    // The tank and the shell as the last tick left them.
     const SimulatedClient &client() const { return client_; }
 
 private:
@@ -32,6 +34,9 @@ private:
     // whatever order the ticks of the two timers come in.
     std::uint64_t choose(Timer timer);
     void turnTheDial();
+    // "gun" pressed right after the flight tick that chose it: nothing moves until the next tick
+    // of either timer, so it is done then, and until then client() shows what the tick reported.
+    void pressTheGunIfDue();
 
     SimulatedClient client_;
     std::uint64_t seed_;
@@ -39,6 +44,7 @@ private:
     std::array<std::uint64_t, 2> choicesMade_{};
     // The dial value in half degrees, in (-360, 360]: turns are never smaller than half a degree.
     int dialHalfDegrees_ = 0;
+    bool gunDue_ = false;
 };
 
 } // namespace swarm

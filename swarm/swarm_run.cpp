@@ -199,8 +199,8 @@ void Swarm::runTick(std::uint32_t client, Timer timer, Clock::time_point due)
     if (Clock::now() - due > kLateAfter)
         ++summary_.ticksLate;
     SwarmPlayer &player = clients_[client].player;
-    const Report report = timer == Timer::Drive ? player.driveTick() : player.flightTick();
-    player.client().encode(report, line_);
+    line_ = timer == Timer::Drive ? player.driveTick() : player.flightTick();
+    line_ += "\r\n";
     const Connection::Sent sent = clients_[client].connection.send(line_);
     if (sent == Connection::Sent::Waiting) {
         ++summary_.notTakenAtOnce;

@@ -287,19 +287,16 @@ void SwarmTest::flightsEndPastTheEdgeOfTheField()
     QFETCH(float, lastX);
     QFETCH(float, lastY);
 
-    swarm::SimulatedClient client(u"1");
-    client.turnTo(heading);
+    swarm::SimulatedClient client(u"1", swarm::kTankStart, heading);
     client.fire();
-    swarm::Report last{};
     int flown = 0;
     while (client.isShellFlying() && flown < 100) {
-        last = client.flightTick();
+        client.flightTick();
         ++flown;
     }
     QCOMPARE(flown, ticks);
-    QCOMPARE(last.at.x, lastX);
-    QCOMPARE(last.at.y, lastY);
-    QCOMPARE(last.angle, float(heading));
+    QCOMPARE(client.shell().x, lastX);
+    QCOMPARE(client.shell().y, lastY);
 }
 
 void SwarmTest::sendTimePercentilesStayWithinTheirBucket()

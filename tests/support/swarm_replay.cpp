@@ -28,20 +28,21 @@ QString differs(const std::vector<std::string> &lines, std::uint32_t client,
     std::string playerBytes;
     serverlink::encodeLine(playerNumber, playerBytes);
     playerBytes.resize(playerBytes.size() - 2);
-    std::string sent;
     for (const std::string &line : lines) {
         const std::optional<tankserver::ReadReport> read =
             tankserver::readReport(line, playerBytes);
         if (!read)
             return QString("not a report: %1").arg(line.c_str());
         const tankserver::PositionReport &report = read->report;
-        const swarm::Report replayed =
-            report.kind == tankserver::ReportKind::Tank ? player.driveTick() : player.flightTick();
-        player.client().encode(replayed, sent);
-        if (sent != line + "\r\n")
-            return QString("sent %1, replay %2").arg(line.c_str(), sent.c_str());
-        if (report.player != playerBytes || !isNear(report.x, replayed.at.x) ||
-            !isNear(report.y, replayed.at.y) || !isNear(report.angle, replayed.angle))
+        const bool tank = report.kind == tankserver::ReportKind::Tank;
+        const std::string replayed = tank ? player.driveTick() : player.flightTick();
+        if (replayed != line)
+            return QString("sent %1, replay %2").arg(line.c_str(), replayed.c_str());
+        const swarm::SimulatedClient &client = player.client();
+        const core::FieldPoint at = tank ? client.tank() : client.shell();
+        const float angle = tank ? client.tankAngle() : client.shellAngle();
+        if (report.player != playerBytes || !isNear(report.x, at.x) || !isNear(report.y, at.y) ||
+            !isNear(report.angle, angle))
             return QString("read back otherwise: %1").arg(line.c_str());
     }
     return {};

@@ -58,7 +58,7 @@ QStringList ServerProcess::events()
             continue;
         const QString text = QString::fromLatin1(line);
         const QRegularExpressionMatch match = stamped.match(text);
-        events_ << (match.hasMatch() ? match.captured(1) : "<no time stamp> " + text);
+        events_ << (match.hasMatch() ? match.captured(1) : text);
     }
     return events_;
 }

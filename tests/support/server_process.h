@@ -26,7 +26,8 @@ public:
     qint64 pid() const { return process_.processId(); }
     QProcess &process() { return process_; }
 
-    // Every event printed so far, without its time stamp, e.g. "127.0.0.1:40000 connected".
+    // Every line printed so far, without the time stamp that starts a server's event, e.g.
+    // "127.0.0.1:40000 connected".
     QStringList events();
     // Waits until `ending`, alone or after a peer ("PEER " + ending), has been printed `count`
     // times in all.

@@ -26,6 +26,13 @@ constexpr int kMeasuredWaves = 4;
 // Half of what the 2000 measured connections would leave behind if each kept as little as one
 // 64-byte block; the waves vary by 16 KiB at most without a leak.
 constexpr long kResidentGrowthKiB = 64;
+// AddressSanitizer's allocator holds freed memory back and keeps books that grow, so in a build
+// with it the resident size tells nothing; its leak check when the server exits does instead.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kResidentSizeShowsLeaks = false;
+#else
+constexpr bool kResidentSizeShowsLeaks = true;
+#endif
 
 // A server that must make do with few descriptors.
 constexpr rlim_t kOpenFilesLimit = 64;
@@ -179,7 +186,12 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
     const QStringList events = server.events();
     QCOMPARE(countOf(events, " connected"), (kMeasuredWaves + 1) * kWaveSize);
     const long grownKiB = processstatus::residentKiB(pid) - warmKiB;
-    QVERIFY2(grownKiB <= kResidentGrowthKiB, qPrintable(QString("%1 KiB more").arg(grownKiB)));
+    if (kResidentSizeShowsLeaks)
+        QVERIFY2(grownKiB <= kResidentGrowthKiB, qPrintable(QString("%1 KiB more").arg(grownKiB)));
+    // Stopped as by Ctrl-C, it ends cleanly; and with the sanitizers, finds no leak at its end.
+    server.process().terminate();
+    QVERIFY(server.process().waitForFinished(5000));
+    QCOMPARE(server.process().exitCode(), 0);
 }
 
 void ServerAtScaleTest::clientsThatMisbehaveCostNoOtherClientALine()

@@ -18,6 +18,8 @@ ServerProcess::ServerProcess(const QString &program, const QStringList &argument
                              const std::function<void(QProcess &)> &setUp)
 {
     process_.setStandardOutputFile(folder_.filePath("output"));
+    // What goes wrong in the server, a sanitizer's report among it, shows in the test's output.
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setProgram(program);
     process_.setArguments(QStringList{"--port", "0"} + arguments);
     if (setUp)

@@ -26,9 +26,9 @@ std::optional<Number> parseNumber(std::string_view text, Number lowest, Number h
     return number;
 }
 
-UsageError badValue(std::string_view name, const std::string &needs, std::string_view value)
+std::string badValue(std::string_view name, const std::string &needs, std::string_view value)
 {
-    return {std::string(name) + " needs " + needs + ", not '" + std::string(value) + "'"};
+    return std::string(name) + " needs " + needs + ", not '" + std::string(value) + "'";
 }
 
 std::string range(std::uint64_t lowest, std::uint64_t highest)
@@ -36,55 +36,18 @@ std::string range(std::uint64_t lowest, std::uint64_t highest)
     return "a number from " + std::to_string(lowest) + " to " + std::to_string(highest);
 }
 
-// Stores one option's value; an error when the value does not fit.
-std::optional<UsageError> apply(std::string_view name, std::string_view value, Options &options)
+// Keeps a number from lowest to highest; the message for any other value.
+template <typename Number>
+tankserver::ProgramOption numberOption(std::string_view name, Number lowest, Number highest,
+                                       Number &kept)
 {
-    if (name == "--clients") {
-        const auto clients = parseNumber<std::uint32_t>(value, 1, kMostClients);
-        if (!clients)
-            return badValue(name, range(1, kMostClients), value);
-        options.clients = *clients;
-    } else if (name == "--seconds") {
-        const auto seconds = parseNumber<std::uint32_t>(value, 1, kMostSeconds);
-        if (!seconds)
-            return badValue(name, range(1, kMostSeconds), value);
-        options.seconds = *seconds;
-    } else if (name == "--address") {
-        const std::optional<in_addr> address = serverlink::parseDottedDecimal(value);
-        if (!address)
-            return badValue(name, "a numeric IPv4 address such as 127.0.0.1", value);
-        options.address = *address;
-    } else if (name == "--port") {
-        const auto port = parseNumber<std::uint16_t>(value, 1, 65535);
-        if (!port)
-            return badValue(name, range(1, 65535), value);
-        options.port = *port;
-    } else if (name == "--player") {
-        options.playerNumber = utf16FromUtf8(value);
-        if (!options.playerNumber)
-            return badValue(name, "UTF-8 text", value);
-    } else if (name == "--separator") {
-        const std::optional<std::u16string> separator = utf16FromUtf8(value);
-        if (!separator || separator->size() != 1)
-            return badValue(name, "one character", value);
-        options.decimalSeparator = separator->front();
-    } else {
-        const auto seed = parseNumber<std::uint64_t>(value, 0, UINT64_MAX);
-        if (!seed)
-            return badValue(name, range(0, UINT64_MAX), value);
-        options.seed = *seed;
-    }
-    return std::nullopt;
-}
-
-bool isOption(std::string_view name)
-{
-    for (const std::string_view known :
-         {"--clients", "--seconds", "--address", "--port", "--player", "--separator", "--seed"}) {
-        if (name == known)
-            return true;
-    }
-    return false;
+    return {name, [name, lowest, highest, &kept](std::string_view value) {
+                const std::optional<Number> number = parseNumber(value, lowest, highest);
+                if (number)
+                    kept = *number;
+                return number ? std::nullopt
+                              : std::optional(badValue(name, range(lowest, highest), value));
+            }};
 }
 
 } // namespace
@@ -92,28 +55,37 @@ bool isOption(std::string_view name)
 std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args)
 {
     Options options;
-    options.address = *serverlink::parseDottedDecimal("127.0.0.1");
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h")
-            return ShowHelp{};
-
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        if (!isOption(name))
-            return UsageError{"unknown argument '" + std::string(arg) + "'"};
-        if (!value) {
-            if (i + 1 == args.size())
-                return UsageError{std::string(name) + " needs a value"};
-            value = args[++i];
-        }
-        if (std::optional<UsageError> error = apply(name, *value, options))
-            return *error;
-    }
+    const tankserver::ProgramOption own[] = {
+        numberOption<std::uint32_t>("--clients", 1, kMostClients, options.clients),
+        numberOption<std::uint32_t>("--seconds", 1, kMostSeconds, options.seconds),
+        numberOption<std::uint64_t>("--seed", 0, UINT64_MAX, options.seed),
+        {"--player",
+         [&options](std::string_view value) {
+             options.playerNumber = utf16FromUtf8(value);
+             return options.playerNumber ? std::nullopt
+                                         : std::optional(badValue("--player", "UTF-8 text", value));
+         }},
+        {"--separator",
+         [&options](std::string_view value) {
+             const std::optional<std::u16string> separator = utf16FromUtf8(value);
+             if (separator && separator->size() == 1)
+                 options.decimalSeparator = separator->front();
+             return separator && separator->size() == 1
+                        ? std::nullopt
+                        : std::optional(badValue("--separator", "one character", value));
+         }},
+    };
+    const auto parsed = tankserver::parseOptions(args, own);
+    if (!std::holds_alternative<tankserver::Options>(parsed))
+        return std::holds_alternative<ShowHelp>(parsed)
+                   ? std::variant<Options, ShowHelp, UsageError>(ShowHelp{})
+                   : std::get<UsageError>(parsed);
+    const tankserver::Options &server = std::get<tankserver::Options>(parsed);
+    // The servers read a numeric address already, and port 0 only means "any" to a listener.
+    options.address = *serverlink::parseDottedDecimal(server.address);
+    if (server.port == 0)
+        return UsageError{badValue("--port", range(1, 65535), "0")};
+    options.port = server.port;
     if (options.clients == 0)
         return UsageError{"--clients is required"};
     if (options.seconds == 0)

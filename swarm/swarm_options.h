@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "server/options.h"
+
 #include <cstdint>
 #include <netinet/in.h>
 #include <optional>
@@ -25,15 +27,12 @@ struct Options {
     std::uint64_t seed = 1;
 };
 
-struct ShowHelp {};
+using tankserver::ShowHelp;
+using tankserver::UsageError;
 
-struct UsageError {
-    std::string message;
-};
-
-// The command line without the program name, read from left to right up to the first error or
-// --help; a later option overrides an earlier one. --clients and --seconds are required, so that
-// every run has a size and an end.
+// The command line without the program name, read as the servers read theirs: from left to
+// right up to the first error or --help, a later option overriding an earlier one. --clients and
+// --seconds are required, so that every run has a size and an end.
 std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args);
 
 std::string_view usageLine();

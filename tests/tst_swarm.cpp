@@ -318,6 +318,7 @@ void SwarmTest::sendTimePercentilesStayWithinTheirBucket()
     QVERIFY(within(times.percentile(0.0001), 1us));
 }
 
+// The reading itself is the servers' and tested with them; these are the swarm's own options.
 void SwarmTest::parsesTheCommandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -344,7 +345,6 @@ void SwarmTest::parsesTheCommandLine_data()
                                 << "2 clients for 1 s to 127.0.0.1:1234, player n, separator ., "
                                    "seed 1";
     QTest::newRow("help") << QStringList{"--clients", "1", "--help"} << "help";
-    QTest::newRow("short help") << QStringList{"-h"} << "help";
 
     QTest::newRow("no time limit") << QStringList{"--clients", "20"}
                                    << "error: --seconds is required: a swarm always stops by "
@@ -359,9 +359,6 @@ void SwarmTest::parsesTheCommandLine_data()
                             << "error: --port needs a number from 1 to 65535, not '0'";
     QTest::newRow("two-character separator")
         << QStringList{"--separator", ".,"} << "error: --separator needs one character, not '.,'";
-    QTest::newRow("unknown option")
-        << QStringList{"--verbose"} << "error: unknown argument '--verbose'";
-    QTest::newRow("missing value") << QStringList{"--seed"} << "error: --seed needs a value";
 }
 
 void SwarmTest::parsesTheCommandLine()

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <fcntl.h>
 #include <optional>
 #include <poll.h>
 #include <sys/resource.h>
@@ -132,6 +133,7 @@ private slots:
     void playsEachConnectionAsOneClient_data();
     void playsEachConnectionAsOneClient();
     void countsConnectionsThatFailAndStillEnds();
+    void saysWhenDescriptorsRunOutWhileOpening();
     void aLineTheSystemDoesNotTakeAtOnceGoesOutWhole();
     void flightsEndPastTheEdgeOfTheField_data();
     void flightsEndPastTheEdgeOfTheField();
@@ -223,6 +225,34 @@ void SwarmTest::countsConnectionsThatFailAndStillEnds()
     QCOMPARE(summaryFigures(run.out, "connections made"), (QList<qulonglong>{0, 5, 0}));
     QCOMPARE(summaryFigures(run.out, "lines sent").value(0), 0u);
     QVERIFY2(run.out.contains("failed: 5 Connection refused"), qPrintable(run.out.join('\n')));
+}
+
+void SwarmTest::saysWhenDescriptorsRunOutWhileOpening()
+{
+    // The limit allows 20 connections, but the swarm inherits 5 more open files than it expects.
+    const RefusingPort refusing;
+    const Run run =
+        runSwarm({"--clients", "20", "--seconds", "1", "--port", QString::number(refusing.port())},
+                 [](QProcess &process) {
+                     process.setChildProcessModifier([] {
+                         const rlimit limit{24, 24};
+                         setrlimit(RLIMIT_NOFILE, &limit);
+                         for (int extra = 0; extra < 5; ++extra)
+                             open("/dev/null", O_RDONLY);
+                     });
+                 });
+
+    // At least those 5 are missing; files that the test itself inherited may take more.
+    QCOMPARE(run.code, 1);
+    static const QRegularExpression said(
+        R"(^tank-swarm: out of open files: (\d+) of 20 connections not opened \(Too many open files\)$)");
+    const QRegularExpressionMatch saying = said.match(run.err.value(0));
+    QVERIFY2(saying.hasMatch() && run.err.size() == 1, qPrintable(run.err.join('\n')));
+    const int missing = saying.captured(1).toInt();
+    QVERIFY(missing >= 5);
+    QVERIFY2(run.out.contains(QString("failed: %1 Too many open files").arg(missing)) &&
+                 run.out.contains(QString("failed: %1 Connection refused").arg(20 - missing)),
+             qPrintable(run.out.join('\n')));
 }
 
 void SwarmTest::aLineTheSystemDoesNotTakeAtOnceGoesOutWhole()

@@ -94,7 +94,8 @@ Summary Swarm::run()
     TickWheel wheel(options_.clients, start + kTickPeriod);
     for (;;) {
         const Clock::time_point now = Clock::now();
-        while (wheel.nextDue() <= now)
+        // No tick after the end: the players leave at that moment.
+        while (wheel.nextDue() <= now && wheel.nextDue() < end)
             onTick(wheel.take());
         if (now >= end)
             break;

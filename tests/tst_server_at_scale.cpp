@@ -130,10 +130,15 @@ bool waitForDescriptors(pid_t pid, const std::vector<int> &descriptors)
     return true;
 }
 
+// Each server with the time for which it still shows a player whose connection has closed.
 void addServerRows()
 {
     QTest::addColumn<QString>("program");
-    QTest::newRow("tank-server") << TANK_SERVER_PATH;
+    QTest::addColumn<int>("keepsLeftPlayersMs");
+    QTest::newRow("tank-server") << TANK_SERVER_PATH << 0;
+#ifdef TANK_FIELD_PATH
+    QTest::newRow("tank-field") << TANK_FIELD_PATH << 5000;
+#endif
 }
 
 } // namespace
@@ -153,6 +158,11 @@ private slots:
 void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
 {
     QFETCH(QString, program);
+    QFETCH(int, keepsLeftPlayersMs);
+    // Once the players that have left are no longer shown either.
+    const auto settled = [keepsLeftPlayersMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(keepsLeftPlayersMs));
+    };
 
     ServerProcess server(program);
     QVERIFY(server.port() != 0);
@@ -176,11 +186,13 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
 
     wave();
     QVERIFY(waitForDescriptors(pid, idle));
+    settled();
     const long warmKiB = processstatus::residentKiB(pid);
     for (int round = 0; round < kMeasuredWaves; ++round) {
         wave();
         QVERIFY(waitForDescriptors(pid, idle));
     }
+    settled();
 
     // The server prints what a client did before it lets its descriptor go.
     const QStringList events = server.events();

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <sys/resource.h>
 
 using namespace std::chrono_literals;
@@ -79,17 +80,16 @@ struct Received {
     }
 };
 
-// The most lines that came within any `span`: many for ticks sent in bursts.
-std::size_t mostLinesWithin(std::vector<Clock::time_point> times, Clock::duration span)
+// In how many tenths of the second lines came, the second counted from the first line: all ten
+// for ticks spread over the second, two for ticks sent in bursts. A stall of the test itself
+// bunches the lines it reads late, but only those.
+int tenthsWithLines(std::vector<Clock::time_point> times)
 {
     std::sort(times.begin(), times.end());
-    std::size_t most = 0;
-    for (std::size_t first = 0, last = 0; last < times.size(); ++last) {
-        while (times[last] - times[first] > span)
-            ++first;
-        most = std::max(most, last - first + 1);
-    }
-    return most;
+    std::set<long long> tenths;
+    for (const Clock::time_point time : times)
+        tenths.insert((time - times.front()) / 100ms % 10);
+    return int(tenths.size());
 }
 
 // The outcome of parsing a command line, as one comparable string.
@@ -209,10 +209,8 @@ void SwarmTest::playsEachConnectionAsOneClient()
     }
     QCOMPARE(summaryFigures(summary, "lines sent").value(0), qulonglong(linesReceived));
 
-    // Two lines a second per client, evenly spread, put about one in each 25 ms; ticks sent in
-    // bursts would put a line of every client into a few milliseconds.
-    QVERIFY2(mostLinesWithin(arrivals, 50ms) <= kClients / 2,
-             qPrintable(QString::number(mostLinesWithin(arrivals, 50ms))));
+    QVERIFY2(tenthsWithLines(arrivals) >= 7,
+             qPrintable(QString::number(tenthsWithLines(arrivals))));
 }
 
 void SwarmTest::countsConnectionsThatFailAndStillEnds()

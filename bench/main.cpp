@@ -5,6 +5,7 @@
 // and prints one table. Talks only to loopback servers of its own, on ports the system picks.
 #include "child_process.h"
 #include "launch_rows.h"
+#include "machine.h"
 #include "report_rows.h"
 #include "table.h"
 #include "window_rows.h"
@@ -13,25 +14,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-std::string processorModel()
-{
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(cpuinfo, line)) {
-        if (line.starts_with("model name")) {
-            const auto colon = line.find(':');
-            return colon == std::string::npos ? line : line.substr(colon + 2);
-        }
-    }
-    return "unknown processor";
-}
 
 // A private X display for the windows. Xvfb picks a free display number itself and tells it
 // once it is ready, so that runs beside other X servers on the machine cannot collide.
@@ -45,15 +32,6 @@ bench::ChildProcess startDisplay()
         throw std::runtime_error("Xvfb did not start");
     setenv("DISPLAY", (":" + number).c_str(), 1);
     return server;
-}
-
-// The 1-minute load average: other work on the machine shows in every row.
-std::string loadAverage()
-{
-    std::ifstream loadavg("/proc/loadavg");
-    std::string oneMinute;
-    loadavg >> oneMinute;
-    return oneMinute.empty() ? "unknown" : oneMinute;
 }
 
 void note(const char *text)
@@ -72,7 +50,7 @@ int main()
         const std::time_t now = std::time(nullptr);
         char date[64];
         std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-        const std::string loadAtStart = loadAverage();
+        const std::string loadAtStart = bench::loadAverage();
 
         note("rows 1 and 2: report numbers and report lines");
         std::vector<bench::Row> rows = bench::reportNumberRows();
@@ -87,7 +65,7 @@ int main()
 
         std::printf(
             "\ntank-client benchmarks, %s, %ld cores (%s), load average %s at the start\n\n", date,
-            sysconf(_SC_NPROCESSORS_ONLN), processorModel().c_str(), loadAtStart.c_str());
+            sysconf(_SC_NPROCESSORS_ONLN), bench::processorModel().c_str(), loadAtStart.c_str());
         bench::printTable(rows);
         std::fputs("\n"
                    "Rows 3 and 5: TForm2 in bench-window-ticks on the bench's own Xvfb, against\n"

@@ -15,12 +15,18 @@
 
 namespace {
 
-std::uint16_t bindToLoopback(int socket, std::uint16_t port = 0)
+sockaddr_in loopback(std::uint16_t port)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+std::uint16_t bindToLoopback(int socket, std::uint16_t port = 0)
+{
+    sockaddr_in address = loopback(port);
     socklen_t size = sizeof address;
     if (bind(socket, reinterpret_cast<sockaddr *>(&address), size) < 0 ||
         getsockname(socket, reinterpret_cast<sockaddr *>(&address), &size) < 0)
@@ -114,7 +120,8 @@ LoopbackServer::LoopbackServer(std::uint16_t port)
     const int reuse = 1;
     setsockopt(listener_.get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     port_ = bindToLoopback(listener_.get(), port);
-    if (listen(listener_.get(), 16) < 0)
+    // A swarm of clients connects at once.
+    if (listen(listener_.get(), SOMAXCONN) < 0)
         throw std::runtime_error("cannot listen on loopback");
 }
 
@@ -123,6 +130,16 @@ LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout)
     if (!waitFor(listener_.get(), POLLIN, timeout))
         return Peer();
     return Peer(serverlink::Fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
+}
+
+LoopbackServer::Peer connectToLoopback(std::uint16_t port)
+{
+    serverlink::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in address = loopback(port);
+    if (!socket ||
+        ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return LoopbackServer::Peer();
+    return LoopbackServer::Peer(std::move(socket));
 }
 
 RefusingPort::RefusingPort()

@@ -14,7 +14,8 @@
 // unless told which.
 class LoopbackServer {
 public:
-    // One accepted connection, seen from the server's side.
+    // One accepted connection, seen from the server's side; or, from connectToLoopback, seen
+    // from the client's.
     class Peer {
     public:
         Peer() = default;
@@ -49,6 +50,10 @@ private:
     serverlink::Fd listener_;
     std::uint16_t port_ = 0;
 };
+
+// A blocking connection to a server of the test's own on a loopback port: a peer that is invalid
+// when connecting failed.
+LoopbackServer::Peer connectToLoopback(std::uint16_t port);
 
 // A loopback port that refuses connections for as long as this object lives: a socket is bound
 // to it but does not listen.

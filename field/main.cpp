@@ -69,10 +69,8 @@ int main(int argc, char **argv)
         const serverlink::Fd stopSignals = catchStopSignals();
         field::FieldReferee referee(roundLength);
         field::ServerNotifiers notifiers(referee);
-        // Listening comes first, so that its line is the first one out and a port in use is
-        // told without a display.
+        // The port first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
-        printEvent(listeningText(server.endpoint()));
 
         QApplication application(argc, argv);
         QApplication::setDesktopFileName(QStringLiteral("tank-field"));
@@ -96,6 +94,11 @@ int main(int argc, char **argv)
         });
 
         window.show();
+        // Qt starts its painting threads, which hold descriptors, at the first frame: drawn
+        // before the port is announced, so that the descriptors left to clients from then on
+        // are the ones they can have.
+        window.grab();
+        printEvent(listeningText(server.endpoint()));
         QApplication::exec();
         if (!stoppedBySignal) {
             printEvent(field::windowClosedText());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "game/palette.h"
+#include "field_picture.h"
 #include "loopback_server.h"
 #include "server_process.h"
 #include "virtual_display.h"
@@ -17,98 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The leavers' grey, and the client's background grey that fills the field.
 const QColor kLeaverGrey(150, 150, 150);
-constexpr QRgb kFieldGrey = 0xf0f0f0;
-constexpr double kFieldWidth = 380;
-// The picture is drawn smoothly scaled: its edges blend, its inside keeps the colour.
-constexpr int kColourTolerance = 6;
-// Enough of a colour in a box that it cannot be a blended edge of something else.
-constexpr int kShownPixels = 20;
 // A machine under load may take its time to show anything.
 constexpr int kShowTimeoutMs = 20000;
-
-QColor playerColour(std::size_t index)
-{
-    const game::Rgb rgb = game::kPlayerColours.at(index);
-    return {rgb.red, rgb.green, rgb.blue};
-}
-
-bool isNear(QRgb pixel, const QColor &colour)
-{
-    return std::abs(qRed(pixel) - colour.red()) <= kColourTolerance &&
-           std::abs(qGreen(pixel) - colour.green()) <= kColourTolerance &&
-           std::abs(qBlue(pixel) - colour.blue()) <= kColourTolerance;
-}
-
-// What tank-field's window shows, with the field found in it: the one region that the field's
-// grey fills from top to bottom. Its columns are the ones mostly of that grey; its rows are
-// counted within them only, since the scoreboard's header has rows of that grey too.
-class FieldPicture {
-public:
-    explicit FieldPicture(QImage image)
-        : image_(std::move(image))
-    {
-        const auto share = [&](int x0, int x1, int y0, int y1) {
-            int grey = 0;
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x)
-                    grey += (image_.pixel(x, y) & 0xffffff) == kFieldGrey;
-            return double(grey) / ((x1 - x0) * (y1 - y0));
-        };
-        int left = -1, right = -1, top = -1, bottom = -1;
-        for (int x = 0; x < image_.width(); ++x) {
-            if (share(x, x + 1, 0, image_.height()) > 0.5) {
-                left = left < 0 ? x : left;
-                right = x;
-            }
-        }
-        for (int y = 0; left >= 0 && y < image_.height(); ++y) {
-            if (share(left, right + 1, y, y + 1) > 0.5) {
-                top = top < 0 ? y : top;
-                bottom = y;
-            }
-        }
-        // The edge's inner pixel is the field's outermost one.
-        if (top >= 0)
-            field_ = QRectF(QPointF(left - 1, top - 1), QPointF(right + 2, bottom + 2));
-    }
-
-    bool hasField() const { return !field_.isEmpty(); }
-    QRectF field() const { return field_; }
-
-    // How many pixels within a box of field pixels have the colour.
-    int count(const QRectF &box, const QColor &colour) const
-    {
-        const double scale = field_.width() / kFieldWidth;
-        const QRect pixels = QRectF(field_.topLeft() + box.topLeft() * scale, box.size() * scale)
-                                 .toAlignedRect()
-                                 .intersected(image_.rect());
-        int matching = 0;
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-            for (int x = pixels.left(); x <= pixels.right(); ++x)
-                matching += isNear(image_.pixel(x, y), colour);
-        return matching;
-    }
-
-    // The palette colour that fills much of the box, if exactly one does.
-    std::optional<std::size_t> playerColourIn(const QRectF &box) const
-    {
-        std::optional<std::size_t> found;
-        for (std::size_t colour = 0; colour < game::kPlayerColours.size(); ++colour) {
-            if (count(box, playerColour(colour)) >= kShownPixels) {
-                if (found)
-                    return std::nullopt;
-                found = colour;
-            }
-        }
-        return found;
-    }
-
-private:
-    QImage image_;
-    QRectF field_;
-};
 
 // The boxes of a tank and of a shell whose report gives their top-left corner; a tank's is a
 // square, so that turned by 90 degrees it covers the same place.
@@ -184,8 +95,7 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     const QRectF shell = shellBox(48, 150);
     const Clock::time_point shellSent = Clock::now();
     first.send("1148.0 150.0;0.0\r\n");
-    QTRY_VERIFY_WITH_TIMEOUT(picture().count(shell, playerColour(firstColour)) >= kShownPixels,
-                             kShowTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().shows(shell, playerColour(firstColour)), kShowTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(picture().count(shell, playerColour(firstColour)) == 0,
                              kShowTimeoutMs);
     QVERIFY(Clock::now() - shellSent >= 1500ms);
@@ -194,7 +104,7 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     // A player who leaves turns grey at once, and is gone from the field 5 s later.
     const Clock::time_point left = Clock::now();
     second.close();
-    QTRY_VERIFY_WITH_TIMEOUT(picture().count(secondTank, kLeaverGrey) >= kShownPixels &&
+    QTRY_VERIFY_WITH_TIMEOUT(picture().shows(secondTank, kLeaverGrey) &&
                                  !picture().playerColourIn(secondTank),
                              kShowTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(picture().count(secondTank, kLeaverGrey) == 0, kShowTimeoutMs);

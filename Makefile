@@ -24,8 +24,9 @@ $(BUILD_DIR)/build.ninja:
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
 
+# The field's window beside the client, so that the tank moves in both.
 run: build
-	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-server
+	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-field
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure

@@ -78,7 +78,7 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     LoopbackServer::Peer first = connectToLoopback(field.port());
     LoopbackServer::Peer second = connectToLoopback(field.port());
     first.send("1048.0 246.0;0.0\r\n");
-    second.send("20250.0 100.0;90.0\r\n");
+    second.send("garbage\r\n20250.0 100.0;90.0\r\n");
     const QRectF firstTank = tankBox(48, 246);
     const QRectF secondTank = tankBox(250, 100);
     QTRY_VERIFY_WITH_TIMEOUT(picture().playerColourIn(firstTank) &&
@@ -90,6 +90,8 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     QVERIFY(firstColour != secondColour);
     // Nothing of either between them.
     QCOMPARE(both.playerColourIn(QRectF(120, 160, 100, 60)), std::nullopt);
+    // A line that is not a report is printed as any other, noted as such.
+    QVERIFY(field.waitForEvents(R"(line "garbage" (not a report))", 1));
 
     // A shell shows in its player's colour, and goes 1.5 s after its last report.
     const QRectF shell = shellBox(48, 150);

@@ -187,13 +187,22 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
         }
     };
 
+    // A wave is over once the server has taken in every client of it, which may wait in the
+    // listener's queue for a while, and has let each one go.
+    int waves = 0;
+    const auto waveServed = [&] {
+        ++waves;
+        return server.waitForEvents("connected", waves * kWaveSize, 30s) &&
+               waitForDescriptors(pid, idle);
+    };
+
     wave();
-    QVERIFY(waitForDescriptors(pid, idle));
+    QVERIFY(waveServed());
     settled();
     const long warmKiB = processstatus::residentKiB(pid);
     for (int round = 0; round < kMeasuredWaves; ++round) {
         wave();
-        QVERIFY(waitForDescriptors(pid, idle));
+        QVERIFY(waveServed());
     }
     settled();
 

@@ -3,6 +3,7 @@
 
 // The server core driven by hand, as an event loop of any kind would drive it.
 
+#include "loopback_server.h"
 #include "server/line_server.h"
 
 #include <QtTest>
@@ -101,15 +102,9 @@ public:
 // A client of the server's, connected over loopback; its address:port as the server names it.
 struct Client {
     explicit Client(std::uint16_t port)
-        : socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+        : socket(connectToLoopback(port))
     {
         sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(socket.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-            qFatal("cannot connect to the server");
-        }
         socklen_t size = sizeof address;
         ::getsockname(socket.get(), reinterpret_cast<sockaddr *>(&address), &size);
         peer = "127.0.0.1:" + QString::number(ntohs(address.sin_port));

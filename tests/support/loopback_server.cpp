@@ -15,12 +15,18 @@
 
 namespace {
 
-std::uint16_t bindToLoopback(int socket, std::uint16_t port = 0)
+sockaddr_in loopbackAddress(std::uint16_t port)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+std::uint16_t bindToLoopback(int socket, std::uint16_t port = 0)
+{
+    sockaddr_in address = loopbackAddress(port);
     socklen_t size = sizeof address;
     if (bind(socket, reinterpret_cast<sockaddr *>(&address), size) < 0 ||
         getsockname(socket, reinterpret_cast<sockaddr *>(&address), &size) < 0)
@@ -123,6 +129,17 @@ LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout)
     if (!waitFor(listener_.get(), POLLIN, timeout))
         return Peer();
     return Peer(serverlink::Fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
+}
+
+serverlink::Fd connectToLoopback(std::uint16_t port)
+{
+    serverlink::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in server = loopbackAddress(port);
+    if (!socket ||
+        connect(socket.get(), reinterpret_cast<const sockaddr *>(&server), sizeof server) < 0)
+        throw std::runtime_error("cannot connect to loopback port " + std::to_string(port) + ": " +
+                                 std::strerror(errno));
+    return socket;
 }
 
 RefusingPort::RefusingPort()

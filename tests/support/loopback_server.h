@@ -36,6 +36,8 @@ public:
         void reset();
 
     private:
+        friend class ClientEnd;
+
         serverlink::Fd socket_;
     };
 
@@ -49,6 +51,9 @@ private:
     serverlink::Fd listener_;
     std::uint16_t port_ = 0;
 };
+
+// A TCP socket connected to the loopback port, as a client opens one.
+serverlink::Fd connectToLoopback(std::uint16_t port);
 
 // A loopback port that refuses connections for as long as this object lives: a socket is bound
 // to it but does not listen.

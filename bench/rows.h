@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "table.h"
+
+#include <vector>
+
+namespace bench {
+
+// Rows 1: report numbers beside std::to_chars, over every finite float at a stride and over
+// coordinates and angles as the game makes them. Row 2: building one position report and
+// writing its line to a loopback socket, beside a bare send() of the same bytes.
+std::vector<Row> reportRows();
+
+// The client's window in a child process against a loopback server of the driver's own.
+struct WindowRows {
+    std::vector<Row> ticks; // rows 3: both timers for the real ticks, seen from the server
+    std::vector<Row> idle;  // rows 5: CPU time meanwhile, memory over many driven ticks
+};
+WindowRows windowRows();
+
+// Rows 4: the real tank-client beside an empty Qt Widgets window and beside its own window built
+// from stock widgets, on the X display in DISPLAY: time from launch until the window is mapped,
+// and peak resident memory a few seconds in.
+std::vector<Row> launchRows();
+
+} // namespace bench

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -73,12 +74,14 @@ int main(int argc, char *argv[])
         note("rows 1 and 2: report numbers and report lines");
         std::vector<bench::Row> rows = bench::reportRows();
         note("rows 3 and 5: the window with both timers running, then driven ticks");
-        const bench::WindowRows window = bench::windowRows();
-        rows.insert(rows.end(), window.ticks.begin(), window.ticks.end());
+        for (bench::Row &row : bench::windowRows())
+            rows.push_back(std::move(row));
         note("rows 4: launching tank-client and its two peers");
-        const std::vector<bench::Row> launches = bench::launchRows();
-        rows.insert(rows.end(), launches.begin(), launches.end());
-        rows.insert(rows.end(), window.idle.begin(), window.idle.end());
+        for (bench::Row &row : bench::launchRows())
+            rows.push_back(std::move(row));
+        // In the order of the rows' numbers, which start their names.
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const bench::Row &a, const bench::Row &b) { return a.name < b.name; });
 
         std::printf("\ntank-client benchmarks, %s, %d cores (%s), load average %s at the start\n\n",
                     qPrintable(date), QThread::idealThreadCount(),

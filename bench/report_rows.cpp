@@ -120,7 +120,7 @@ Row oneReportRow(const std::vector<Position> &positions)
     client->connect();
     serverlink::Fd bare = connectToLoopback(server.port());
     // Each side's server reads until that side closes its socket.
-    std::vector<std::thread> readers;
+    std::vector<std::jthread> readers;
     for (int side = 0; side < 2; ++side) {
         readers.emplace_back([peer = server.accept()]() mutable {
             while (!peer.read(1 << 16, std::chrono::seconds(10)).empty()) {
@@ -150,8 +150,6 @@ Row oneReportRow(const std::vector<Position> &positions)
     }
     bare.close();
     client.reset();
-    for (std::thread &reader : readers)
-        reader.join();
 
     return {"2  report + writeLine to loopback, " + std::to_string(kReportSamples / 1000) + "k",
             medianAndTail(reports), "bare send(): " + medianAndTail(sends),

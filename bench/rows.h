@@ -14,12 +14,10 @@ namespace bench {
 // writing its line to a loopback socket, beside a bare send() of the same bytes.
 std::vector<Row> reportRows();
 
-// The client's window in a child process against a loopback server of the driver's own.
-struct WindowRows {
-    std::vector<Row> ticks; // rows 3: both timers for the real ticks, seen from the server
-    std::vector<Row> idle;  // rows 5: CPU time meanwhile, memory over many driven ticks
-};
-WindowRows windowRows();
+// The client's window in a child process against a loopback server of the driver's own. Rows 3:
+// both timers for the real ticks, seen from the server. Rows 5: the CPU time meanwhile, and the
+// memory over many driven ticks.
+std::vector<Row> windowRows();
 
 // Rows 4: the real tank-client beside an empty Qt Widgets window and beside its own window built
 // from stock widgets, on the X display in DISPLAY: time from launch until the window is mapped,

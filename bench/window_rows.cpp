@@ -49,7 +49,7 @@ std::vector<Row> timerRows(const std::string &period, const std::string &lastTic
 
 } // namespace
 
-WindowRows windowRows()
+std::vector<Row> windowRows()
 {
     LoopbackServer server;
     QProcess window;
@@ -86,28 +86,27 @@ WindowRows windowRows()
         throw std::runtime_error("the window's harness did not report its figures");
 
     const std::string ticks = std::to_string(kRealTicks);
-    WindowRows rows;
-    rows.ticks = timerRows("3a drive timer period, " + ticks + " real ticks",
-                           "3b drive timer " + ticks + "th tick", driveTicks);
+    std::vector<Row> rows = timerRows("3a drive timer period, " + ticks + " real ticks",
+                                      "3b drive timer " + ticks + "th tick", driveTicks);
     for (Row &row : timerRows("3c flight timer period, same " + ticks + " s",
                               "3d flight timer " + ticks + "th tick", flightTicks))
-        rows.ticks.push_back(std::move(row));
+        rows.push_back(std::move(row));
 
     const double cpuPercent = 100 * cpuSeconds / wallSeconds;
-    rows.idle.push_back(
+    rows.push_back(
         {"5a client CPU, user+sys, in the " + ticks + " s of rows 3",
          fixed(cpuSeconds * 1000, 1) + " ms = " + fixed(cpuPercent, 3) + "% of one core",
          fixed(wallSeconds, 1) + " s of wall time",
          verdict(cpuPercent < kCpuAimPercent, "CPU < " + fixed(kCpuAimPercent, 1) + "%")});
-    rows.idle.push_back({"5b RSS after " + std::to_string(kDrivenTicks) + " ticks vs " +
-                             std::to_string(kEarlyDrivenTicks) + " (tick emitted, not timed)",
-                         fixed(late / 1024, 2) + " MiB",
-                         "after " + std::to_string(kEarlyDrivenTicks) +
-                             " ticks: " + fixed(early / 1024, 2) + " MiB",
-                         fixed(late / early, 3) + "x; " + signedFixed(late - middle, 0) +
-                             " KiB from tick " + std::to_string(kMiddleDrivenTicks) + " to " +
-                             std::to_string(kDrivenTicks) + ", " +
-                             verdict(late <= middle, "no growth")});
+    rows.push_back({"5b RSS after " + std::to_string(kDrivenTicks) + " ticks vs " +
+                        std::to_string(kEarlyDrivenTicks) + " (tick emitted, not timed)",
+                    fixed(late / 1024, 2) + " MiB",
+                    "after " + std::to_string(kEarlyDrivenTicks) +
+                        " ticks: " + fixed(early / 1024, 2) + " MiB",
+                    fixed(late / early, 3) + "x; " + signedFixed(late - middle, 0) +
+                        " KiB from tick " + std::to_string(kMiddleDrivenTicks) + " to " +
+                        std::to_string(kDrivenTicks) + ", " +
+                        verdict(late <= middle, "no growth")});
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
+#include <clocale>
 #include <cstdio>
 #include <ctime>
 
@@ -105,6 +106,8 @@ int main(int argc, char *argv[])
         if (tick == kMiddleDrivenTicks)
             residentMiddle = double(ownMemory().residentKib);
     }
+    // In the form the driver reads, whatever the user's settings that Qt has put in place.
+    std::setlocale(LC_NUMERIC, "C");
     std::printf(kHarnessFigures, cpuInRealPhase, double(wallInRealPhase) / 1e9, residentEarly,
                 residentMiddle, double(ownMemory().residentKib));
     return 0;

@@ -8,11 +8,12 @@ SANITIZE_DIR := build-sanitize
 FLOATS_DIR := build-floats
 FUZZ_DIR := build-fuzz
 BENCH_DIR := build-bench
+BENCH_SCALE_DIR := build-bench-scale
 FUZZ_SECONDS := 60
 # CI sets WERROR=ON, so that a warning fails the build.
 WERROR ?= OFF
 
-.PHONY: all deps build run test package test-sanitize check-floats fuzz-deps fuzz bench
+.PHONY: all deps build run test package test-sanitize check-floats fuzz-deps fuzz bench bench-scale
 
 all: build
 
@@ -69,3 +70,12 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench
 	$(BENCH_DIR)/tank-bench
+
+# The servers under tank-swarm, each beside the floor of serving as many sockets: a Release build
+# of its own, with the tests' support that runs the servers as the tests do; tank-field's window
+# on an Xvfb of its own, watched through the X Damage extension. Takes some three minutes.
+bench-scale:
+	@scripts/install-deps libx11-dev libxcb1-dev libxcb-damage0-dev pkg-config
+	cmake --preset bench-scale
+	cmake --build --preset bench-scale
+	$(BENCH_SCALE_DIR)/tank-bench-scale

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "process_memory.h"
+#include "process_status.h"
 #include "rows.h"
 
 #include <QElapsedTimer>
@@ -117,7 +117,7 @@ double medianPeakMib(MapWatcher &watcher, const Program &program)
     std::this_thread::sleep_for(kMemoryAfter - std::chrono::milliseconds(clock.elapsed()));
     std::vector<double> peaks;
     for (const Launched &launched : launches)
-        peaks.push_back(double(processMemory(pid_t(launched.processId())).peakResidentKib) / 1024);
+        peaks.push_back(double(processstatus::peakResidentKiB(pid_t(launched.processId()))) / 1024);
     return median(peaks);
 }
 

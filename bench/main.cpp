@@ -3,53 +3,19 @@
 
 // make bench: measures the client against references run on the same machine in the same run,
 // and prints one table. Talks only to loopback servers of its own, on ports the system picks.
+#include "machine.h"
+#include "private_display.h"
 #include "rows.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
 
 namespace {
-
-// A private X display for the windows. Xvfb picks a free display number itself and tells it
-// once it is ready, so that runs beside other X servers on the machine cannot collide.
-class Display {
-public:
-    Display()
-    {
-        server_.start("Xvfb",
-                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!server_.waitForReadyRead(10000))
-            throw std::runtime_error("Xvfb did not start");
-        qputenv("DISPLAY", ":" + server_.readLine().trimmed());
-    }
-    // Ended with SIGTERM rather than QProcess's SIGKILL, so that it removes its socket and lock.
-    ~Display()
-    {
-        server_.terminate();
-        server_.waitForFinished();
-    }
-
-private:
-    QProcess server_;
-};
-
-QString procLine(const char *path, const QString &pattern)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QRegularExpression(pattern, QRegularExpression::MultilineOption)
-        .match(QString::fromLatin1(file.readAll()))
-        .captured(1);
-}
 
 void note(const char *text)
 {
@@ -63,13 +29,10 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     // The table's numbers in one form, whatever the user's settings that Qt has put in place.
     std::setlocale(LC_NUMERIC, "C");
-    // Every window runs on the private display, whatever the caller's setting.
-    qputenv("QT_QPA_PLATFORM", "xcb");
     try {
-        const Display display;
+        const bench::PrivateDisplay display;
         const QString date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'");
-        // The 1-minute load average: other work on the machine shows in every row.
-        const QString load = procLine("/proc/loadavg", R"(^(\S+))");
+        const std::string loadAtStart = bench::loadAverage();
 
         note("rows 1 and 2: report numbers and report lines");
         std::vector<bench::Row> rows = bench::reportRows();
@@ -84,9 +47,8 @@ int main(int argc, char *argv[])
                          [](const bench::Row &a, const bench::Row &b) { return a.name < b.name; });
 
         std::printf("\ntank-client benchmarks, %s, %d cores (%s), load average %s at the start\n\n",
-                    qPrintable(date), QThread::idealThreadCount(),
-                    qPrintable(procLine("/proc/cpuinfo", R"(^model name\s*: (.*)$)")),
-                    qPrintable(load));
+                    qPrintable(date), QThread::idealThreadCount(), bench::processorModel().c_str(),
+                    loadAtStart.c_str());
         bench::printTable(rows);
         std::fputs("\n"
                    "Rows 3 and 5: TForm2 in bench-window-ticks on the bench's own Xvfb, against\n"

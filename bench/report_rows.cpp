@@ -13,8 +13,6 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
-#include <sys/socket.h>
 #include <thread>
 
 namespace bench {
@@ -118,7 +116,7 @@ Row oneReportRow(const std::vector<Position> &positions)
     client->setHost("127.0.0.1");
     client->setPort(server.port());
     client->connect();
-    serverlink::Fd bare = connectToLoopback(server.port());
+    LoopbackServer::Peer bare = connectToLoopback(server.port());
     // Each side's server reads until that side closes its socket.
     std::vector<std::jthread> readers;
     for (int side = 0; side < 2; ++side) {
@@ -141,11 +139,7 @@ Row oneReportRow(const std::vector<Position> &positions)
             timeInMicroseconds(reports, [&] { client->writeLine(reportAt(sample)); });
         for (int sample = block; sample < block + kReportBlock; ++sample) {
             const std::string &line = lines[std::size_t(sample) % lines.size()];
-            timeInMicroseconds(sends, [&] {
-                if (send(bare.get(), line.data(), line.size(), MSG_NOSIGNAL) !=
-                    ssize_t(line.size()))
-                    throw std::runtime_error("a bare send failed");
-            });
+            timeInMicroseconds(sends, [&] { bare.send(line); });
         }
     }
     bare.close();

@@ -5,9 +5,16 @@
 
 #include "table.h"
 
+#include <QtGlobal>
 #include <vector>
 
 namespace bench {
+
+// The bench's one unit of time: a QElapsedTimer's nanoseconds in milliseconds.
+inline double milliseconds(qint64 nanoseconds)
+{
+    return double(nanoseconds) / 1e6;
+}
 
 // Rows 1: report numbers beside std::to_chars, over every finite float at a stride and over
 // coordinates and angles as the game makes them. Row 2: building one position report and

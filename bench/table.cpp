@@ -51,8 +51,9 @@ std::string verdict(bool met, const std::string &aim)
 std::string ratioVerdict(double ratio, double aim)
 {
     // Judged as shown: a difference below the last digit is below what the bench can tell.
-    const double shown = std::round(ratio * 100) / 100;
-    return fixed(ratio, 2) + "x, " + verdict(shown <= aim, "<= " + fixed(aim, 1) + "x");
+    const bool met = std::round(ratio * 100) / 100 <= aim;
+    return fixed(ratio, 2) + "x, " + (met ? "ok" : "over the aim") + " (aim <= " + fixed(aim, 1) +
+           "x)";
 }
 
 double median(std::vector<double> samples)

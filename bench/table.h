@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <QtGlobal>
 #include <string>
 #include <vector>
 
@@ -24,15 +23,11 @@ void printTable(const std::vector<Row> &rows);
 std::string fixed(double value, int decimals);
 std::string signedFixed(double value, int decimals);
 
-// "ok (aim: ...)" or "over the aim (...)"; "1.23x, ok (aim: <= 1.2x)" for a ratio.
+// "ok (aim: ...)" or "over the aim (...)".
 std::string verdict(bool met, const std::string &aim);
+// "1.23x" for a ratio, with the verdict against an upper aim: "ok (aim <= 1.2x)" or "over the
+// aim (aim <= 1.2x)".
 std::string ratioVerdict(double ratio, double aim);
-
-// The bench's one unit of time: a QElapsedTimer's nanoseconds in milliseconds.
-inline double milliseconds(qint64 nanoseconds)
-{
-    return double(nanoseconds) / 1e6;
-}
 
 // The median, and the value below which the fraction of the samples lie (nearest rank).
 double median(std::vector<double> samples);

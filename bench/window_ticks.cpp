@@ -4,7 +4,7 @@
 // The client's window in its own process for the tick rows: connects to the driver's loopback
 // port, runs both timers for the real ticks, then drives more ticks of each directly. Prints its
 // own CPU time and resident memory, one "name value" a line.
-#include "process_memory.h"
+#include "process_status.h"
 #include "tick_plan.h"
 #include "window/tform2.h"
 
@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -102,13 +103,13 @@ int main(int argc, char *argv[])
         window.Timer2->setEnabled(false);
         QCoreApplication::processEvents();
         if (tick == kEarlyDrivenTicks)
-            residentEarly = double(ownMemory().residentKib);
+            residentEarly = double(processstatus::residentKiB(getpid()));
         if (tick == kMiddleDrivenTicks)
-            residentMiddle = double(ownMemory().residentKib);
+            residentMiddle = double(processstatus::residentKiB(getpid()));
     }
     // In the form the driver reads, whatever the user's settings that Qt has put in place.
     std::setlocale(LC_NUMERIC, "C");
     std::printf(kHarnessFigures, cpuInRealPhase, double(wallInRealPhase) / 1e9, residentEarly,
-                residentMiddle, double(ownMemory().residentKib));
+                residentMiddle, double(processstatus::residentKiB(getpid())));
     return 0;
 }

@@ -5,13 +5,13 @@
 #include "game/palette.h"
 #include "game/shapes.h"
 #include "game_fixture.h"
-#include "simulated_client.h"
+#include "swarm/simulated_client.h"
 
 #include <QtTest>
 #include <numeric>
 
 using namespace std::chrono_literals;
-using testsupport::SimulatedClient;
+using swarm::SimulatedClient;
 
 class GameStateTest : public QObject {
     Q_OBJECT

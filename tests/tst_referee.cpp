@@ -3,22 +3,26 @@
 
 #include "game/flight.h"
 #include "game_fixture.h"
-#include "simulated_client.h"
+#include "swarm/simulated_client.h"
 
 #include <QtTest>
 #include <cmath>
 
 using namespace std::chrono_literals;
-using testsupport::SimulatedClient;
+using swarm::SimulatedClient;
 
 namespace {
+
+// The window's outer size, where the client's flight tick ends a flight: its 380 x 480 client
+// area with a frame and a title bar.
+constexpr swarm::FlightBounds kOuterSize{396, 519};
 
 // A connection whose client has driven its tank to `at` (facing up) and then turned it to
 // `heading`, ready to fire.
 SimulatedClient join(GameFixture &game, game::ConnectionId id, std::u16string number,
                      core::FieldPoint at, double heading = 0, double seconds = 0)
 {
-    SimulatedClient client(std::move(number), {at.x, at.y + 10});
+    SimulatedClient client(std::move(number), {at.x, at.y + 10}, 0, kOuterSize);
     game.open(id, seconds);
     game.send(id, client.drive(), seconds);
     client.turnTo(heading);

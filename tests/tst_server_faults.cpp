@@ -2,11 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "error_boxes.h"
-#include "process_memory.h"
+#include "process_status.h"
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -43,7 +44,7 @@ void ServerFaultsTest::discardsAFloodFromTheServerWithFlatMemory()
     ConnectedWindow window;
     const std::string chunk(64 << 10, 'x');
     constexpr std::size_t kFlood = 64 << 20;
-    const long before = ownMemory().residentKib;
+    const long before = processstatus::residentKiB(getpid());
     QElapsedTimer clock;
     clock.start();
 
@@ -53,7 +54,7 @@ void ServerFaultsTest::discardsAFloodFromTheServerWithFlatMemory()
         QVERIFY(window.IdTCPClient1.connected());
     }
 
-    const long grown = ownMemory().residentKib - before;
+    const long grown = processstatus::residentKiB(getpid()) - before;
     QVERIFY2(grown < 8 << 10, qPrintable(QString("grew by %1 KiB").arg(grown)));
     window.IdTCPClient1.writeLine(u"still fine");
     QCOMPARE(window.peer.read(12), "still fine\r\n");

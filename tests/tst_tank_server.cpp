@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "process_memory.h"
+#include "process_status.h"
 
 #include <QtNetwork>
 #include <QtTest>
@@ -282,8 +282,8 @@ void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat()
     flooder.send("\n1048.0 246.0;0.0\r\n");
     QCOMPARE(server.next(), flooder.peer + R"( line "1048.0 246.0;0.0")");
 
-    const long peak = processMemory(pid_t(server.process.processId())).peakResidentKib;
-    QVERIFY2(peak < 16 * 1024, qPrintable(QString("peak %1 KiB").arg(peak)));
+    const long peak = processstatus::peakResidentKiB(pid_t(server.process.processId()));
+    QVERIFY2(peak > 0 && peak < 16 * 1024, qPrintable(QString("peak %1 KiB").arg(peak)));
 }
 
 void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients()

@@ -15,7 +15,7 @@
 
 namespace {
 
-sockaddr_in loopbackAddress(std::uint16_t port)
+sockaddr_in loopback(std::uint16_t port)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -26,7 +26,7 @@ sockaddr_in loopbackAddress(std::uint16_t port)
 
 std::uint16_t bindToLoopback(int socket, std::uint16_t port = 0)
 {
-    sockaddr_in address = loopbackAddress(port);
+    sockaddr_in address = loopback(port);
     socklen_t size = sizeof address;
     if (bind(socket, reinterpret_cast<sockaddr *>(&address), size) < 0 ||
         getsockname(socket, reinterpret_cast<sockaddr *>(&address), &size) < 0)
@@ -107,6 +107,14 @@ void LoopbackServer::Peer::close()
     socket_.close();
 }
 
+std::uint16_t LoopbackServer::Peer::localPort() const
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    getsockname(socket_.get(), reinterpret_cast<sockaddr *>(&address), &size);
+    return ntohs(address.sin_port);
+}
+
 void LoopbackServer::Peer::reset()
 {
     const linger abort{1, 0};
@@ -120,7 +128,8 @@ LoopbackServer::LoopbackServer(std::uint16_t port)
     const int reuse = 1;
     setsockopt(listener_.get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     port_ = bindToLoopback(listener_.get(), port);
-    if (listen(listener_.get(), 16) < 0)
+    // A swarm of clients connects at once.
+    if (listen(listener_.get(), SOMAXCONN) < 0)
         throw std::runtime_error("cannot listen on loopback");
 }
 
@@ -131,15 +140,14 @@ LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout)
     return Peer(serverlink::Fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
 }
 
-serverlink::Fd connectToLoopback(std::uint16_t port)
+LoopbackServer::Peer connectToLoopback(std::uint16_t port)
 {
     serverlink::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const sockaddr_in server = loopbackAddress(port);
+    const sockaddr_in address = loopback(port);
     if (!socket ||
-        connect(socket.get(), reinterpret_cast<const sockaddr *>(&server), sizeof server) < 0)
-        throw std::runtime_error("cannot connect to loopback port " + std::to_string(port) + ": " +
-                                 std::strerror(errno));
-    return socket;
+        ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return LoopbackServer::Peer();
+    return LoopbackServer::Peer(std::move(socket));
 }
 
 RefusingPort::RefusingPort()

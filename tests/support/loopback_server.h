@@ -14,7 +14,8 @@
 // unless told which.
 class LoopbackServer {
 public:
-    // One accepted connection, seen from the server's side.
+    // One accepted connection, seen from the server's side; or, from connectToLoopback, seen
+    // from the client's.
     class Peer {
     public:
         Peer() = default;
@@ -34,6 +35,8 @@ public:
         void close();
         // Closes with an RST instead of a FIN.
         void reset();
+        // The loopback port that this end is bound to.
+        std::uint16_t localPort() const;
 
     private:
         friend class ClientEnd;
@@ -52,8 +55,9 @@ private:
     std::uint16_t port_ = 0;
 };
 
-// A TCP socket connected to the loopback port, as a client opens one.
-serverlink::Fd connectToLoopback(std::uint16_t port);
+// A blocking connection to a server of the test's own on a loopback port: a peer that is invalid
+// when connecting failed.
+LoopbackServer::Peer connectToLoopback(std::uint16_t port);
 
 // A loopback port that refuses connections for as long as this object lives: a socket is bound
 // to it but does not listen.

@@ -1,29 +1,31 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "simulated_client.h"
+#include "swarm/simulated_client.h"
 
 #include "core/field_bounds.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
 
-namespace testsupport {
+#include <cstdint>
+
+namespace swarm {
 
 namespace {
 
+// As the client's window sets them when it is created.
 constexpr std::int32_t kTankStep = 10;
 constexpr std::int32_t kShellStep = 30;
-// The window's outer size: its 380 x 480 client area with a frame and a title bar.
-constexpr int kOuterWidth = 396;
-constexpr int kOuterHeight = 519;
 
 } // namespace
 
-SimulatedClient::SimulatedClient(std::u16string playerNumber, core::FieldPoint tank, double heading)
+SimulatedClient::SimulatedClient(std::u16string playerNumber, core::FieldPoint tank, double heading,
+                                 FlightBounds bounds)
     : playerNumber_(std::move(playerNumber))
     , tank_(tank)
     , heading_(heading)
     , tankAngle_(static_cast<float>(heading))
+    , bounds_(bounds)
 {
 }
 
@@ -49,7 +51,8 @@ void SimulatedClient::fire()
 std::string SimulatedClient::flightTick()
 {
     shell_ = core::motionStep(shell_, shellAngle_, kShellStep);
-    shellFlying_ = !core::hasPassedAnEdge(shell_, kOuterWidth, kOuterHeight);
+    if (core::hasPassedAnEdge(shell_, bounds_.width, bounds_.height))
+        shellFlying_ = false;
     return report(u'1', shell_, shellAngle_);
 }
 
@@ -58,9 +61,9 @@ std::string SimulatedClient::report(char16_t kind, core::FieldPoint at, float an
     std::string bytes;
     serverlink::encodeLine(serverlink::BuildPositionReport(playerNumber_, kind, at.x, at.y, angle),
                            bytes);
-    // The line's bytes as sent, less the CR LF that ends each line.
+    // The bytes of the line as sent, less the CR LF that ends every line.
     bytes.resize(bytes.size() - 2);
     return bytes;
 }
 
-} // namespace testsupport
+} // namespace swarm

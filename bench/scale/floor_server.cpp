@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+// The floor of serving N sockets on this machine: one poll() loop that accepts every client and
+// reads and discards what it sends, counting line ends and nothing more. Listens on loopback at a
+// port of the system's choice, says where as the servers do, and on SIGTERM prints how many lines
+// came and exits.
+#include "link/fd.h"
+#include "link/open_files_limit.h"
+#include "server/sockets.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/socket.h>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t stopped = 0;
+
+void onStop(int)
+{
+    stopped = 1;
+}
+
+} // namespace
+
+int main()
+{
+    serverlink::raiseOpenFilesLimit();
+    const tankserver::Listener listener = tankserver::openListener("127.0.0.1", 0);
+    std::printf("listening on %s\n", listener.endpoint.c_str());
+    std::fflush(stdout);
+
+    // SIGTERM stays blocked but while poll() waits, so that it cannot slip in before the wait.
+    struct sigaction action {};
+    action.sa_handler = onStop;
+    sigaction(SIGTERM, &action, nullptr);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigset_t whileWaiting;
+    sigprocmask(SIG_BLOCK, &blocked, &whileWaiting);
+
+    std::vector<serverlink::Fd> clients;
+    std::vector<pollfd> polled{{listener.fd.get(), POLLIN, 0}};
+    std::array<char, 64 * 1024> buffer;
+    unsigned long long lines = 0;
+    while (!stopped) {
+        if (::ppoll(polled.data(), polled.size(), nullptr, &whileWaiting) < 0)
+            continue;
+        for (std::size_t i = 1; i < polled.size(); ++i) {
+            if (polled[i].revents == 0)
+                continue;
+            const ssize_t got = ::recv(polled[i].fd, buffer.data(), buffer.size(), 0);
+            if (got > 0) {
+                lines += static_cast<unsigned long long>(
+                    std::count(buffer.begin(), buffer.begin() + got, '\n'));
+            } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                clients[i - 1].close();
+                polled[i].fd = -1;
+            }
+        }
+        if (polled.front().revents != 0) {
+            tankserver::Accepted accepted = tankserver::acceptClient(listener.fd.get());
+            if (accepted.fd) {
+                polled.push_back({accepted.fd.get(), POLLIN, 0});
+                clients.push_back(std::move(accepted.fd));
+            }
+        }
+    }
+    std::printf("lines received: %llu\n", lines);
+    return 0;
+}

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "server_run.h"
+
+#include "process_status.h"
+#include "repaint_watcher.h"
+#include "server_process.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+#include <stdexcept>
+
+namespace benchscale {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kWindowLimit = 15s;
+constexpr auto kDrainLimit = 30s;
+
+void fail(const QString &what)
+{
+    throw std::runtime_error(what.toStdString());
+}
+
+qulonglong figureAfter(const QString &text, const QString &name)
+{
+    const QRegularExpression figure(QRegularExpression::escape(name) + R"(: (\d+))");
+    const QRegularExpressionMatch match = figure.match(text);
+    if (!match.hasMatch())
+        fail("no \"" + name + "\" in: " + text);
+    return match.captured(1).toULongLong();
+}
+
+// Every client has closed, and the server has read each connection to its end and let it go.
+void waitUntilDrained(ServerProcess &server, const std::vector<int> &idleDescriptors)
+{
+    const auto deadline = Clock::now() + kDrainLimit;
+    while (processstatus::openDescriptors(pid_t(server.pid())) != idleDescriptors) {
+        if (Clock::now() > deadline)
+            fail("the server still holds connections after the swarm ended");
+        QThread::msleep(20);
+    }
+}
+
+qulonglong linesReceived(ServerProcess &server)
+{
+    qulonglong lines = 0;
+    for (const QString &event : server.events()) {
+        if (event.contains(" line \""))
+            ++lines;
+        else if (event.startsWith("lines received: "))
+            lines = figureAfter(event, "lines received");
+    }
+    return lines;
+}
+
+} // namespace
+
+ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds seconds,
+                     RepaintWatcher *repaints)
+{
+    ServerProcess server(program);
+    if (server.port() == 0)
+        fail(program + " did not start");
+    const auto pid = pid_t(server.pid());
+    if (repaints)
+        repaints->watch(pid, kWindowLimit);
+    const std::vector<int> idleDescriptors = processstatus::openDescriptors(pid);
+    const auto cpuBefore = processstatus::cpuTime(pid);
+
+    QProcess swarm;
+    swarm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    swarm.start(TANK_SWARM_PATH,
+                {"--clients", QString::number(clients), "--seconds",
+                 QString::number(seconds.count()), "--port", QString::number(server.port())});
+    QElapsedTimer played;
+    played.start();
+    const auto start = Clock::now();
+    if (repaints) {
+        repaints->collectUntil(start + kSteadyFrom);
+        repaints->restart();
+        repaints->collectUntil(start + seconds - kSteadyUntilEnd);
+    }
+    ServerRun run;
+    if (repaints) {
+        const std::chrono::duration<double> steady = seconds - kSteadyUntilEnd - kSteadyFrom;
+        run.repaintsPerSecond = double(repaints->repaints()) / steady.count();
+        run.longestGap = repaints->longestGap();
+    }
+    if (!swarm.waitForFinished(int(std::chrono::milliseconds(seconds + kDrainLimit).count())))
+        fail("tank-swarm did not end");
+    const double playedSeconds = double(played.elapsed()) / 1000;
+    const QString summary = QString::fromUtf8(swarm.readAllStandardOutput());
+    if (swarm.exitStatus() != QProcess::NormalExit || swarm.exitCode() != 0)
+        fail("tank-swarm did not make and keep every connection:\n" + summary);
+
+    waitUntilDrained(server, idleDescriptors);
+    const auto cpu = processstatus::cpuTime(pid) - cpuBefore;
+    run.cpuShare = std::chrono::duration<double>(cpu).count() / playedSeconds;
+    run.peakMiB = double(processstatus::peakResidentKiB(pid)) / 1024;
+    server.process().terminate();
+    if (!server.process().waitForFinished(5000))
+        fail(program + " did not stop on SIGTERM");
+    run.linesSent = figureAfter(summary, "lines sent");
+    run.linesReceived = linesReceived(server);
+    return run;
+}
+
+} // namespace benchscale

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace benchscale {
+
+class RepaintWatcher;
+
+// The swarm's first ticks come a second after it starts, and its players connect meanwhile; at
+// its end they leave. Repaints are counted in between.
+inline constexpr std::chrono::seconds kSteadyFrom{2};
+inline constexpr std::chrono::seconds kSteadyUntilEnd{1};
+
+// What one server did while tank-swarm played against it.
+struct ServerRun {
+    qulonglong linesSent = 0;
+    qulonglong linesReceived = 0;
+    // CPU time over the time the swarm played: 1 is one core busy throughout.
+    double cpuShare = 0;
+    double peakMiB = 0;
+    // With a watcher only: over the steady part of the run.
+    std::optional<double> repaintsPerSecond;
+    std::optional<std::chrono::milliseconds> longestGap;
+};
+
+// Starts the server on a loopback port of its own choice, plays `clients` clients against it for
+// `seconds`, and waits until it has read every connection to its end before it is stopped. Lines
+// received are the server's "line" events, or the count that the floor prints at its end. Throws
+// std::runtime_error when a program does not start or ends badly.
+ServerRun runAgainst(const QString &server, int clients, std::chrono::seconds seconds,
+                     RepaintWatcher *repaints);
+
+} // namespace benchscale

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "link/format_settings.h"
+#include "link/open_files_limit.h"
+#include "swarm/summary.h"
+#include "swarm/swarm_options.h"
+#include "swarm/swarm_run.h"
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Standard input, output and error, and the event queue.
+constexpr rlim_t kOwnDescriptors = 4;
+
+std::string endpointText(const swarm::Options &options)
+{
+    char address[INET_ADDRSTRLEN];
+    inet_ntop(AF_INET, &options.address, address, sizeof address);
+    return std::string(address) + ':' + std::to_string(options.port);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace swarm;
+
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const auto parsed = parseOptions(args);
+    if (std::holds_alternative<ShowHelp>(parsed)) {
+        std::fwrite(helpText().data(), 1, helpText().size(), stdout);
+        return 0;
+    }
+    if (const auto *error = std::get_if<UsageError>(&parsed)) {
+        std::fprintf(stderr, "tank-swarm: %s\n%.*s\n", error->message.c_str(),
+                     static_cast<int>(usageLine().size()), usageLine().data());
+        return 2;
+    }
+    const auto &options = std::get<Options>(parsed);
+
+    const rlim_t allowed = serverlink::raiseOpenFilesLimit();
+    const rlim_t needed = options.clients + kOwnDescriptors;
+    if (allowed < needed) {
+        std::fprintf(stderr,
+                     "tank-swarm: %u connections need %llu open files, but this system allows "
+                     "%llu; raise the hard limit (ulimit -Hn) or ask for fewer clients\n",
+                     options.clients, static_cast<unsigned long long>(needed),
+                     static_cast<unsigned long long>(allowed));
+        return 1;
+    }
+
+    serverlink::FormatSettings.DecimalSeparator = options.decimalSeparator;
+    try {
+        const Summary summary = runSwarm(options);
+        std::printf("tank-swarm: %u clients for %u s against %s, seed %llu\n%s", options.clients,
+                    options.seconds, endpointText(options).c_str(),
+                    static_cast<unsigned long long>(options.seed), summaryText(summary).c_str());
+        return summary.allWell(options.clients) ? 0 : 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "tank-swarm: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "swarm/swarm_options.h"
+
+#include "link/host_address.h"
+#include "swarm/utf8_text.h"
+
+#include <charconv>
+
+namespace swarm {
+
+namespace {
+
+constexpr std::uint32_t kMostClients = 65535; // one local port each
+constexpr std::uint32_t kMostSeconds = 86400;
+
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view text, Number lowest, Number highest)
+{
+    Number number{};
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end || number < lowest || number > highest)
+        return std::nullopt;
+    return number;
+}
+
+std::string badValue(std::string_view name, const std::string &needs, std::string_view value)
+{
+    return std::string(name) + " needs " + needs + ", not '" + std::string(value) + "'";
+}
+
+std::string range(std::uint64_t lowest, std::uint64_t highest)
+{
+    return "a number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+// Keeps a number from lowest to highest; the message for any other value.
+template <typename Number>
+tankserver::ProgramOption numberOption(std::string_view name, Number lowest, Number highest,
+                                       Number &kept)
+{
+    return {name, [name, lowest, highest, &kept](std::string_view value) {
+                const std::optional<Number> number = parseNumber(value, lowest, highest);
+                if (number)
+                    kept = *number;
+                return number ? std::nullopt
+                              : std::optional(badValue(name, range(lowest, highest), value));
+            }};
+}
+
+} // namespace
+
+std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args)
+{
+    Options options;
+    const tankserver::ProgramOption own[] = {
+        numberOption<std::uint32_t>("--clients", 1, kMostClients, options.clients),
+        numberOption<std::uint32_t>("--seconds", 1, kMostSeconds, options.seconds),
+        numberOption<std::uint64_t>("--seed", 0, UINT64_MAX, options.seed),
+        {"--player",
+         [&options](std::string_view value) {
+             options.playerNumber = utf16FromUtf8(value);
+             return options.playerNumber ? std::nullopt
+                                         : std::optional(badValue("--player", "UTF-8 text", value));
+         }},
+        {"--separator",
+         [&options](std::string_view value) {
+             const std::optional<std::u16string> separator = utf16FromUtf8(value);
+             if (separator && separator->size() == 1)
+                 options.decimalSeparator = separator->front();
+             return separator && separator->size() == 1
+                        ? std::nullopt
+                        : std::optional(badValue("--separator", "one character", value));
+         }},
+    };
+    const auto parsed = tankserver::parseOptions(args, own);
+    if (!std::holds_alternative<tankserver::Options>(parsed))
+        return std::holds_alternative<ShowHelp>(parsed)
+                   ? std::variant<Options, ShowHelp, UsageError>(ShowHelp{})
+                   : std::get<UsageError>(parsed);
+    const tankserver::Options &server = std::get<tankserver::Options>(parsed);
+    // The servers read a numeric address already, and port 0 only means "any" to a listener.
+    options.address = *serverlink::parseDottedDecimal(server.address);
+    if (server.port == 0)
+        return UsageError{badValue("--port", range(1, 65535), "0")};
+    options.port = server.port;
+    if (options.clients == 0)
+        return UsageError{"--clients is required"};
+    if (options.seconds == 0)
+        return UsageError{"--seconds is required: a swarm always stops by itself"};
+    return options;
+}
+
+std::string_view usageLine()
+{
+    return "Usage: tank-swarm --clients N --seconds S [--address A] [--port P] [--player P]\n"
+           "                  [--separator C] [--seed N] [--help]";
+}
+
+std::string_view helpText()
+{
+    return R"(Usage: tank-swarm --clients N --seconds S [--address A] [--port P] [--player P]
+                  [--separator C] [--seed N] [--help]
+
+Plays N tank clients at once against one game server, to see how it copes with
+many players. Each connection sends what tank-client sends while its tank
+drives and its shell flies: one report line per drive tick and per flight
+tick, once a second each, the ticks of different clients spread over the
+second. The dial is turned now and then, and a new shell is fired as soon as
+one has left the 380 x 480 field, and now and then before. It never reads what
+the server sends. After S seconds it closes every connection, so that the
+server sees each one end, and prints a summary.
+
+  --clients N    connections to open, 1 to 65535
+  --seconds S    how long to play, 1 to 86400; there is no endless run
+  --address A    the server's numeric IPv4 address (default 127.0.0.1); names
+                 are not looked up
+  --port P       the server's TCP port, 1 to 65535 (default 1234)
+  --player P     the same player number on every connection (default: the
+                 connection's number, 1 to N)
+  --separator C  the decimal separator of the reports, one character
+                 (default "."); one outside ASCII goes out as "?", as the
+                 client sends it
+  --seed N       seed of the turns and firings (default 1): the same seed
+                 plays the same game
+  -h, --help     show this help and exit
+
+It raises its open-files limit as far as the system lets it and refuses to
+start when that is still too low for N connections.
+
+Summary, on standard output:
+  tank-swarm: N clients for S s against ADDRESS:PORT, seed N
+  connections made: M, failed: F, lost: L
+  lines sent: K, not taken at once: W, unfinished at the end: U
+  send time: median T us, p99 T us, max T us
+  ticks run: R, late by more than 50 ms: D, missed: X
+  failed: COUNT REASON      a line per reason why connections failed
+  lost: COUNT REASON        a line per reason why made ones were lost
+Failed: never connected. Lost: a send failed later. A line that the system
+does not take at once waits for the socket to drain, as the client's blocking
+write would, and so do that client's ticks; its send time runs until its last
+byte is taken. Unfinished: lines still waiting when the time was up. A tick
+that falls due while an earlier one of the same timer still waits is missed,
+as with the client's timers.
+
+Exit status 0 when every connection was made and kept and every line went
+out, 1 otherwise or when the system does not allow N connections, 2 for bad
+arguments.
+)";
+}
+
+} // namespace swarm

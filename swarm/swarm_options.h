@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "server/options.h"
+
+#include <cstdint>
+#include <netinet/in.h>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace swarm {
+
+struct Options {
+    std::uint32_t clients = 0;
+    std::uint32_t seconds = 0;
+    // Numeric only: the swarm talks to the address it is given and asks no resolver.
+    in_addr address{};
+    std::uint16_t port = 1234;
+    // The same on every connection; without it, connection n plays player number n.
+    std::optional<std::u16string> playerNumber;
+    char16_t decimalSeparator = u'.';
+    std::uint64_t seed = 1;
+};
+
+using tankserver::ShowHelp;
+using tankserver::UsageError;
+
+// The command line without the program name, read as the servers read theirs: from left to
+// right up to the first error or --help, a later option overriding an earlier one. --clients and
+// --seconds are required, so that every run has a size and an end.
+std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args);
+
+std::string_view usageLine();
+std::string_view helpText();
+
+} // namespace swarm

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "server_process.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+} // namespace
+
+ServerProcess::ServerProcess(const QString &program, const QStringList &arguments,
+                             const std::function<void(QProcess &)> &setUp)
+{
+    process_.setStandardOutputFile(folder_.filePath("output"));
+    // What goes wrong in the server, a sanitizer's report among it, shows in the test's output.
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setProgram(program);
+    process_.setArguments(QStringList{"--port", "0"} + arguments);
+    if (setUp)
+        setUp(process_);
+    process_.start();
+
+    static const QRegularExpression listening(R"(^listening on 127\.0\.0\.1:(\d+)$)");
+    QDeadlineTimer deadline(kWaitMs);
+    while (port_ == 0 && !deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
+        const QStringList seen = events();
+        if (!seen.isEmpty())
+            port_ = listening.match(seen.front()).captured(1).toUShort();
+        else
+            QThread::msleep(10);
+    }
+}
+
+ServerProcess::~ServerProcess()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(kWaitMs);
+    }
+}
+
+QStringList ServerProcess::events()
+{
+    QFile output(folder_.filePath("output"));
+    if (!output.open(QIODevice::ReadOnly) || !output.seek(readUpTo_))
+        return events_;
+    const QByteArray grown = output.readAll();
+    // Only whole lines: the server may be in the middle of one.
+    const qsizetype end = grown.lastIndexOf('\n') + 1;
+    readUpTo_ += end;
+    static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
+    for (const QByteArray &line : grown.left(end).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QString text = QString::fromLatin1(line);
+        const QRegularExpressionMatch match = stamped.match(text);
+        events_ << (match.hasMatch() ? match.captured(1) : text);
+    }
+    return events_;
+}
+
+bool ServerProcess::waitForEvents(const QString &ending, int count,
+                                  std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    for (;;) {
+        int seen = 0;
+        for (const QString &event : events()) {
+            if (event == ending || event.endsWith(' ' + ending))
+                ++seen;
+        }
+        if (seen >= count)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+
+// A game server program (tank-server or tank-field) started on a loopback port of the system's
+// choice. Its output goes to a file, read as it grows, so that the server never waits for a
+// reader however much it prints; its standard error is the test's.
+class ServerProcess {
+public:
+    // setUp runs before the start, e.g. to add arguments or limits.
+    explicit ServerProcess(const QString &program, const QStringList &arguments = {},
+                           const std::function<void(QProcess &)> &setUp = {});
+    ~ServerProcess();
+    ServerProcess(const ServerProcess &) = delete;
+    ServerProcess &operator=(const ServerProcess &) = delete;
+
+    // 0 when the server did not say within 5 s where it listens.
+    quint16 port() const { return port_; }
+    qint64 pid() const { return process_.processId(); }
+    QProcess &process() { return process_; }
+
+    // Every line printed so far, without the time stamp that starts a server's event, e.g.
+    // "127.0.0.1:40000 connected".
+    QStringList events();
+    // Waits until `ending`, alone or after a peer ("PEER " + ending), has been printed `count`
+    // times in all.
+    bool waitForEvents(const QString &ending, int count,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+private:
+    QTemporaryDir folder_;
+    QProcess process_;
+    quint16 port_ = 0;
+    QStringList events_;
+    qint64 readUpTo_ = 0;
+};

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "swarm_replay.h"
+
+#include "link/line_encoding.h"
+#include "server/report_reader.h"
+#include "swarm/swarm_player.h"
+
+#include <cmath>
+
+namespace swarmreplay {
+
+namespace {
+
+bool isNear(double read, double stored)
+{
+    // One digit after the separator: the text is within half a unit of the float.
+    return std::fabs(read - stored) <= 0.05 + 1e-9 * std::fabs(stored);
+}
+
+} // namespace
+
+QString differs(const std::vector<std::string> &lines, std::uint32_t client,
+                const std::u16string &playerNumber, std::uint64_t seed)
+{
+    swarm::SwarmPlayer player(playerNumber, seed, client);
+    std::string playerBytes;
+    serverlink::encodeLine(playerNumber, playerBytes);
+    playerBytes.resize(playerBytes.size() - 2);
+    for (const std::string &line : lines) {
+        const std::optional<tankserver::ReadReport> read =
+            tankserver::readReport(line, playerBytes);
+        if (!read)
+            return QString("not a report: %1").arg(line.c_str());
+        const tankserver::PositionReport &report = read->report;
+        const bool tank = report.kind == tankserver::ReportKind::Tank;
+        const std::string replayed = tank ? player.driveTick() : player.flightTick();
+        if (replayed != line)
+            return QString("sent %1, replay %2").arg(line.c_str(), replayed.c_str());
+        const swarm::SimulatedClient &client = player.client();
+        const core::FieldPoint at = tank ? client.tank() : client.shell();
+        const float angle = tank ? client.tankAngle() : client.shellAngle();
+        if (report.player != playerBytes || !isNear(report.x, at.x) || !isNear(report.y, at.y) ||
+            !isNear(report.angle, angle))
+            return QString("read back otherwise: %1").arg(line.c_str());
+    }
+    return {};
+}
+
+std::optional<std::uint32_t> clientOf(const std::vector<std::string> &lines, std::uint32_t clients,
+                                      std::uint64_t seed)
+{
+    for (std::uint32_t client = 0; client < clients; ++client) {
+        const std::string number = std::to_string(client + 1);
+        if (differs(lines, client, std::u16string(number.begin(), number.end()), seed).isEmpty())
+            return client;
+    }
+    return std::nullopt;
+}
+
+} // namespace swarmreplay

@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "loopback_server.h"
+#include "process_status.h"
+#include "server_process.h"
+#include "swarm_replay.h"
+
+#include <QtTest>
+#include <chrono>
+#include <map>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The churn: a first wave that lets the server reach its working size, then waves that must
+// leave nothing behind.
+constexpr int kWaveSize = 500;
+constexpr int kMeasuredWaves = 4;
+// Half of what the 2000 measured connections would leave behind if each kept as little as one
+// 64-byte block; the waves vary by 16 KiB at most without a leak.
+constexpr long kResidentGrowthKiB = 64;
+// AddressSanitizer's allocator holds freed memory back and keeps books that grow, so in a build
+// with it the resident size tells nothing; its leak check when the server exits does instead.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kResidentSizeShowsLeaks = false;
+#else
+constexpr bool kResidentSizeShowsLeaks = true;
+#endif
+
+// A server that must make do with few descriptors.
+constexpr rlim_t kOpenFilesLimit = 64;
+
+// A tank-swarm run, started at once.
+class Swarm {
+public:
+    Swarm(quint16 port, int clients, int seconds, std::uint64_t seed = swarmreplay::kDefaultSeed)
+        : clients(clients)
+        , seed(seed)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(TANK_SWARM_PATH,
+                      {"--clients", QString::number(clients), "--seconds", QString::number(seconds),
+                       "--port", QString::number(port), "--seed", QString::number(seed)});
+    }
+
+    bool isRunning() { return !process.waitForFinished(0); }
+
+    // Empty when it ended by itself with every connection made and kept, and then linesSent is
+    // its summary's; else its summary.
+    QString endsWell()
+    {
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(15000))
+            return "tank-swarm did not end";
+        const QString summary = QString::fromUtf8(process.readAllStandardOutput());
+        static const QRegularExpression sent(R"(lines sent: (\d+))");
+        linesSent = sent.match(summary).captured(1).toLongLong();
+        const bool well = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+                          linesSent > 0;
+        return well ? QString() : summary;
+    }
+
+    const int clients;
+    const std::uint64_t seed;
+    qlonglong linesSent = 0;
+    QProcess process;
+};
+
+// The server's "line" events, by the peer that sent them.
+std::map<QString, std::vector<std::string>> linesByPeer(const QStringList &events)
+{
+    static const QRegularExpression line(R"re(^(\S+) line "(.*)"$)re");
+    std::map<QString, std::vector<std::string>> lines;
+    for (const QString &event : events) {
+        const QRegularExpressionMatch match = line.match(event);
+        if (match.hasMatch())
+            lines[match.captured(1)].push_back(match.captured(2).toStdString());
+    }
+    return lines;
+}
+
+// Every line that the swarms' clients sent arrived, each connection's lines in order, on
+// connections of their own: each connection that sent lines replays as one client of a swarm.
+QString everyLineArrived(const QStringList &events, const std::vector<Swarm *> &swarms)
+{
+    std::vector<qlonglong> received(swarms.size());
+    std::vector<std::vector<bool>> seen(swarms.size());
+    for (std::size_t i = 0; i < swarms.size(); ++i)
+        seen[i].resize(std::size_t(swarms[i]->clients));
+    for (const auto &[peer, lines] : linesByPeer(events)) {
+        bool replayed = false;
+        for (std::size_t i = 0; i < swarms.size() && !replayed; ++i) {
+            const auto client = swarmreplay::clientOf(lines, swarms[i]->clients, swarms[i]->seed);
+            replayed = client && !seen[i][*client];
+            if (replayed) {
+                seen[i][*client] = true;
+                received[i] += qlonglong(lines.size());
+            }
+        }
+        if (!replayed)
+            return peer + " sent lines of no client of a swarm";
+    }
+    for (std::size_t i = 0; i < swarms.size(); ++i) {
+        if (received[i] != swarms[i]->linesSent)
+            return QString("%1 lines received, %2 sent").arg(received[i]).arg(swarms[i]->linesSent);
+    }
+    return {};
+}
+
+int countOf(const QStringList &events, const QString &ending)
+{
+    return int(std::count_if(events.begin(), events.end(),
+                             [&ending](const QString &event) { return event.endsWith(ending); }));
+}
+
+bool waitForDescriptors(pid_t pid, const std::vector<int> &descriptors)
+{
+    const auto deadline = Clock::now() + 10s;
+    while (processstatus::openDescriptors(pid) != descriptors) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// Each server with the time for which it still shows a player whose connection has closed.
+void addServerRows()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("keepsLeftPlayersMs");
+    QTest::newRow("tank-server") << TANK_SERVER_PATH << 0;
+#ifdef TANK_FIELD_PATH
+    QTest::newRow("tank-field") << TANK_FIELD_PATH << 5000;
+#endif
+}
+
+} // namespace
+
+class ServerAtScaleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void churnLeavesNoDescriptorOrMemoryBehind_data() { addServerRows(); }
+    void churnLeavesNoDescriptorOrMemoryBehind();
+    void clientsThatMisbehaveCostNoOtherClientALine_data() { addServerRows(); }
+    void clientsThatMisbehaveCostNoOtherClientALine();
+    void outOfDescriptorsNewClientsWaitAndConnectedOnesAreServed_data() { addServerRows(); }
+    void outOfDescriptorsNewClientsWaitAndConnectedOnesAreServed();
+};
+
+void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
+{
+    QFETCH(QString, program);
+    QFETCH(int, keepsLeftPlayersMs);
+    // Once the players that have left are no longer shown either.
+    const auto settled = [keepsLeftPlayersMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(keepsLeftPlayersMs));
+    };
+
+    ServerProcess server(program);
+    QVERIFY(server.port() != 0);
+    const auto pid = pid_t(server.pid());
+    const std::vector<int> idle = processstatus::openDescriptors(pid);
+    // Each client sends a line and half of one, then leaves in one of three ways.
+    const auto wave = [&server] {
+        std::vector<LoopbackServer::Peer> clients(kWaveSize);
+        for (LoopbackServer::Peer &client : clients)
+            client = connectToLoopback(server.port());
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            clients[i].send("1048.0 246.0;0.0\r\n1058.0 ");
+            if (i % 3 == 0)
+                clients[i].send("246.0;90.0\r\n");
+            if (i % 3 == 2)
+                clients[i].reset();
+            else
+                clients[i].close();
+        }
+    };
+
+    wave();
+    QVERIFY(waitForDescriptors(pid, idle));
+    settled();
+    const long warmKiB = processstatus::residentKiB(pid);
+    for (int round = 0; round < kMeasuredWaves; ++round) {
+        wave();
+        QVERIFY(waitForDescriptors(pid, idle));
+    }
+    settled();
+
+    // The server prints what a client did before it lets its descriptor go.
+    const QStringList events = server.events();
+    QCOMPARE(countOf(events, " connected"), (kMeasuredWaves + 1) * kWaveSize);
+    const long grownKiB = processstatus::residentKiB(pid) - warmKiB;
+    if (kResidentSizeShowsLeaks)
+        QVERIFY2(grownKiB <= kResidentGrowthKiB, qPrintable(QString("%1 KiB more").arg(grownKiB)));
+    // Stopped as by Ctrl-C, it ends cleanly; and with the sanitizers, finds no leak at its end.
+    server.process().terminate();
+    QVERIFY(server.process().waitForFinished(5000));
+    QCOMPARE(server.process().exitCode(), 0);
+}
+
+void ServerAtScaleTest::clientsThatMisbehaveCostNoOtherClientALine()
+{
+    QFETCH(QString, program);
+
+    ServerProcess server(program);
+    QVERIFY(server.port() != 0);
+    constexpr int kClients = 20;
+    Swarm swarm(server.port(), kClients, 3);
+
+    // Beside the swarm: one client floods bytes that never end a line, one holds half a line
+    // throughout, and clients that reset in the middle of a line come and go.
+    LoopbackServer::Peer flooder = connectToLoopback(server.port());
+    LoopbackServer::Peer unended = connectToLoopback(server.port());
+    unended.send("1048.0 246.0;0");
+    const std::string flood(256 * 1024, 'x');
+    std::size_t flooded = 0;
+    while (swarm.isRunning()) {
+        flooded += flooder.offer(flood);
+        LoopbackServer::Peer resetting = connectToLoopback(server.port());
+        resetting.send("1048.0 24");
+        resetting.reset();
+        std::this_thread::sleep_for(20ms);
+    }
+
+    QCOMPARE(swarm.endsWell(), QString());
+    QVERIFY(server.waitForEvents("disconnected", kClients));
+    const QString lost = everyLineArrived(server.events(), {&swarm});
+    QVERIFY2(lost.isEmpty(), qPrintable(lost));
+    QVERIFY2(flooded > 4096 * 4, qPrintable(QString("only %1 bytes flooded").arg(flooded)));
+}
+
+void ServerAtScaleTest::outOfDescriptorsNewClientsWaitAndConnectedOnesAreServed()
+{
+    QFETCH(QString, program);
+
+    ServerProcess server(program, {}, [](QProcess &process) {
+        process.setChildProcessModifier([] {
+            const rlimit limit{kOpenFilesLimit, kOpenFilesLimit};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        });
+    });
+    QVERIFY(server.port() != 0);
+    // The limit goes by descriptor numbers: one inherited above it takes no room.
+    const std::vector<int> idle = processstatus::openDescriptors(pid_t(server.pid()));
+    const int room = int(kOpenFilesLimit) - int(std::count_if(idle.begin(), idle.end(), [](int fd) {
+                         return fd < int(kOpenFilesLimit);
+                     }));
+
+    // The first swarm takes every descriptor the server has; the second comes while it plays
+    // and goes on after it.
+    Swarm first(server.port(), room, 3);
+    QVERIFY(server.waitForEvents("connected", room));
+    constexpr int kLaterClients = 10;
+    Swarm later(server.port(), kLaterClients, 4, swarmreplay::kDefaultSeed + 1);
+
+    QVERIFY(server.waitForEvents("accept failed: Too many open files", 1));
+    QCOMPARE(first.endsWell(), QString());
+    QCOMPARE(later.endsWell(), QString());
+    QVERIFY(server.waitForEvents("disconnected", room + kLaterClients, 10s));
+
+    const QStringList events = server.events();
+    QCOMPARE(countOf(events, " connected"), room + kLaterClients);
+    // Nobody of the later swarm got in before someone of the first left.
+    const auto firstLeaving = std::find_if(events.begin(), events.end(), [](const QString &event) {
+        return event.endsWith(" disconnected");
+    });
+    QCOMPARE(countOf(QStringList(events.begin(), firstLeaving), " connected"), room);
+    const QString lost = everyLineArrived(events, {&first, &later});
+    QVERIFY2(lost.isEmpty(), qPrintable(lost));
+}
+
+QTEST_GUILESS_MAIN(ServerAtScaleTest)
+#include "tst_server_at_scale.moc"

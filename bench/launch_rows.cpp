@@ -34,7 +34,7 @@ struct Program {
 };
 const Program kPrograms[] = {
     {TANK_CLIENT_PATH, "tank-client", 0},
-    {BARE_WINDOW_PATH, "bare 380x480 window", 1.2},
+    {BARE_WINDOW_PATH, "empty window", 1.2},
     {STOCK_WINDOW_PATH, "stock-widgets window", 1.0},
 };
 

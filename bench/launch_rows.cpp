@@ -22,7 +22,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kStartUpRounds = 15;
+// The client and its stock-widgets peer start within a few percent of each other: enough rounds
+// that the medians' noise stays near one percent on a quiet machine.
+constexpr int kStartUpRounds = 41;
 constexpr int kMemoryLaunches = 3;
 constexpr auto kMemoryAfter = 5s;
 constexpr auto kShowLimit = 15s;

@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+# Each build is a preset of CMakePresets.json, which an IDE offers as well; these are the presets'
+# binary folders.
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 FLOATS_DIR := build-floats
@@ -19,40 +21,38 @@ deps:
 	@scripts/install-deps
 
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANK_WERROR=$(WERROR)
+	cmake --preset default -DTANK_WERROR=$(WERROR)
 
 build: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR)
+	cmake --build --preset default
 
 # The field's window beside the client, so that the tank moves in both.
 run: build
 	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-field
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure
+	ctest --preset default
 
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
-# Debug keeps assertions on; -O1 keeps the sanitized suite quick.
 $(SANITIZE_DIR)/build.ninja:
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug \
-		-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTANK_SANITIZE=ON -DTANK_WERROR=$(WERROR)
+	cmake --preset sanitize -DTANK_WERROR=$(WERROR)
 
 test-sanitize: deps $(SANITIZE_DIR)/build.ninja
-	cmake --build $(SANITIZE_DIR)
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
+	cmake --build --preset sanitize
+	ctest --preset sanitize
 
 $(FLOATS_DIR)/build.ninja:
-	cmake -S . -B $(FLOATS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --preset floats
 
 # Every finite float against the reference; takes a while, so not part of test or CI.
 check-floats: deps $(FLOATS_DIR)/build.ninja
-	cmake --build $(FLOATS_DIR) --target check_floats
+	cmake --build --preset floats
 	$(FLOATS_DIR)/tests/check_floats
 
 $(FUZZ_DIR)/build.ninja:
-	cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --preset fuzz
 
 # libFuzzer comes with clang, which nothing else needs.
 fuzz-deps:
@@ -60,7 +60,7 @@ fuzz-deps:
 
 # Keeps what it learns in $(FUZZ_DIR)/corpus for the next run; a failing input lands beside it.
 fuzz: fuzz-deps $(FUZZ_DIR)/build.ninja
-	cmake --build $(FUZZ_DIR)
+	cmake --build --preset fuzz
 	mkdir -p $(FUZZ_DIR)/corpus
 	$(FUZZ_DIR)/report_line_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-dict=tests/fuzz/report_line.dict -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
@@ -68,8 +68,8 @@ fuzz: fuzz-deps $(FUZZ_DIR)/build.ninja
 # A Release build of its own, then the table; the driver runs the windows on an Xvfb of its own.
 bench:
 	@scripts/install-deps libx11-dev libxcb1-dev
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANK_BENCH=ON -DBUILD_TESTING=OFF
-	cmake --build $(BENCH_DIR) --target tank-bench
+	cmake --preset bench
+	cmake --build --preset bench
 	$(BENCH_DIR)/tank-bench
 
 # The servers under tank-swarm, each beside the floor of serving as many sockets: a Release build
@@ -77,7 +77,6 @@ bench:
 # on an Xvfb of its own, watched through the X Damage extension. Takes some three minutes.
 bench-scale:
 	@scripts/install-deps libx11-dev libxcb1-dev libxcb-damage0-dev pkg-config
-	cmake -S . -B $(BENCH_SCALE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANK_BENCH=ON \
-		-DBUILD_TESTING=ON
-	cmake --build $(BENCH_SCALE_DIR) --target tank-bench-scale
+	cmake --preset bench-scale
+	cmake --build --preset bench-scale
 	$(BENCH_SCALE_DIR)/tank-bench-scale

@@ -1,207 +1,168 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "launch_rows.h"
+#include "process_status.h"
+#include "rows.h"
 
-#include "child_process.h"
-#include "stats.h"
-
+#include <QElapsedTimer>
+#include <QProcess>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <deque>
 #include <memory>
-#include <optional>
 #include <poll.h>
-#include <set>
 #include <stdexcept>
+#include <thread>
 #include <xcb/xcb.h>
 
 namespace bench {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr int kStartUpRounds = 9;
+// The client and its stock-widgets peer start within a few percent of each other: enough rounds
+// that the medians' noise stays near one percent on a quiet machine.
+constexpr int kStartUpRounds = 41;
 constexpr int kMemoryLaunches = 3;
 constexpr auto kMemoryAfter = 5s;
 constexpr auto kShowLimit = 15s;
-constexpr double kAim = 1.2;
 
-// "Shown" is the X server's MapNotify for a top-level window whose _NET_WM_PID is the launched
-// process: seen from outside, the same way for both programs, with nothing added to either.
+struct Program {
+    const char *path;
+    const char *name;
+    double aim; // for the client's figure over this one's
+};
+const Program kPrograms[] = {
+    {TANK_CLIENT_PATH, "tank-client", 0},
+    {BARE_WINDOW_PATH, "empty window", 1.2},
+    {STOCK_WINDOW_PATH, "stock-widgets window", 1.0},
+};
+
+// "Shown" is the X server's MapNotify for a top-level window: seen from outside, the same way for
+// every program, with nothing added to any. Only the launched programs use the bench's display,
+// and each maps one window, so the maps after a launch are theirs.
 class MapWatcher {
 public:
     MapWatcher()
-        : connection_(xcb_connect(nullptr, nullptr), xcb_disconnect)
     {
-        if (xcb_connection_has_error(connection_.get()))
+        if (xcb_connection_has_error(x_.get()))
             throw std::runtime_error("cannot open the X display");
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_.get())).data->root;
         const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection_.get(), root_, XCB_CW_EVENT_MASK, &events);
-        const char name[] = "_NET_WM_PID";
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(connection_.get(),
-                                  xcb_intern_atom(connection_.get(), 0, sizeof name - 1, name),
-                                  nullptr),
-            std::free);
-        if (!atom)
-            throw std::runtime_error("cannot intern _NET_WM_PID");
-        pidAtom_ = atom->atom;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x_.get())).data->root;
+        xcb_change_window_attributes(x_.get(), root, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(x_.get());
     }
 
-    // When the first top-level window of the process was mapped.
-    Clock::time_point waitForShown(pid_t pid)
+    // The clock's time of the `count`th map from now; throws when it has not come by `limit`.
+    qint64 nthShownAt(int count, const QElapsedTimer &clock, std::chrono::milliseconds limit)
     {
-        const auto deadline = Clock::now() + kShowLimit;
-        while (const auto mapped = nextMap(deadline)) {
-            if (processOf(mapped->window) == pid)
-                return mapped->at;
+        while (count > 0) {
+            const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(
+                xcb_poll_for_event(x_.get()), std::free);
+            if (event) {
+                const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event.get());
+                if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY && !map->override_redirect &&
+                    --count == 0)
+                    return clock.nsecsElapsed();
+                continue;
+            }
+            const qint64 left = limit.count() - clock.elapsed();
+            if (left <= 0 || xcb_connection_has_error(x_.get()))
+                throw std::runtime_error("a launched program showed no window in time");
+            pollfd readable{xcb_get_file_descriptor(x_.get()), POLLIN, 0};
+            poll(&readable, 1, int(left));
         }
-        throw std::runtime_error("a launched program showed no window");
-    }
-
-    // The processes whose windows were mapped until the deadline.
-    std::set<pid_t> shownUntil(Clock::time_point deadline)
-    {
-        std::set<pid_t> shown;
-        while (const auto mapped = nextMap(deadline)) {
-            if (const auto pid = processOf(mapped->window))
-                shown.insert(*pid);
-        }
-        return shown;
+        return clock.nsecsElapsed();
     }
 
 private:
-    struct Map {
-        xcb_window_t window;
-        Clock::time_point at;
-    };
-
-    std::optional<Map> nextMap(Clock::time_point deadline)
-    {
-        xcb_connection_t *const connection = connection_.get();
-        for (;;) {
-            while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-                const auto at = Clock::now();
-                std::optional<Map> map;
-                if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
-                    const auto *notify = reinterpret_cast<xcb_map_notify_event_t *>(event);
-                    if (notify->event == root_ && !notify->override_redirect)
-                        map = Map{notify->window, at};
-                }
-                std::free(event);
-                if (map)
-                    return map;
-            }
-            if (xcb_connection_has_error(connection))
-                throw std::runtime_error("lost the X display");
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left <= 0ms)
-                return std::nullopt;
-            pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
-            poll(&readable, 1, static_cast<int>(left.count()));
-        }
-    }
-
-    std::optional<pid_t> processOf(xcb_window_t window)
-    {
-        xcb_connection_t *const connection = connection_.get();
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(
-                connection,
-                xcb_get_property(connection, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1),
-                nullptr),
-            std::free);
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
-            return std::nullopt;
-        return static_cast<pid_t>(
-            *static_cast<std::uint32_t *>(xcb_get_property_value(reply.get())));
-    }
-
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection_;
-    xcb_window_t root_ = 0;
-    xcb_atom_t pidAtom_ = 0;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x_{xcb_connect(nullptr, nullptr),
+                                                                    xcb_disconnect};
 };
 
-double millisecondsToShown(MapWatcher &watcher, const char *program)
+// A launched program, ended when this goes.
+struct Launched : QProcess {
+    explicit Launched(const Program &program)
+    {
+        setStandardOutputFile(QProcess::nullDevice());
+        setStandardErrorFile(QProcess::nullDevice());
+        start(program.path, {});
+        if (!waitForStarted())
+            throw std::runtime_error(std::string("cannot start ") + program.path);
+    }
+    ~Launched() override
+    {
+        kill();
+        waitForFinished();
+    }
+};
+
+double millisecondsToShown(MapWatcher &watcher, const Program &program)
 {
-    const auto start = Clock::now();
-    ChildProcess launched({program}, ChildProcess::Output::Discard);
-    const auto shown = watcher.waitForShown(launched.pid());
-    launched.terminate();
-    return std::chrono::duration<double, std::milli>(shown - start).count();
+    QElapsedTimer clock;
+    clock.start();
+    const Launched launched(program);
+    return milliseconds(watcher.nthShownAt(1, clock, kShowLimit));
 }
 
-double peakResidentMib(pid_t pid)
+// Peak memory does not depend on timing, so these launches run side by side.
+double medianPeakMib(MapWatcher &watcher, const Program &program)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string field;
-    while (status >> field) {
-        if (field == "VmHWM:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024;
-        }
-    }
-    throw std::runtime_error("no VmHWM for a launched program");
+    QElapsedTimer clock;
+    clock.start();
+    std::deque<Launched> launches;
+    for (int launch = 0; launch < kMemoryLaunches; ++launch)
+        launches.emplace_back(program);
+    watcher.nthShownAt(kMemoryLaunches, clock, kShowLimit);
+    std::this_thread::sleep_for(kMemoryAfter - std::chrono::milliseconds(clock.elapsed()));
+    std::vector<double> peaks;
+    for (const Launched &launched : launches)
+        peaks.push_back(double(processstatus::peakResidentKiB(pid_t(launched.processId()))) / 1024);
+    return median(peaks);
 }
 
 } // namespace
 
 std::vector<Row> launchRows()
 {
+    constexpr std::size_t kCount = std::size(kPrograms);
     MapWatcher watcher;
-    // Once each first, so that both start from a warm page cache.
-    millisecondsToShown(watcher, TANK_CLIENT_PATH);
-    millisecondsToShown(watcher, BARE_WINDOW_PATH);
-    std::vector<double> clientStartUps;
-    std::vector<double> bareStartUps;
-    for (int round = 0; round < kStartUpRounds; ++round) {
-        // Alternating which goes first evens out any effect of the one before.
-        if (round % 2 == 0)
-            clientStartUps.push_back(millisecondsToShown(watcher, TANK_CLIENT_PATH));
-        bareStartUps.push_back(millisecondsToShown(watcher, BARE_WINDOW_PATH));
-        if (round % 2 != 0)
-            clientStartUps.push_back(millisecondsToShown(watcher, TANK_CLIENT_PATH));
+    // Once each first, so that all start from a warm page cache.
+    for (const Program &program : kPrograms)
+        millisecondsToShown(watcher, program);
+    std::vector<double> startUps[kCount];
+    for (std::size_t round = 0; round < kStartUpRounds; ++round) {
+        // Each round starts with another program, which evens out any effect of the one before.
+        for (std::size_t turn = 0; turn < kCount; ++turn) {
+            const std::size_t which = (round + turn) % kCount;
+            startUps[which].push_back(millisecondsToShown(watcher, kPrograms[which]));
+        }
     }
+    double peaks[kCount];
+    for (std::size_t which = 0; which < kCount; ++which)
+        peaks[which] = medianPeakMib(watcher, kPrograms[which]);
 
-    // Peak memory does not depend on timing, so these launches run side by side.
-    std::vector<ChildProcess> clients;
-    std::vector<ChildProcess> bares;
-    for (int launch = 0; launch < kMemoryLaunches; ++launch) {
-        clients.emplace_back(std::vector<std::string>{TANK_CLIENT_PATH},
-                             ChildProcess::Output::Discard);
-        bares.emplace_back(std::vector<std::string>{BARE_WINDOW_PATH},
-                           ChildProcess::Output::Discard);
+    std::vector<Row> rows;
+    char letter = 'a';
+    const auto addRow = [&](const Program &peer, const std::string &what, double client,
+                            double other, const char *unit) {
+        rows.push_back({std::string("4") + letter++ + " tank-client " + what,
+                        fixed(client, 1) + unit,
+                        std::string(peer.name) + ": " + fixed(other, 1) + unit,
+                        ratioVerdict(client / other, peer.aim)});
+    };
+    for (std::size_t peer = 1; peer < kCount; ++peer) {
+        addRow(kPrograms[peer],
+               "start-up to window mapped, median of " + std::to_string(kStartUpRounds),
+               median(startUps[0]), median(startUps[peer]), " ms");
+        addRow(kPrograms[peer],
+               "peak RSS at " + std::to_string(kMemoryAfter / 1s) + " s, median of " +
+                   std::to_string(kMemoryLaunches),
+               peaks[0], peaks[peer], " MiB");
     }
-    const std::set<pid_t> shown = watcher.shownUntil(Clock::now() + kMemoryAfter);
-    std::vector<double> clientPeaks;
-    std::vector<double> barePeaks;
-    for (int launch = 0; launch < kMemoryLaunches; ++launch) {
-        if (!shown.contains(clients[launch].pid()) || !shown.contains(bares[launch].pid()))
-            throw std::runtime_error("a program launched for its memory showed no window");
-        clientPeaks.push_back(peakResidentMib(clients[launch].pid()));
-        barePeaks.push_back(peakResidentMib(bares[launch].pid()));
-    }
-    for (ChildProcess &program : clients)
-        program.terminate();
-    for (ChildProcess &program : bares)
-        program.terminate();
-
-    const double clientStartUp = median(clientStartUps);
-    const double bareStartUp = median(bareStartUps);
-    const double clientPeak = median(clientPeaks);
-    const double barePeak = median(barePeaks);
-    return {{"4a tank-client start-up to window mapped, median of 9",
-             fixed(clientStartUp, 1) + " ms",
-             "bare 380x480 window: " + fixed(bareStartUp, 1) + " ms",
-             ratioVerdict(clientStartUp / bareStartUp, kAim)},
-            {"4b tank-client peak RSS at 5 s, median of 3", fixed(clientPeak, 1) + " MiB",
-             "bare 380x480 window: " + fixed(barePeak, 1) + " MiB",
-             ratioVerdict(clientPeak / barePeak, kAim)}};
+    return rows;
 }
 
 } // namespace bench

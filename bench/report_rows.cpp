@@ -1,42 +1,35 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "report_rows.h"
-
 #include "core/motion.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
 #include "link/tcp_client.h"
 #include "loopback_server.h"
-#include "stats.h"
+#include "rows.h"
 
-#include <arpa/inet.h>
+#include <QElapsedTimer>
 #include <bit>
 #include <charconv>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace bench {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-// Alternating rounds, so that a slow spell of the machine hits both sides alike.
+// Both sides take turns, in rounds and in blocks, so that a slow spell of the machine hits them
+// alike.
 constexpr int kRounds = 7;
+constexpr int kReportSamples = 100'000;
+constexpr int kReportBlock = 1'000;
 // A prime stride visits every exponent and a spread of significands: about a million floats.
 constexpr std::uint64_t kBitPatternStride = 4099;
 // Repeats of the small typical set per round, so that a round lasts tens of milliseconds.
 constexpr int kTypicalRepeats = 60;
-constexpr int kReportSamples = 100'000;
-constexpr int kReportBlock = 1'000;
+constexpr int kReferenceDecimals = 1;
+constexpr double kNumberTimeAim = 2.0;
 
 struct Number {
     float value;
@@ -49,17 +42,6 @@ struct Position {
     float angle;
 };
 
-std::vector<Number> everyFiniteFloatAtAStride()
-{
-    std::vector<Number> numbers;
-    for (std::uint64_t bits = 0; bits <= UINT32_MAX; bits += kBitPatternStride) {
-        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-        if (std::isfinite(value))
-            numbers.push_back({value, 6});
-    }
-    return numbers;
-}
-
 // Tank positions as the drive step makes them, from the start position in every 5 degrees.
 std::vector<Position> typicalPositions()
 {
@@ -68,87 +50,49 @@ std::vector<Position> typicalPositions()
         core::FieldPoint at{48, 256};
         for (int step = 0; step < 40; ++step) {
             at = core::motionStep(at, heading, 10);
-            positions.push_back({at.x, at.y, static_cast<float>(heading)});
+            positions.push_back({at.x, at.y, float(heading)});
         }
     }
     return positions;
 }
 
-// X and Y with the report's 6 digits, the angle with its 5.
-std::vector<Number> typicalNumbers()
-{
-    std::vector<Number> numbers;
-    for (const Position &at : typicalPositions())
-        numbers.insert(numbers.end(), {{at.x, 6}, {at.y, 6}, {at.angle, 5}});
-    return numbers;
-}
-
-// The result lengths are summed and kept, so that no call can be left out.
+// The result lengths are kept, so that no call can be left out.
 volatile std::size_t keptLength;
 
 template <typename Format>
 double numbersPerSecond(const std::vector<Number> &numbers, int repeats, Format format)
 {
     std::size_t length = 0;
-    const auto start = Clock::now();
+    QElapsedTimer clock;
+    clock.start();
     for (int repeat = 0; repeat < repeats; ++repeat) {
         for (const Number &number : numbers)
             length += format(number);
     }
-    const std::chrono::duration<double> elapsed = Clock::now() - start;
     keptLength = length;
-    return static_cast<double>(numbers.size()) * repeats / elapsed.count();
+    return double(numbers.size()) * repeats * 1000 / milliseconds(clock.nsecsElapsed());
 }
 
 Row reportNumberRow(std::string name, const std::vector<Number> &numbers, int repeats)
 {
-    const auto ours = [](const Number &number) {
-        return serverlink::FormatReportNumber(number.value, number.precision).size();
-    };
-    const auto reference = [](const Number &number) {
-        char text[64];
-        const auto result =
-            std::to_chars(text, text + sizeof text, number.value, std::chars_format::fixed, 1);
-        return static_cast<std::size_t>(result.ptr - text);
-    };
-    std::vector<double> oursRates;
-    std::vector<double> referenceRates;
+    std::vector<double> ours;
+    std::vector<double> reference;
     for (int round = 0; round < kRounds; ++round) {
-        oursRates.push_back(numbersPerSecond(numbers, repeats, ours));
-        referenceRates.push_back(numbersPerSecond(numbers, repeats, reference));
+        ours.push_back(numbersPerSecond(numbers, repeats, [](const Number &number) {
+            return serverlink::FormatReportNumber(number.value, number.precision).size();
+        }));
+        reference.push_back(numbersPerSecond(numbers, repeats, [](const Number &number) {
+            char text[64];
+            return std::size_t(std::to_chars(text, text + sizeof text, number.value,
+                                             std::chars_format::fixed, kReferenceDecimals)
+                                   .ptr -
+                               text);
+        }));
     }
-    const double oursRate = median(oursRates);
-    const double referenceRate = median(referenceRates);
-    return {std::move(name), fixed(oursRate / 1e6, 1) + " M numbers/s",
-            "to_chars fixed 1: " + fixed(referenceRate / 1e6, 1) + " M/s",
-            "time " + ratioVerdict(referenceRate / oursRate, 2.0)};
-}
-
-// A connected loopback TCP socket of the kind TcpClient opens.
-int connectedSocket(std::uint16_t port)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(port);
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket < 0 || connect(socket, reinterpret_cast<sockaddr *>(&server), sizeof server) < 0)
-        throw std::runtime_error("cannot connect to the loopback server");
-    return socket;
-}
-
-// Reads what the peer sends until it ends the stream.
-std::thread reader(LoopbackServer::Peer &peer)
-{
-    return std::thread([&peer] {
-        while (!peer.read(1 << 16, 10s).empty()) {
-        }
-    });
-}
-
-double microseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::micro>(duration).count();
+    return {std::move(name), fixed(median(ours) / 1e6, 1) + " M numbers/s",
+            "to_chars fixed " + std::to_string(kReferenceDecimals) + ": " +
+                fixed(median(reference) / 1e6, 1) + " M/s",
+            "time " + ratioVerdict(median(reference) / median(ours), kNumberTimeAim)};
 }
 
 std::string medianAndTail(const std::vector<double> &samples)
@@ -157,68 +101,76 @@ std::string medianAndTail(const std::vector<double> &samples)
            fixed(percentile(samples, 0.99), 2) + " us";
 }
 
-} // namespace
-
-std::vector<Row> reportNumberRows()
+Row oneReportRow(const std::vector<Position> &positions)
 {
-    return {reportNumberRow("1a report numbers: finite floats, stride 4099",
-                            everyFiniteFloatAtAStride(), 1),
-            reportNumberRow("1b report numbers: typical X, Y, angle", typicalNumbers(),
-                            kTypicalRepeats)};
-}
-
-Row oneReportRow()
-{
-    const std::u16string player = u"1";
-    const std::vector<Position> positions = typicalPositions();
-    std::vector<std::string> lines;
-    for (const Position &at : positions) {
-        lines.emplace_back();
-        serverlink::encodeLine(serverlink::BuildPositionReport(player, u'0', at.x, at.y, at.angle),
-                               lines.back());
-    }
+    const auto reportAt = [&](int sample) {
+        const Position &at = positions[std::size_t(sample) % positions.size()];
+        return serverlink::BuildPositionReport(u"1", u'0', at.x, at.y, at.angle);
+    };
+    std::vector<std::string> lines(positions.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        serverlink::encodeLine(reportAt(int(i)), lines[i]);
 
     LoopbackServer server;
     std::optional<serverlink::TcpClient> client(std::in_place);
     client->setHost("127.0.0.1");
     client->setPort(server.port());
     client->connect();
-    LoopbackServer::Peer clientPeer = server.accept();
-    const int bare = connectedSocket(server.port());
-    LoopbackServer::Peer barePeer = server.accept();
-    std::thread clientReader = reader(clientPeer);
-    std::thread bareReader = reader(barePeer);
+    LoopbackServer::Peer bare = connectToLoopback(server.port());
+    // Each side's server reads until that side closes its socket.
+    std::vector<std::jthread> readers;
+    for (int side = 0; side < 2; ++side) {
+        readers.emplace_back([peer = server.accept()]() mutable {
+            while (!peer.read(1 << 16, std::chrono::seconds(10)).empty()) {
+            }
+        });
+    }
 
     std::vector<double> reports;
     std::vector<double> sends;
-    for (int sample = 0; sample < kReportSamples;) {
-        for (int i = 0; i < kReportBlock; ++i) {
-            const Position &at = positions[(sample + i) % positions.size()];
-            const auto start = Clock::now();
-            client->writeLine(serverlink::BuildPositionReport(player, u'0', at.x, at.y, at.angle));
-            reports.push_back(microseconds(Clock::now() - start));
+    QElapsedTimer clock;
+    const auto timeInMicroseconds = [&clock](std::vector<double> &samples, const auto &call) {
+        clock.start();
+        call();
+        samples.push_back(1000 * milliseconds(clock.nsecsElapsed()));
+    };
+    for (int block = 0; block < kReportSamples; block += kReportBlock) {
+        for (int sample = block; sample < block + kReportBlock; ++sample)
+            timeInMicroseconds(reports, [&] { client->writeLine(reportAt(sample)); });
+        for (int sample = block; sample < block + kReportBlock; ++sample) {
+            const std::string &line = lines[std::size_t(sample) % lines.size()];
+            timeInMicroseconds(sends, [&] { bare.send(line); });
         }
-        for (int i = 0; i < kReportBlock; ++i) {
-            const std::string &line = lines[(sample + i) % lines.size()];
-            const auto start = Clock::now();
-            if (send(bare, line.data(), line.size(), MSG_NOSIGNAL) !=
-                static_cast<ssize_t>(line.size()))
-                throw std::runtime_error("a bare send failed");
-            sends.push_back(microseconds(Clock::now() - start));
-        }
-        sample += kReportBlock;
     }
-    close(bare);
-    // Destroying the client closes its socket, which ends its reader.
+    bare.close();
     client.reset();
-    clientReader.join();
-    bareReader.join();
 
-    return {"2  report + writeLine to loopback, 100k", medianAndTail(reports),
-            "bare send(): " + medianAndTail(sends),
+    return {"2  report + writeLine to loopback, " + std::to_string(kReportSamples / 1000) + "k",
+            medianAndTail(reports), "bare send(): " + medianAndTail(sends),
             fixed(median(reports) / median(sends), 2) + "x median, " +
                 fixed(percentile(reports, 0.99) / percentile(sends, 0.99), 2) +
                 "x p99 (floor: one send)"};
+}
+
+} // namespace
+
+std::vector<Row> reportRows()
+{
+    std::vector<Number> strided;
+    for (std::uint64_t bits = 0; bits <= UINT32_MAX; bits += kBitPatternStride) {
+        if (const auto value = std::bit_cast<float>(std::uint32_t(bits)); std::isfinite(value))
+            strided.push_back({value, 6});
+    }
+    // X and Y with the report's 6 digits, the angle with its 5.
+    const std::vector<Position> positions = typicalPositions();
+    std::vector<Number> typical;
+    for (const Position &at : positions)
+        typical.insert(typical.end(), {{at.x, 6}, {at.y, 6}, {at.angle, 5}});
+    return {reportNumberRow("1a report numbers: finite floats, stride " +
+                                std::to_string(kBitPatternStride),
+                            strided, 1),
+            reportNumberRow("1b report numbers: typical X, Y, angle", typical, kTypicalRepeats),
+            oneReportRow(positions)};
 }
 
 } // namespace bench

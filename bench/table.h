@@ -19,10 +19,18 @@ struct Row {
 // Prints the rows under a header, each column as wide as its widest cell.
 void printTable(const std::vector<Row> &rows);
 
-// A number with a fixed count of decimals.
+// A number with a fixed count of decimals, or with its sign always shown.
 std::string fixed(double value, int decimals);
+std::string signedFixed(double value, int decimals);
 
-// "1.23x" for a ratio, with the verdict against an upper aim: "ok" or "over the aim".
+// "ok (aim: ...)" or "over the aim (...)".
+std::string verdict(bool met, const std::string &aim);
+// "1.23x" for a ratio, with the verdict against an upper aim: "ok (aim <= 1.2x)" or "over the
+// aim (aim <= 1.2x)".
 std::string ratioVerdict(double ratio, double aim);
+
+// The median, and the value below which the fraction of the samples lie (nearest rank).
+double median(std::vector<double> samples);
+double percentile(std::vector<double> samples, double fraction);
 
 } // namespace bench

@@ -3,6 +3,8 @@
 
 #include "core/heading.h"
 
+#include <cmath>
+
 namespace core {
 
 double headingFromDialValue(float dialValue)
@@ -13,6 +15,12 @@ double headingFromDialValue(float dialValue)
     if (value > 0)
         return 360.0 - value;
     return 0.0;
+}
+
+bool changesAngle(float current, float candidate)
+{
+    constexpr double kSameAngle = 0.0001;
+    return std::fabs(double(candidate) - double(current)) > kSameAngle;
 }
 
 } // namespace core

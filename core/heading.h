@@ -9,4 +9,8 @@ namespace core {
 // that counts counter-clockwise from up.
 double headingFromDialValue(float dialValue);
 
+// Whether a control's angle changes from `current` to `candidate`: an angle within 0.0001 degrees
+// of the current one leaves it as it is.
+bool changesAngle(float current, float candidate);
+
 } // namespace core

@@ -3,6 +3,7 @@
 
 #include "link/system_decimal_symbol.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iconv.h>
 #include <langinfo.h>
@@ -59,8 +60,15 @@ std::u16string systemDecimalSymbol()
         return {};
     // The symbol is in the character set that its locale was compiled for. CODESET would name
     // LC_CTYPE's, which this locale takes from "C"; the numeric category keeps its own.
-    return toUtf16(nl_langinfo_l(RADIXCHAR, numeric.get()),
-                   nl_langinfo_l(_NL_NUMERIC_CODESET, numeric.get()));
+    const std::string_view symbol = nl_langinfo_l(RADIXCHAR, numeric.get());
+    const std::string_view codeset = nl_langinfo_l(_NL_NUMERIC_CODESET, numeric.get());
+    // ASCII in UTF-8 or ASCII, as nearly every system has it, needs no converter, whose loading
+    // would cost the start-up a good part of a millisecond.
+    const bool ascii =
+        std::all_of(symbol.begin(), symbol.end(), [](unsigned char byte) { return byte < 0x80; });
+    if (ascii && (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968"))
+        return std::u16string(symbol.begin(), symbol.end());
+    return toUtf16(symbol, codeset.data());
 }
 
 } // namespace serverlink

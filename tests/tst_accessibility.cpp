@@ -95,21 +95,20 @@ void AccessibilityTest::namesEveryControl()
 
 void AccessibilityTest::dialGivesAndAnnouncesItsHeading_data()
 {
-    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("offset");
     QTest::addColumn<double>("heading");
     QTest::addColumn<QString>("spoken");
 
-    QTest::newRow("right") << kDialCentre + QPoint(30, 0) << 90.0 << "90 degrees";
-    QTest::newRow("down") << kDialCentre + QPoint(0, 30) << 180.0 << "180 degrees";
-    QTest::newRow("left") << kDialCentre + QPoint(-30, 0) << 270.0 << "270 degrees";
+    QTest::newRow("right") << QPoint(30, 0) << 90.0 << "90 degrees";
+    QTest::newRow("down") << QPoint(0, 30) << 180.0 << "180 degrees";
+    QTest::newRow("left") << QPoint(-30, 0) << 270.0 << "270 degrees";
     // Read as a whole number, a heading just short of 360 is 0.
-    QTest::newRow("up, a hair to the left")
-        << kDialCentre + QPoint(-1, -120) << 359.522538 << "0 degrees";
+    QTest::newRow("up, a hair to the left") << QPoint(-1, -120) << 359.522538 << "0 degrees";
 }
 
 void AccessibilityTest::dialGivesAndAnnouncesItsHeading()
 {
-    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, offset);
     QFETCH(double, heading);
     QFETCH(QString, spoken);
 
@@ -122,7 +121,7 @@ void AccessibilityTest::dialGivesAndAnnouncesItsHeading()
     QCOMPARE(value->maximumValue().toDouble(), 360.0);
 
     announcedValues.clear();
-    window.dragDial(pointer);
+    window.dragDial(offset);
     QVERIFY(qAbs(value->currentValue().toDouble() - heading) < 1e-5);
     QCOMPARE(dial->text(QAccessible::Value), spoken);
     QCOMPARE(announcedBy, window.ArcDial1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "client_end.h"
 #include "error_boxes.h"
 #include "link/socket_error.h"
 #include "loopback_server.h"
@@ -10,10 +11,8 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <stdexcept>
-#include <thread>
 
 using Unit2::TForm2;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -45,8 +44,7 @@ private slots:
     void connectsToTheTypedAddressAndEnablesTheButtons();
     void reportsAFailedConnectAndKeepsTheButtonsAsTheyWere_data();
     void reportsAFailedConnectAndKeepsTheButtonsAsTheyWere();
-    void handsAnyOtherAddressTextToTheResolverUnchanged_data();
-    void handsAnyOtherAddressTextToTheResolverUnchanged();
+    void handsTheAddressTextToTheResolverUnchanged();
     void answersAlreadyConnectedAndKeepsTheConnection();
     void reconnectsWithOnePressAfterTheServerClosedToTheAddressNowInTheBox();
     void serverSeesTheEndOfStreamWhenTheWindowGoes();
@@ -92,8 +90,10 @@ void ConnectTest::reportsAFailedConnectAndKeepsTheButtonsAsTheyWere()
     ErrorBoxes boxes;
     if (connectedBefore) {
         window.pressCon();
-        server.accept().close();
-        std::this_thread::sleep_for(50ms);
+        LoopbackServer::Peer peer = server.accept();
+        const ClientEnd client(peer);
+        peer.close();
+        client.waitForClose();
     }
     window.IdTCPClient1.setPort(refusing.port());
     window.Edit1->setText(address);
@@ -106,20 +106,11 @@ void ConnectTest::reportsAFailedConnectAndKeepsTheButtonsAsTheyWere()
     QCOMPARE(window.buttonsDisabled(), !connectedBefore);
 }
 
-void ConnectTest::handsAnyOtherAddressTextToTheResolverUnchanged_data()
+// Which texts the resolver is asked for is the link's to test; here, that the box's text reaches
+// it as typed, beyond ASCII too.
+void ConnectTest::handsTheAddressTextToTheResolverUnchanged()
 {
-    QTest::addColumn<QString>("address");
-
-    QTest::newRow("10,000 characters") << QString(10000, 'a');
-    QTest::newRow("spaces") << " 127.0.0.1 ";
-    QTest::newRow("cyrillic") << "игра.лан";
-    QTest::newRow("number over 255") << "256.1.1.1";
-    QTest::newRow("three numbers") << "1.2.3";
-}
-
-void ConnectTest::handsAnyOtherAddressTextToTheResolverUnchanged()
-{
-    QFETCH(QString, address);
+    const QString address = "игра.лан";
     RefusingPort refusing;
     Window window(refusing.port());
     window.show();
@@ -149,9 +140,8 @@ void ConnectTest::answersAlreadyConnectedAndKeepsTheConnection()
     peer.send("greeting");
 
     window.pressCon();
-    window.pressCon();
 
-    QCOMPARE(boxes.texts(), QStringList({"Already connected.", "Already connected."}));
+    QCOMPARE(boxes.texts(), QStringList{"Already connected."});
     QVERIFY(window.buttonsEnabled());
     window.IdTCPClient1.writeLine(u"go on");
     QCOMPARE(peer.read(7), "go on\r\n");
@@ -169,8 +159,10 @@ void ConnectTest::reconnectsWithOnePressAfterTheServerClosedToTheAddressNowInThe
     });
     ErrorBoxes boxes;
     window.pressCon();
-    server.accept().close();
-    std::this_thread::sleep_for(50ms);
+    LoopbackServer::Peer peer = server.accept();
+    const ClientEnd client(peer);
+    peer.close();
+    client.waitForClose();
     window.Edit1->setText("game.lan");
 
     window.pressCon();

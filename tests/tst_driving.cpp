@@ -30,27 +30,27 @@ private slots:
 
 void DrivingTest::dialTurnsTheTankTowardsThePointer_data()
 {
-    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("offset");
     QTest::addColumn<float>("dialValue");
     QTest::addColumn<double>("heading");
 
-    QTest::newRow("right") << kDialCentre + QPoint(30, 0) << -90.0f << 90.0;
-    QTest::newRow("down") << kDialCentre + QPoint(0, 30) << 180.0f << 180.0;
-    QTest::newRow("left") << kDialCentre + QPoint(-30, 0) << 90.0f << 270.0;
-    QTest::newRow("up and right") << kDialCentre + QPoint(20, -20) << -45.0f << 45.0;
-    QTest::newRow("over the centre") << kDialCentre << -90.0f << 90.0;
-    QTest::newRow("released far outside") << QPoint(370, 95) << -90.0f << 90.0;
+    QTest::newRow("right") << QPoint(30, 0) << -90.0f << 90.0;
+    QTest::newRow("down") << QPoint(0, 30) << 180.0f << 180.0;
+    QTest::newRow("left") << QPoint(-30, 0) << 90.0f << 270.0;
+    QTest::newRow("up and right") << QPoint(20, -20) << -45.0f << 45.0;
+    QTest::newRow("over the centre") << QPoint(0, 0) << -90.0f << 90.0;
+    QTest::newRow("released far outside") << QPoint(290, 0) << -90.0f << 90.0;
 }
 
 void DrivingTest::dialTurnsTheTankTowardsThePointer()
 {
-    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, offset);
     QFETCH(float, dialValue);
     QFETCH(double, heading);
     ShownWindow window;
     QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
 
-    window.dragDial(pointer);
+    window.dragDial(offset);
 
     QCOMPARE(window.ArcDial1->value(), dialValue);
     QCOMPARE(Unit2::u, heading);
@@ -62,8 +62,8 @@ void DrivingTest::dialFiresAtTheReleaseOnlyWhenTheValueDiffersFromThePress()
 {
     ShownWindow window;
     QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
-    const QPoint up = kDialCentre + QPoint(0, -30);
-    const QPoint right = kDialCentre + QPoint(30, 0);
+    const QPoint up = window.dialCentre() + QPoint(0, -30);
+    const QPoint right = window.dialCentre() + QPoint(30, 0);
 
     // A press and a release without moving change nothing.
     window.press(up);
@@ -84,9 +84,9 @@ void DrivingTest::dialTurnsOnlyForThePrimaryButton()
 {
     ShownWindow window;
     QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
-    const QPoint right = kDialCentre + QPoint(30, 0);
+    const QPoint right = window.dialCentre() + QPoint(30, 0);
 
-    window.press(kDialCentre, Qt::RightButton);
+    window.press(window.dialCentre(), Qt::RightButton);
     window.moveTo(right);
     window.release(right, Qt::RightButton);
     QTest::keyClick(window.ArcDial1, Qt::Key_Left);
@@ -101,16 +101,16 @@ void DrivingTest::dialTurnsOnlyForThePrimaryButton()
 
 void DrivingTest::eachDriveTickStepsTheTankAndReportsIt_data()
 {
-    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("offset");
     QTest::addColumn<QByteArrayList>("lines");
 
-    QTest::newRow("heading 0") << kDialCentre + QPoint(0, -30)
+    QTest::newRow("heading 0") << QPoint(0, -30)
                                << QByteArrayList{"1048.0 246.0;0.0\r\n", "1048.0 236.0;0.0\r\n"};
-    QTest::newRow("heading 45") << kDialCentre + QPoint(20, -20)
+    QTest::newRow("heading 45") << QPoint(20, -20)
                                 << QByteArrayList{"1055.1 248.9;45.0\r\n", "1062.1 241.9;45.0\r\n",
                                                   "1069.2 234.8;45.0\r\n"};
     QTest::newRow("heading 270, past the left edge")
-        << kDialCentre + QPoint(-30, 0)
+        << QPoint(-30, 0)
         << QByteArrayList{"1038.0 256.0;270.0\r\n", "1028.0 256.0;270.0\r\n",
                           "1018.0 256.0;270.0\r\n", "108.0 256.0;270.0\r\n",
                           "10-2.0 256.0;270.0\r\n"};
@@ -118,11 +118,11 @@ void DrivingTest::eachDriveTickStepsTheTankAndReportsIt_data()
 
 void DrivingTest::eachDriveTickStepsTheTankAndReportsIt()
 {
-    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, offset);
     QFETCH(QByteArrayList, lines);
     ConnectedWindow window;
 
-    window.dragDial(pointer);
+    window.dragDial(offset);
     QCOMPARE(window.received(1, 100ms), QByteArray()); // steering alone sends nothing
 
     for (const QByteArray &line : lines) {
@@ -195,12 +195,7 @@ void DrivingTest::startTwiceKeepsTheScheduleAndStopEndsIt()
     QTest::qWait(400);
     QTest::mouseClick(window.Button2, Qt::LeftButton);
 
-    QByteArray first;
-    while (first.isEmpty() && clock.elapsed() < 3000) {
-        QTest::qWait(10);
-        first = window.received(18, 0ms);
-    }
-    QCOMPARE(first, "1048.0 246.0;0.0\r\n");
+    QCOMPARE(window.receivedLineWhileRunning(3s), "1048.0 246.0;0.0\r\n");
     QVERIFY2(clock.elapsed() >= 990 && clock.elapsed() < 1300,
              qPrintable(QString::number(clock.elapsed())));
 

@@ -83,7 +83,7 @@ void FiringTest::shellFliesFromTheTankUntilItPassesAnEdge()
     QFETCH(QPointF, tank);
     QFETCH(QByteArrayList, lines);
     ConnectedWindow window;
-    window.dragDial(kDialCentre + steering);
+    window.dragDial(steering);
     window.Image1->setPosition({float(tank.x()), float(tank.y())});
 
     QTest::mouseClick(window.Button4, Qt::LeftButton);
@@ -100,10 +100,10 @@ void FiringTest::shellFliesFromTheTankUntilItPassesAnEdge()
 void FiringTest::shellKeepsTheAngleItWasFiredWith()
 {
     ConnectedWindow window;
-    window.dragDial(kDialCentre + QPoint(30, 0));
+    window.dragDial(QPoint(30, 0));
     QTest::mouseClick(window.Button4, Qt::LeftButton);
 
-    window.dragDial(kDialCentre + QPoint(0, -30));
+    window.dragDial(QPoint(0, -30));
     window.Timer1Timer();
     QCOMPARE(window.receivedLine(), "1048.0 246.0;0.0\r\n");
     window.Timer2Timer();
@@ -121,12 +121,7 @@ void FiringTest::gunDuringAFlightRestartsTheShellAndKeepsTheSchedule()
     window.Image1->setPosition({100, 300});
     QTest::mouseClick(window.Button4, Qt::LeftButton);
 
-    QByteArray first;
-    while (first.isEmpty() && clock.elapsed() < 3000) {
-        QTest::qWait(10);
-        first = window.receivedLine(0ms);
-    }
-    QCOMPARE(first, "11100.0 270.0;0.0\r\n");
+    QCOMPARE(window.receivedLineWhileRunning(3s), "11100.0 270.0;0.0\r\n");
     QVERIFY2(clock.elapsed() >= 990 && clock.elapsed() < 1300,
              qPrintable(QString::number(clock.elapsed())));
 }

@@ -45,7 +45,7 @@ void IconsTest::showTheWholeTankCentredOnAWhiteSquare_data()
 {
     QTest::addColumn<int>("size");
 
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {ICON_SIZES})
         QTest::addRow("%dx%d", size, size) << size;
 }
 

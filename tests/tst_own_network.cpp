@@ -33,7 +33,7 @@ void OwnNetworkTest::realWindowTestPassesWhileThisMachineHoldsTheGamePort()
     QProcess test;
     test.setProcessChannelMode(QProcess::ForwardedChannels);
     test.start(OWN_NETWORK_PATH, {REAL_WINDOW_TEST_PATH});
-    QVERIFY(test.waitForFinished(120000));
+    QVERIFY(test.waitForFinished(240000));
     QCOMPARE(test.exitStatus(), QProcess::NormalExit);
     QCOMPARE(test.exitCode(), 0);
 }

@@ -3,6 +3,7 @@
 
 #include "loopback_server.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -57,14 +58,23 @@ void RealWindowTest::initTestCase()
     for (const char *tool : {"Xvfb", "openbox", "xdotool", "wmctrl"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), tool);
 
+    // Their complaints show in the test's output, should either not come up.
+    display_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    windowManager_.setProcessChannelMode(QProcess::ForwardedChannels);
     // Xvfb picks a free display and prints its number once it accepts clients.
     display_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    QVERIFY(display_.waitForReadyRead(20000));
+    QVERIFY(display_.waitForReadyRead(60000));
     displayName_ = ":" + QString::fromLatin1(display_.readLine().trimmed());
     qputenv("DISPLAY", displayName_.toLatin1());
 
     windowManager_.start("openbox", {"--sm-disable"});
-    QTRY_VERIFY_WITH_TIMEOUT(run("wmctrl", {"-m"}).contains("Openbox"), 20000);
+    // A loaded machine may take a while to bring both up.
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray manager;
+    while (!(manager = run("wmctrl", {"-m"})).contains("Openbox") && waited.elapsed() < 60000)
+        QTest::qWait(100);
+    QVERIFY2(manager.contains("Openbox"), manager.constData());
 }
 
 void RealWindowTest::cleanupTestCase()

@@ -3,23 +3,20 @@
 
 // The server core driven by hand, as an event loop of any kind would drive it.
 
+#include "loopback_server.h"
 #include "server/line_server.h"
 
 #include <QtTest>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
-#include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 
-using serverlink::Fd;
 using tankserver::ClientId;
 using tankserver::LineServer;
 
@@ -101,27 +98,12 @@ public:
 // A client of the server's, connected over loopback; its address:port as the server names it.
 struct Client {
     explicit Client(std::uint16_t port)
-        : socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+        : socket(connectToLoopback(port))
+        , peer("127.0.0.1:" + QString::number(socket.localPort()))
     {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(socket.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-            qFatal("cannot connect to the server");
-        }
-        socklen_t size = sizeof address;
-        ::getsockname(socket.get(), reinterpret_cast<sockaddr *>(&address), &size);
-        peer = "127.0.0.1:" + QString::number(ntohs(address.sin_port));
     }
 
-    void send(std::string_view bytes) const
-    {
-        QCOMPARE(::send(socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL),
-                 ssize_t(bytes.size()));
-    }
-
-    Fd socket;
+    LoopbackServer::Peer socket;
     QString peer;
 };
 
@@ -149,7 +131,7 @@ void ServerCoreTest::servesEachClientByItsOwnId()
     driven.server.clientReadable(1);
     QCOMPARE(driven.take(), QStringList());
 
-    first.send("one\r\ntw");
+    first.socket.send("one\r\ntw");
     QCOMPARE(driven.whenReadable(1), QStringList{"line 1 one"});
     first.socket.close();
     QCOMPARE(driven.whenReadable(1), QStringList{R"(disconnected 1 "tw" 0)"});
@@ -157,7 +139,7 @@ void ServerCoreTest::servesEachClientByItsOwnId()
     driven.server.clientReadable(1);
     QCOMPARE(driven.take(), QStringList());
 
-    second.send("two\n");
+    second.socket.send("two\n");
     QCOMPARE(driven.whenReadable(2), QStringList{"line 2 two"});
     QCOMPARE(driven.server.clients().size(), 1u);
     QCOMPARE(driven.server.clients().front().id, 2u);
@@ -189,7 +171,7 @@ void ServerCoreTest::pausesAcceptingWithoutStallingTheConnected()
     QVERIFY(pausedUntil);
     QVERIFY(*pausedUntil > failedAt && *pausedUntil <= failedAt + std::chrono::seconds(1));
 
-    served.send("still served\n");
+    served.socket.send("still served\n");
     QCOMPARE(driven.whenReadable(1), QStringList{"line 1 still served"});
 
     std::this_thread::sleep_until(*pausedUntil);

@@ -2,40 +2,25 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "error_boxes.h"
+#include "process_status.h"
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
-#include <stdexcept>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-long residentKiB()
-{
-    long pages = 0;
-    long resident = 0;
-    FILE *statm = fopen("/proc/self/statm", "r");
-    if (!statm || fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        throw std::runtime_error("cannot read /proc/self/statm");
-    fclose(statm);
-    return resident * sysconf(_SC_PAGESIZE) / 1024;
-}
-
-} // namespace
 
 class ServerFaultsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void keepsDrivingWhileAServerThatNeverReadsFillsItsBuffers();
+    void deliversEveryLineInOrderToAServerThatReadsOnlyAtTheEnd();
     void discardsAFloodFromTheServerWithFlatMemory();
     void resetDuringADriveAndAFlightStopsOnlyTheDrive();
 };
 
-void ServerFaultsTest::keepsDrivingWhileAServerThatNeverReadsFillsItsBuffers()
+void ServerFaultsTest::deliversEveryLineInOrderToAServerThatReadsOnlyAtTheEnd()
 {
     ConnectedWindow window;
     ErrorBoxes boxes;
@@ -59,7 +44,7 @@ void ServerFaultsTest::discardsAFloodFromTheServerWithFlatMemory()
     ConnectedWindow window;
     const std::string chunk(64 << 10, 'x');
     constexpr std::size_t kFlood = 64 << 20;
-    const long before = residentKiB();
+    const long before = processstatus::residentKiB(getpid());
     QElapsedTimer clock;
     clock.start();
 
@@ -69,7 +54,7 @@ void ServerFaultsTest::discardsAFloodFromTheServerWithFlatMemory()
         QVERIFY(window.IdTCPClient1.connected());
     }
 
-    const long grown = residentKiB() - before;
+    const long grown = processstatus::residentKiB(getpid()) - before;
     QVERIFY2(grown < 8 << 10, qPrintable(QString("grew by %1 KiB").arg(grown)));
     window.IdTCPClient1.writeLine(u"still fine");
     QCOMPARE(window.peer.read(12), "still fine\r\n");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "client_end.h"
 #include "link/host_address.h"
 #include "link/socket_error.h"
 #include "link/tcp_client.h"
@@ -14,7 +15,6 @@
 #include <netdb.h>
 #include <stdexcept>
 #include <sys/socket.h>
-#include <thread>
 
 using serverlink::TcpClient;
 using namespace std::chrono_literals;
@@ -153,8 +153,9 @@ void ServerLinkTest::reconnectsInTheSamePressAfterTheServerClosed()
     QFETCH(QByteArray, sentBeforeClosing);
     ConnectedClient link;
     link.peer.send(sentBeforeClosing.toStdString());
+    const ClientEnd clientEnd(link.peer);
     link.peer.close();
-    std::this_thread::sleep_for(50ms); // lets the FIN reach the client's socket
+    clientEnd.waitForClose();
 
     link.client.connect();
 
@@ -186,8 +187,9 @@ void ServerLinkTest::failedReconnectAfterTheServerClosedSendsNothing()
     QFETCH(QString, writeFailure);
     ConnectedClient link;
     RefusingPort refusing;
+    const ClientEnd clientEnd(link.peer);
     link.peer.close();
-    std::this_thread::sleep_for(50ms);
+    clientEnd.waitForClose();
     link.client.setHost(host.toStdString());
     if (refused)
         link.client.setPort(refusing.port());
@@ -202,8 +204,9 @@ void ServerLinkTest::failedReconnectAfterTheServerClosedSendsNothing()
 void ServerLinkTest::reportsAResetAtTheNextConnectAndConnectsAtTheOneAfter()
 {
     ConnectedClient link;
+    const ClientEnd clientEnd(link.peer);
     link.peer.reset();
-    std::this_thread::sleep_for(50ms);
+    clientEnd.waitForReset();
 
     QCOMPARE(failureOf([&] { link.client.connect(); }),
              "Socket Error # 10054\r\nConnection reset by peer.");
@@ -242,17 +245,19 @@ void ServerLinkTest::failsWritesWithTheSocketErrorOnceTheServerHasGone()
     QFETCH(bool, reset);
     QFETCH(QStringList, failures);
     ConnectedClient link;
+    const ClientEnd clientEnd(link.peer);
     if (reset)
         link.peer.reset();
     else
         link.peer.close();
-    std::this_thread::sleep_for(50ms);
+    clientEnd.waitForClose();
 
     // The socket stays open: each write tries again.
     QStringList seen;
     for (qsizetype write = 0; write < failures.size(); ++write) {
         seen.append(failureOf([&] { link.client.writeLine(u"1048.0 246.0;0.0"); }));
-        std::this_thread::sleep_for(50ms);
+        // A line after the close draws a reset from the server's system.
+        clientEnd.waitForReset();
     }
     QCOMPARE(seen, failures);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "process_status.h"
+
 #include <QtNetwork>
 #include <QtTest>
 #include <csignal>
@@ -122,18 +124,6 @@ Finished runToEnd(const QStringList &arguments)
 QString quotedLine(const char *event, const QString &text)
 {
     return QString("%1 \"%2\"").arg(event, text);
-}
-
-// The server's peak resident memory, from Linux's process status.
-qint64 peakMemoryKiB(qint64 pid)
-{
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    static const QRegularExpression peak(R"(^VmHWM:\s+(\d+) kB$)",
-                                         QRegularExpression::MultilineOption);
-    return peak.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
 }
 
 } // namespace
@@ -292,7 +282,7 @@ void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat()
     flooder.send("\n1048.0 246.0;0.0\r\n");
     QCOMPARE(server.next(), flooder.peer + R"( line "1048.0 246.0;0.0")");
 
-    const qint64 peak = peakMemoryKiB(server.process.processId());
+    const long peak = processstatus::peakResidentKiB(pid_t(server.process.processId()));
     QVERIFY2(peak > 0 && peak < 16 * 1024, qPrintable(QString("peak %1 KiB").arg(peak)));
 }
 

@@ -4,7 +4,7 @@
 #include "window/tform2.h"
 #include "window/unit2.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -17,6 +17,43 @@ QRect fieldBox(const TForm2 &window, const char *name)
 {
     const auto *control = window.findChild<QWidget *>(QLatin1StringView(name));
     return QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+}
+
+// How the window shows `button`: a plain push button with its caption, state and palette, drawn
+// as one picture at `opacity` over what lies behind the button.
+QImage buttonAsShown(TForm2 &window, QPushButton *button, qreal opacity)
+{
+    QPushButton plain(button->text());
+    plain.setEnabled(button->isEnabled());
+    plain.setPalette(button->palette());
+    plain.resize(button->size());
+    QPixmap face(button->size());
+    face.fill(Qt::transparent);
+    plain.render(&face, {}, {}, QWidget::DrawChildren);
+
+    const QRect box = fieldBox(window, qPrintable(button->objectName()));
+    button->hide();
+    QImage shown = window.grab(box).toImage();
+    button->show();
+    QPainter painter(&shown);
+    painter.setOpacity(opacity);
+    painter.drawPixmap(0, 0, face);
+    return shown;
+}
+
+// The largest difference in any colour channel between two pictures of the same size.
+int largestDifference(const QImage &one, const QImage &other)
+{
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QColor a = one.pixelColor(x, y);
+            const QColor b = other.pixelColor(x, y);
+            largest = std::max({largest, std::abs(a.red() - b.red()),
+                                std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+        }
+    }
+    return largest;
 }
 
 } // namespace
@@ -130,15 +167,26 @@ void WindowTest::fadesButtonsWhileDisabled()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy clicks(window.Button2, &QPushButton::clicked);
+    const auto shown = [&] {
+        return window.grab(fieldBox(window, "Button2"))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // Rounding in the blend may leave a channel one step off.
+    constexpr int kBlendRounding = 1;
 
-    auto *fade = qobject_cast<QGraphicsOpacityEffect *>(window.Button2->graphicsEffect());
-    QVERIFY(fade);
-    QCOMPARE(fade->opacity(), 0.6);
+    // The whole button as one picture at 0.6 of its opacity: its caption does not show the
+    // button's face through it.
+    QVERIFY(largestDifference(shown(), buttonAsShown(window, window.Button2, 0.6)) <=
+            kBlendRounding);
+    QVERIFY(largestDifference(shown(), buttonAsShown(window, window.Button2, 1.0)) >
+            kBlendRounding);
     QTest::mouseClick(window.Button2, Qt::LeftButton);
     QCOMPARE(clicks.count(), 0);
 
     window.Button2->setEnabled(true);
-    QCOMPARE(window.Button2->graphicsEffect(), nullptr);
+    QVERIFY(largestDifference(shown(), buttonAsShown(window, window.Button2, 1.0)) <=
+            kBlendRounding);
     QTest::mouseClick(window.Button2, Qt::LeftButton);
     QCOMPARE(clicks.count(), 1);
 }

@@ -70,7 +70,7 @@ void ArcDial::mouseMoveEvent(QMouseEvent *event)
         return;
     const QPointF offset = event->position() - QRectF(rect()).center();
     const float candidate = dialValueForOffset(offset.x(), offset.y());
-    if (!dialTakes(candidate, value_))
+    if (!core::changesAngle(value_, candidate))
         return;
     value_ = candidate;
     update();

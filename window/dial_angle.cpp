@@ -9,12 +9,6 @@
 
 namespace controls {
 
-namespace {
-
-constexpr double kSameAngle = 0.0001;
-
-} // namespace
-
 float dialValueForOffset(double dx, double dy)
 {
     const double length = std::hypot(dx, dy);
@@ -22,11 +16,6 @@ float dialValueForOffset(double dx, double dy)
     const double fromUp = std::acos(cosine) * (180.0 / std::numbers::pi);
     const float value = static_cast<float>(dx >= 0 ? -fromUp : fromUp);
     return value == -180.0f ? 180.0f : value;
-}
-
-bool dialTakes(float candidate, float current)
-{
-    return std::fabs(double(candidate) - double(current)) > kSameAngle;
 }
 
 } // namespace controls

@@ -10,7 +10,4 @@ namespace controls {
 // itself the cosine counts as 0, which gives -90.
 float dialValueForOffset(double dx, double dy);
 
-// Whether the dial takes a new value: only one that differs by more than 0.0001 degrees.
-bool dialTakes(float candidate, float current);
-
 } // namespace controls

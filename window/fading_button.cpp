@@ -3,8 +3,10 @@
 
 #include "window/fading_button.h"
 
-#include <QEvent>
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace controls {
 
@@ -19,18 +21,26 @@ FadingButton::FadingButton(const QString &caption, QWidget *parent)
 {
 }
 
-void FadingButton::changeEvent(QEvent *event)
+// The whole button fades as one picture, as a graphics effect would fade it: drawn with the
+// painter's opacity piece by piece, the caption would show the button face through itself.
+void FadingButton::paintEvent(QPaintEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange) {
-        if (isEnabled()) {
-            setGraphicsEffect(nullptr);
-        } else {
-            auto *fade = new QGraphicsOpacityEffect(this);
-            fade->setOpacity(kDisabledOpacity);
-            setGraphicsEffect(fade);
-        }
+    if (isEnabled()) {
+        QPushButton::paintEvent(event);
+        return;
     }
-    QPushButton::changeEvent(event);
+    QPixmap face(size() * devicePixelRatio());
+    face.setDevicePixelRatio(devicePixelRatio());
+    face.fill(Qt::transparent);
+    {
+        QStylePainter facePainter(&face, this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        facePainter.drawControl(QStyle::CE_PushButton, option);
+    }
+    QPainter painter(this);
+    painter.setOpacity(kDisabledOpacity);
+    painter.drawPixmap(0, 0, face);
 }
 
 } // namespace controls

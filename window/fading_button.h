@@ -15,7 +15,7 @@ public:
     FadingButton(const QString &caption, QWidget *parent);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace controls

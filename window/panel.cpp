@@ -9,7 +9,6 @@ namespace controls {
 
 namespace {
 
-const QColor kBackground(240, 240, 240);
 const QColor kBorder(204, 204, 204);
 
 } // namespace
@@ -32,7 +31,8 @@ void Panel::alignLeft(std::initializer_list<Cell> cells)
 void Panel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    // The window's own background: a row hides what lies behind it, such as a driven tank.
+    painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setPen(kBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -3,6 +3,8 @@
 
 #include "window/rotated_control.h"
 
+#include "core/heading.h"
+
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
@@ -12,7 +14,6 @@ namespace controls {
 
 namespace {
 
-constexpr double kSameAngle = 0.0001;
 // Room for antialiased edges outside the box.
 constexpr int kEdgeMargin = 1;
 // Far enough off the field to be out of sight, near enough to stay inside QRect's int range.
@@ -35,7 +36,7 @@ void RotatedControl::setPosition(core::FieldPoint position)
 
 void RotatedControl::setRotationAngle(float degrees)
 {
-    if (std::fabs(double(degrees) - double(rotationAngle_)) <= kSameAngle)
+    if (!core::changesAngle(rotationAngle_, degrees))
         return;
     rotationAngle_ = degrees;
     place();

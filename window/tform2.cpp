@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QPalette>
 
 namespace Unit2 {
@@ -30,6 +31,15 @@ constexpr std::int32_t kShellStep = 30;
 const QString kDefaultAddress = QStringLiteral("192.168.0.100");
 const QColor kBackground(240, 240, 240);
 const QColor kShellRed(248, 31, 31);
+
+// Read as the PNG that it is: left to find the format itself, Qt would first load every image
+// format plugin of the system to ask whether it knows the file, which costs the start-up time.
+QPixmap tankPicture()
+{
+    QImageReader reader(QStringLiteral(":/assets/tank.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 template <typename Component> Component *named(Component *component, const char *name)
 {
@@ -58,10 +68,10 @@ TForm2::~TForm2()
 // controls that take the focus, the Tab order.
 void TForm2::applyStoredLayout()
 {
-    const QPixmap tankPicture(QStringLiteral(":/assets/tank.png"));
+    const QPixmap tank = tankPicture();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Клиент"));
-    setWindowIcon(QIcon(tankPicture));
+    setWindowIcon(QIcon(tank));
     resize(kClientWidth, kClientHeight);
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
@@ -76,7 +86,7 @@ void TForm2::applyStoredLayout()
     Panel1->alignLeft({{Button3, 65}, {Edit1, 129}, {Button2, 64}});
 
     Timer1 = named(new controls::PeriodicTimer(kTickPeriod, this), "Timer1");
-    Image1 = named(new controls::RotatedImage(tankPicture, {30, 30}, this), "Image1");
+    Image1 = named(new controls::RotatedImage(tank, {30, 30}, this), "Image1");
     Image1->setPosition({48, 256});
 
     Panel2 = named(new controls::Panel(kSecondRowHeight, this), "Panel2");

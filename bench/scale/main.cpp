@@ -4,13 +4,13 @@
 // make bench-scale: tank-swarm against tank-server, tank-field and the floor of serving as many
 // sockets, each on a loopback port of its own choice, and one table of what each took.
 #include "machine.h"
+#include "private_display.h"
 #include "repaint_watcher.h"
 #include "server_run.h"
 #include "table.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QProcess>
 #include <QThread>
 #include <cstdio>
 #include <stdexcept>
@@ -92,17 +92,6 @@ std::vector<bench::Row> serverRows(int clients, const std::string &name, const S
     return rows;
 }
 
-// A private X display for tank-field. Xvfb picks a free display number itself and tells it once
-// it is ready, so that runs beside other X servers on the machine cannot collide.
-void startDisplay(QProcess &xvfb)
-{
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForReadyRead(15000))
-        throw std::runtime_error("Xvfb did not start");
-    qputenv("DISPLAY", ":" + xvfb.readLine().trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
 void note(const std::string &what)
 {
     std::fprintf(stderr, "tank-bench-scale: %s\n", what.c_str());
@@ -114,8 +103,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     try {
-        QProcess xvfb;
-        startDisplay(xvfb);
+        // tank-field's window runs on it.
+        const bench::PrivateDisplay display;
         const std::string loadAtStart = bench::loadAverage();
         const QString date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd hh:mm 'UTC'");
 
@@ -149,8 +138,6 @@ int main(int argc, char **argv)
             static_cast<long long>(kSeconds.count()),
             static_cast<long long>(benchscale::kSteadyFrom.count()),
             static_cast<long long>(benchscale::kSteadyUntilEnd.count()));
-        xvfb.terminate();
-        xvfb.waitForFinished();
     } catch (const std::exception &error) {
         note(error.what());
         return 1;

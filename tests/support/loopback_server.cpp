@@ -107,6 +107,14 @@ void LoopbackServer::Peer::close()
     socket_.close();
 }
 
+std::uint16_t LoopbackServer::Peer::localPort() const
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    getsockname(socket_.get(), reinterpret_cast<sockaddr *>(&address), &size);
+    return ntohs(address.sin_port);
+}
+
 void LoopbackServer::Peer::reset()
 {
     const linger abort{1, 0};

@@ -35,8 +35,12 @@ public:
         void close();
         // Closes with an RST instead of a FIN.
         void reset();
+        // The loopback port that this end is bound to.
+        std::uint16_t localPort() const;
 
     private:
+        friend class ClientEnd;
+
         serverlink::Fd socket_;
     };
 

@@ -3,16 +3,25 @@
 
 #include "window_fixture.h"
 
+#include "client_end.h"
 #include "window/unit2.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
-#include <thread>
 
 ShownWindow::ShownWindow()
 {
     Unit2::u = 0;
     show();
-    QVERIFY(QTest::qWaitForWindowExposed(this));
+    // A QVERIFY here would only leave the constructor, and the test would go on with a window
+    // that takes no input.
+    if (!QTest::qWaitForWindowExposed(this))
+        qFatal("the control window was not exposed in time");
+}
+
+QPoint ShownWindow::dialCentre() const
+{
+    return ArcDial1->mapTo(this, QRectF(ArcDial1->rect()).center()).toPoint();
 }
 
 void ShownWindow::press(QPoint at, Qt::MouseButton button)
@@ -30,12 +39,12 @@ void ShownWindow::release(QPoint at, Qt::MouseButton button)
     QTest::mouseRelease(windowHandle(), button, {}, at);
 }
 
-void ShownWindow::dragDial(QPoint to)
+void ShownWindow::dragDial(QPoint offset)
 {
     // Pressed on the dial away from every target, so that the move to the target is a real move.
-    press(kDialCentre + QPoint(3, -25));
-    moveTo(to);
-    release(to);
+    press(dialCentre() + QPoint(3, -25));
+    moveTo(dialCentre() + offset);
+    release(dialCentre() + offset);
 }
 
 ConnectedWindow::ConnectedWindow()
@@ -48,15 +57,17 @@ ConnectedWindow::ConnectedWindow()
 
 void ConnectedWindow::resetByTheServer()
 {
+    const ClientEnd client(peer);
     peer.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // lets the RST reach the client
+    client.waitForReset();
 }
 
 void ConnectedWindow::loseTheConnectionToARefusedReconnect()
 {
     RefusingPort refusing;
+    const ClientEnd client(peer);
     peer.close();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // lets the FIN reach the client
+    client.waitForClose();
     IdTCPClient1.setPort(refusing.port());
     QTest::mouseClick(Button3, Qt::LeftButton);
 }
@@ -69,4 +80,16 @@ QByteArray ConnectedWindow::received(qsizetype count, std::chrono::milliseconds 
 QByteArray ConnectedWindow::receivedLine(std::chrono::milliseconds timeout)
 {
     return QByteArray::fromStdString(peer.readLine(timeout));
+}
+
+QByteArray ConnectedWindow::receivedLineWhileRunning(std::chrono::milliseconds timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray line;
+    while (!line.endsWith('\n') && clock.elapsed() < timeout.count()) {
+        QTest::qWait(10);
+        line += receivedLine(std::chrono::milliseconds(0));
+    }
+    return line;
 }

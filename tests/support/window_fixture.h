@@ -10,19 +10,19 @@
 #include <QPoint>
 #include <chrono>
 
-// The heading dial's centre in window coordinates.
-inline const QPoint kDialCentre(41 + 35, 60 + 35);
-
-// A fresh, shown control window, with the heading back at its start. Pointer events go through
-// the window system's path, so that the dial's grab works as with a real mouse.
+// A fresh, shown control window, with the heading back at its start; a window that is not
+// exposed in time ends the test program. Pointer events go through the window system's path, so
+// that the dial's grab works as with a real mouse.
 struct ShownWindow : Unit2::TForm2 {
     ShownWindow();
 
+    // The heading dial's centre in window coordinates.
+    QPoint dialCentre() const;
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton);
     void moveTo(QPoint at);
     void release(QPoint at, Qt::MouseButton button = Qt::LeftButton);
-    // A drag on the dial that ends with the pointer at `to`.
-    void dragDial(QPoint to);
+    // A drag on the dial that ends with the pointer at `offset` from its centre.
+    void dragDial(QPoint offset);
 };
 
 // A shown window connected with "con" to a loopback server of the test's own.
@@ -42,4 +42,6 @@ struct ConnectedWindow : ShownWindow {
                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // The next line with its line end, or what came of it within the time.
     QByteArray receivedLine(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The same, read while the event loop runs, so that the window's timers tick meanwhile.
+    QByteArray receivedLineWhileRunning(std::chrono::milliseconds timeout);
 };

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "field_picture.h"
+#include "private_display.h"
 #include "server_process.h"
-#include "virtual_display.h"
 #include "window_pixels.h"
 
 #include <QtTest>
@@ -19,20 +19,19 @@ constexpr int kFieldWindowX = 500;
 constexpr int kTimeoutMs = 30000;
 
 // Runs one of the X tools to its end.
-void run(const VirtualDisplay &display, const QStringList &arguments)
+void run(const QStringList &arguments)
 {
     QProcess tool;
-    display.serve(tool);
     tool.start("xdotool", arguments);
     if (!tool.waitForFinished(20000))
         tool.kill();
     tool.waitForFinished();
 }
 
-void click(const VirtualDisplay &display, quint32 window, int x, int y)
+void click(quint32 window, int x, int y)
 {
-    run(display, {"mousemove", "--window", QString::number(window), QString::number(x),
-                  QString::number(y), "click", "1"});
+    run({"mousemove", "--window", QString::number(window), QString::number(x), QString::number(y),
+         "click", "1"});
 }
 
 } // namespace
@@ -69,35 +68,37 @@ void FieldEndToEndTest::fieldShowsTheTankWhereTheClientDrivesIt()
 {
     for (const char *tool : {"Xvfb", "xdotool"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), tool);
-    const VirtualDisplay display("1700x800x24");
-    QVERIFY(!display.name().isEmpty());
+    std::optional<PrivateDisplay> display;
+    try {
+        display.emplace();
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
 
-    ServerProcess field(TANK_FIELD_PATH, {"--port", QString::number(kGamePort)},
-                        [&](QProcess &process) { display.serve(process); });
+    ServerProcess field(TANK_FIELD_PATH, {"--port", QString::number(kGamePort)});
     QCOMPARE(field.port(), kGamePort);
-    const quint32 fieldWindow = display.windowOf(field.pid());
+    const quint32 fieldWindow = shownWindowOf(field.pid());
     QVERIFY(fieldWindow != 0);
-    run(display, {"windowmove", QString::number(fieldWindow), QString::number(kFieldWindowX), "0"});
+    run({"windowmove", QString::number(fieldWindow), QString::number(kFieldWindowX), "0"});
 
     QProcess client;
-    display.serve(client);
     client.setProcessChannelMode(QProcess::ForwardedChannels);
     client.start(TANK_CLIENT_PATH);
-    const quint32 clientWindow = display.windowOf(client.processId());
+    const quint32 clientWindow = shownWindowOf(client.processId());
     QVERIFY(clientWindow != 0);
 
-    click(display, clientWindow, 130, 30); // the address box
-    run(display, {"key", "ctrl+a"});
-    run(display, {"type", "127.0.0.1"});
-    click(display, clientWindow, 32, 30); // con
+    click(clientWindow, 130, 30); // the address box
+    run({"key", "ctrl+a"});
+    run({"type", "127.0.0.1"});
+    click(clientWindow, 32, 30); // con
     QVERIFY(field.waitForEvents("connected", 1, std::chrono::milliseconds(kTimeoutMs)));
 
     // A tick or more of driving up, then stopped: the field shows the tank where it stopped.
     const auto driveAndStop = [&] {
         const qsizetype before = field.events().filter(" line ").size();
-        click(display, clientWindow, 226, 30); // start
+        click(clientWindow, 226, 30); // start
         QTRY_VERIFY_WITH_TIMEOUT(field.events().filter(" line ").size() > before, kTimeoutMs);
-        click(display, clientWindow, 228, 95); // stop
+        click(clientWindow, 228, 95); // stop
     };
     static const QRegularExpression tankLine(R"re(line "1048\.0 (\d+)\.0;0\.0"$)re");
     const auto lastHeight = [](const QStringList &lines) {
@@ -106,7 +107,7 @@ void FieldEndToEndTest::fieldShowsTheTankWhereTheClientDrivesIt()
     // The middle of what shows in the colour of the first player, the only one.
     const auto shownHeight = [&] {
         const std::optional<QPointF> centre =
-            FieldPicture(windowPixels(display.name(), fieldWindow)).centreOf(playerColour(0));
+            FieldPicture(windowPixels(fieldWindow)).centreOf(playerColour(0));
         return centre ? centre->y() : -1000;
     };
 

@@ -3,8 +3,8 @@
 
 #include "field_picture.h"
 #include "loopback_server.h"
+#include "private_display.h"
 #include "server_process.h"
-#include "virtual_display.h"
 #include "window_pixels.h"
 
 #include <QtTest>
@@ -49,7 +49,7 @@ private slots:
 private:
     FieldPicture picture();
 
-    std::optional<VirtualDisplay> display_;
+    std::optional<PrivateDisplay> display_;
     quint32 window_ = 0;
 };
 
@@ -57,20 +57,23 @@ void TankFieldTest::initTestCase()
 {
     for (const char *tool : {"Xvfb", "xdotool"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), tool);
-    display_.emplace("1280x800x24");
-    QVERIFY(!display_->name().isEmpty());
+    try {
+        display_.emplace();
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
 }
 
 FieldPicture TankFieldTest::picture()
 {
-    return FieldPicture(windowPixels(display_->name(), window_));
+    return FieldPicture(windowPixels(window_));
 }
 
 void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
 {
-    ServerProcess field(TANK_FIELD_PATH, {}, [&](QProcess &process) { display_->serve(process); });
+    ServerProcess field(TANK_FIELD_PATH);
     QVERIFY(field.port() != 0);
-    window_ = display_->windowOf(field.pid());
+    window_ = shownWindowOf(field.pid());
     QVERIFY(window_ != 0);
     QTRY_VERIFY_WITH_TIMEOUT(picture().hasField(), kShowTimeoutMs);
 

@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     try {
         // tank-field's window runs on it.
-        const bench::PrivateDisplay display;
+        const PrivateDisplay display;
         const std::string loadAtStart = bench::loadAverage();
         const QString date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd hh:mm 'UTC'");
 

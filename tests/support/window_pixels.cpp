@@ -3,6 +3,9 @@
 
 #include "window_pixels.h"
 
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -13,10 +16,26 @@ template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::fr
 
 } // namespace
 
-QImage windowPixels(const QString &display, quint32 window)
+quint32 shownWindowOf(qint64 pid, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    do {
+        QProcess search;
+        search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)});
+        if (search.waitForFinished(10000)) {
+            const QByteArray found = search.readAllStandardOutput().trimmed();
+            if (!found.isEmpty())
+                return found.split('\n').front().toUInt();
+        }
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return 0;
+}
+
+QImage windowPixels(quint32 window)
 {
     const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(display.toLatin1().constData(), nullptr), xcb_disconnect);
+        xcb_connect(nullptr, nullptr), xcb_disconnect);
     if (xcb_connection_has_error(connection.get())) {
         return {};
     }

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
+#include <chrono>
 
-// What an X server shows of one window, read from the server itself: the pixels that a user
-// sees, for a test of another program's window. An empty image when the window cannot be read
-// (gone, unmapped, or reaching beyond the screen).
-QImage windowPixels(const QString &display, quint32 window);
+// Another program's window on the X server that DISPLAY names, as a user sees it.
+
+// The shown top-level window of a process, once it has one; 0 when none shows within the time.
+quint32 shownWindowOf(qint64 pid, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+// What the X server shows of the window, read from the server itself. An empty image when the
+// window cannot be read (gone, unmapped, or reaching beyond the screen).
+QImage windowPixels(quint32 window);

@@ -26,8 +26,9 @@ $(BUILD_DIR)/build.ninja:
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build --preset default
 
+# The field's window beside the client, so that the tank moves in both.
 run: build
-	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-server
+	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-field
 
 test: build
 	ctest --preset default

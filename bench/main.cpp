@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     // The table's numbers in one form, whatever the user's settings that Qt has put in place.
     std::setlocale(LC_NUMERIC, "C");
     try {
-        const bench::PrivateDisplay display;
+        const PrivateDisplay display;
         const QString date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'");
         const std::string loadAtStart = bench::loadAverage();
 

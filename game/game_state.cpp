@@ -112,8 +112,8 @@ std::optional<HitEvent> GameState::applyShell(Player &shooter, const Pose &repor
     ++shooter.points;
     ++hit->target->hitsTaken;
     hit->target->lastHitTakenAt = now;
-    recentHits_.push_back(
-        {now, shooter.id, *shooter.number, hit->target->id, *hit->target->number, hit->where});
+    recentHits_.push_back({now, shooter.id, *shooter.number, shooter.peer, shooter.colour,
+                           hit->target->id, *hit->target->number, hit->target->peer, hit->where});
     return recentHits_.back();
 }
 
@@ -133,12 +133,14 @@ void GameState::newRound(Clock::time_point now)
     advanceTo(now);
     resetScores();
     round_.restart(now);
+    ++roundNumber_;
 }
 
 void GameState::advanceTo(Clock::time_point now)
 {
     if (round_.advance(now)) {
         resetScores();
+        ++roundNumber_;
     }
     while (!departures_.empty() && now - departures_.front().first >= kLeaverShownFor) {
         const auto [closedAt, id] = departures_.front();

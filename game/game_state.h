@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -78,6 +79,8 @@ public:
     std::size_t connectedCount() const;
     // Empty without timed rounds.
     std::optional<Clock::duration> roundTimeLeft(Clock::time_point now) const;
+    // 1 in the first round, one more at each reset of the scores.
+    std::uint64_t roundNumber() const { return roundNumber_; }
 
     // The next moment at which the field or the round changes without any event: a shell or a hit
     // stops showing, a leaver's tank goes, the round ends (not after `now` when advanceTo is due
@@ -95,6 +98,7 @@ private:
     std::uint64_t nextJoinNumber_ = 0;
     Palette palette_;
     RoundClock round_;
+    std::uint64_t roundNumber_ = 1;
     std::deque<HitEvent> recentHits_;
     // Closed connections in the order they closed, so that those that never played can be
     // forgotten once they no longer show.

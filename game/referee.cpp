@@ -33,8 +33,9 @@ const double kReach = std::hypot(kTank.width, kTank.height) / 2 + kShell.height 
 
 } // namespace
 
-// A linear pass over the players: at most a thousand tanks per shell report, most of them turned
-// away by the distance test before the exact geometry runs.
+// A linear pass over the players: at most a thousand tanks per shell report, nearly all of them
+// turned away by comparing their centre with the box about the path, a few more by the distance
+// test, before the exact geometry runs.
 std::optional<TankHit> firstTankHit(const Player &shooter, Players &players)
 {
     const Flight &flight = *shooter.flight;
@@ -43,6 +44,11 @@ std::optional<TankHit> firstTankHit(const Player &shooter, Players &players)
     const Point pathFrom = centreOf(marker);
     const Point pathTo = centreOf(shellBox(end, flight.shell().angle));
 
+    const double left = std::min(pathFrom.x, pathTo.x) - kReach;
+    const double right = std::max(pathFrom.x, pathTo.x) + kReach;
+    const double top = std::min(pathFrom.y, pathTo.y) - kReach;
+    const double bottom = std::max(pathFrom.y, pathTo.y) + kReach;
+
     std::optional<TankHit> first;
     double firstFraction = 0;
     for (auto &[joined, player] : players) {
@@ -50,7 +56,9 @@ std::optional<TankHit> firstTankHit(const Player &shooter, Players &players)
             continue;
         }
         const TurnedBox target = tankBox(player.tank->topLeft, player.tank->angle);
-        if (distanceToSegment(centreOf(target), pathFrom, pathTo) > kReach) {
+        const Point centre = centreOf(target);
+        if (centre.x < left || centre.x > right || centre.y < top || centre.y > bottom ||
+            distanceToSegment(centre, pathFrom, pathTo) > kReach) {
             continue;
         }
         const std::optional<double> fraction = firstContact(marker, end, target);

@@ -192,8 +192,11 @@ void RefereeTest::hitIsReportedWhereItHappenedAndShownForASecond()
     QCOMPARE(hit->at, game.at(3));
     QCOMPARE(hit->shooter, 1u);
     QCOMPARE(hit->shooterNumber, "1");
+    QCOMPARE(hit->shooterPeer, "127.0.0.1:40001");
+    QCOMPARE(hit->shooterColour, game.tank(1, 3)->colour);
     QCOMPARE(hit->target, 2u);
     QCOMPARE(hit->targetNumber, "2");
+    QCOMPARE(hit->targetPeer, "127.0.0.1:40002");
     // The marker's centre when its top touches the tank's bottom edge, y 320.
     QVERIFY(std::abs(hit->where.x - 335) < 0.5);
     QVERIFY(std::abs(hit->where.y - 327.5) < 0.5);
@@ -318,8 +321,10 @@ void RefereeTest::newRoundZeroesScoresAndForgetsLeavers()
     join(game, 3, u"3", {300, 290});
     fireAndFly(game, 1, shooter);
     game.close(3, 30);
+    QCOMPARE(game.state.roundNumber(), 1u);
 
     game.state.newRound(game.at(31));
+    QCOMPARE(game.state.roundNumber(), 2u);
 
     QCOMPARE(points(game, 1, 31), 0);
     QCOMPARE(hitsTaken(game, 2, 31), 0);
@@ -343,6 +348,7 @@ void RefereeTest::timedRoundStartsAnewAtItsEnd()
 
     // The caller's timer fires at the end.
     game.state.advanceTo(game.at(60));
+    QCOMPARE(game.state.roundNumber(), 2u);
     QCOMPARE(points(game, 1, 60), 0);
     QCOMPARE(game.state.roundTimeLeft(game.at(60)),
              std::optional<GameFixture::Clock::duration>(60s));
@@ -352,6 +358,7 @@ void RefereeTest::timedRoundStartsAnewAtItsEnd()
     QCOMPARE(points(game, 1, 100), 1);
     fireAndFly(game, 1, shooter, 190);
     QCOMPARE(points(game, 1, 200), 1);
+    QCOMPARE(game.state.roundNumber(), 3u);
     QCOMPARE(game.state.roundTimeLeft(game.at(200)),
              std::optional<GameFixture::Clock::duration>(40s));
 }

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 // Runs scripts/run-with-server, as make run does, with a stand-in client and the real tank-server
-// on an ephemeral loopback port.
+// or tank-field on an ephemeral loopback port.
 
 #include <QtNetwork>
 #include <QtTest>
@@ -17,14 +17,14 @@ constexpr int waitMs = 10000;
 // Ctrl-C reaches the script, its client and its server alike.
 class Run {
 public:
+    // With a server of the test's own when serverBody is given: a script that may run either
+    // server program.
     Run(const QString &clientBody, const QStringList &serverArguments,
-        const QProcessEnvironment &environment)
+        const QProcessEnvironment &environment, const QString &serverBody = {})
     {
-        QFile client(scratch.filePath("client"));
-        client.open(QIODevice::WriteOnly);
-        client.write("#!/bin/sh\n" + clientBody.toUtf8() + '\n');
-        client.close();
-        client.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString client = script("client", clientBody);
+        const QString server =
+            serverBody.isEmpty() ? TANK_SERVER_PATH : script("server", serverBody);
 
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -33,8 +33,7 @@ public:
             // A terminal's command takes Ctrl-C, even where this test was started ignoring it.
             ::signal(SIGINT, SIG_DFL);
         });
-        process.start(RUN_WITH_SERVER_PATH,
-                      QStringList{client.fileName(), TANK_SERVER_PATH} + serverArguments);
+        process.start(RUN_WITH_SERVER_PATH, QStringList{client, server} + serverArguments);
         if (process.waitForStarted(waitMs))
             group_ = pid_t(process.processId());
     }
@@ -97,6 +96,16 @@ public:
     QProcess process;
 
 private:
+    QString script(const QString &name, const QString &body)
+    {
+        QFile file(scratch.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\n" + body.toUtf8() + '\n');
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file.fileName();
+    }
+
     QTemporaryDir scratch;
     // The script's process id, which names the group; kept, as QProcess forgets it at the end.
     pid_t group_ = 0;
@@ -126,6 +135,7 @@ private slots:
     void stopsItsServerHoweverTheClientEnds_data();
     void stopsItsServerHoweverTheClientEnds();
     void stopsItsServerOnCtrlC();
+    void runsTankFieldThatWarnsBeforeItListens();
     void usesAServerAlreadyListening_data();
     void usesAServerAlreadyListening();
     void refusesToRunWithoutADisplay();
@@ -176,6 +186,24 @@ void RunWithServerTest::stopsItsServerOnCtrlC()
     static const QRegularExpression stopped(R"(^stopped by SIG(INT|TERM)$)");
     QCOMPARE(lines.size(), 1);
     QVERIFY2(stopped.match(strip(lines[0])).hasMatch(), qPrintable(lines[0]));
+    QVERIFY(!run.anyLeft());
+}
+
+// make run's server where there is a display: a Qt program, which may warn about the desktop
+// session before it says that it listens.
+void RunWithServerTest::runsTankFieldThatWarnsBeforeItListens()
+{
+    Run run("echo client started", {"--port", "0"}, withDisplay(),
+            "echo 'Qt: a warning' >&2\nexec '" TANK_FIELD_PATH "' \"$@\"");
+    const QStringList lines = run.linesToEnd();
+
+    QCOMPARE(run.process.exitCode(), 0);
+    // Qt may add warnings of its own, on this machine's session and platform.
+    const qsizetype listening = lines.indexOf(QRegularExpression("^.* listening on 127.0.0.1:.*$"));
+    QVERIFY2(listening > 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines[0], "Qt: a warning");
+    QVERIFY2(lines.indexOf("client started") > listening, qPrintable(lines.join('\n')));
+    QCOMPARE(strip(lines.last()), "stopped by SIGTERM");
     QVERIFY(!run.anyLeft());
 }
 

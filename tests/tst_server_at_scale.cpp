@@ -130,15 +130,17 @@ bool waitForDescriptors(pid_t pid, const std::vector<int> &descriptors)
     return true;
 }
 
-// Each server with the time for which it still shows a player whose connection has closed.
+// Each server with the time for which it still shows a player whose connection has closed, and
+// whether its resident size comes back after a churn. tank-field's window keeps what it has drawn
+// (its tanks, the style's scroll bar at each length it had) in Qt's pixmap cache, which grows with
+// each new picture up to its bound: for it, only the sanitizer's check at exit tells of a leak.
 void addServerRows()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<int>("keepsLeftPlayersMs");
-    QTest::newRow("tank-server") << TANK_SERVER_PATH << 0;
-#ifdef TANK_FIELD_PATH
-    QTest::newRow("tank-field") << TANK_FIELD_PATH << 5000;
-#endif
+    QTest::addColumn<bool>("residentSizeComesBack");
+    QTest::newRow("tank-server") << TANK_SERVER_PATH << 0 << true;
+    QTest::newRow("tank-field") << TANK_FIELD_PATH << 5000 << false;
 }
 
 } // namespace
@@ -159,6 +161,7 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
 {
     QFETCH(QString, program);
     QFETCH(int, keepsLeftPlayersMs);
+    QFETCH(bool, residentSizeComesBack);
     // Once the players that have left are no longer shown either.
     const auto settled = [keepsLeftPlayersMs] {
         std::this_thread::sleep_for(std::chrono::milliseconds(keepsLeftPlayersMs));
@@ -184,13 +187,22 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
         }
     };
 
+    // A wave is over once the server has taken in every client of it, which may wait in the
+    // listener's queue for a while, and has let each one go.
+    int waves = 0;
+    const auto waveServed = [&] {
+        ++waves;
+        return server.waitForEvents("connected", waves * kWaveSize, 30s) &&
+               waitForDescriptors(pid, idle);
+    };
+
     wave();
-    QVERIFY(waitForDescriptors(pid, idle));
+    QVERIFY(waveServed());
     settled();
     const long warmKiB = processstatus::residentKiB(pid);
     for (int round = 0; round < kMeasuredWaves; ++round) {
         wave();
-        QVERIFY(waitForDescriptors(pid, idle));
+        QVERIFY(waveServed());
     }
     settled();
 
@@ -198,7 +210,7 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
     const QStringList events = server.events();
     QCOMPARE(countOf(events, " connected"), (kMeasuredWaves + 1) * kWaveSize);
     const long grownKiB = processstatus::residentKiB(pid) - warmKiB;
-    if (kResidentSizeShowsLeaks)
+    if (kResidentSizeShowsLeaks && residentSizeComesBack)
         QVERIFY2(grownKiB <= kResidentGrowthKiB, qPrintable(QString("%1 KiB more").arg(grownKiB)));
     // Stopped as by Ctrl-C, it ends cleanly; and with the sanitizers, finds no leak at its end.
     server.process().terminate();

@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     try {
         // tank-field's window runs on it.
-        const bench::PrivateDisplay display;
+        const PrivateDisplay display;
         const std::string loadAtStart = bench::loadAverage();
         const QString date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd hh:mm 'UTC'");
 
@@ -118,13 +118,11 @@ int main(int argc, char **argv)
                 benchscale::runAgainst(TANK_SERVER_PATH, clients, kSeconds, nullptr);
             for (const bench::Row &row : serverRows(clients, "tank-server", server, floor))
                 rows.push_back(row);
-#ifdef TANK_FIELD_PATH
             benchscale::RepaintWatcher repaints;
             const ServerRun field =
                 benchscale::runAgainst(TANK_FIELD_PATH, clients, kSeconds, &repaints);
             for (const bench::Row &row : serverRows(clients, "tank-field", field, floor))
                 rows.push_back(row);
-#endif
         }
 
         std::printf("\nThe servers at scale, %s, %d cores (%s), load average %s at the start\n\n",

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "field/display_text.h"
+
+namespace field {
+
+QString displayText(std::string_view bytes)
+{
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (const char byte : bytes) {
+        const bool printable = byte >= ' ' && byte <= '~';
+        text += printable ? QChar(byte) : QChar(QChar::ReplacementCharacter);
+    }
+    return text;
+}
+
+} // namespace field

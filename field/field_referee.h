@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "game/game_state.h"
+#include "server/event_printer.h"
+#include "server/line_server.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace field {
+
+// The field's side of the game server: it keeps the game that the window shows, and prints every
+// event as tank-server does, with a note on each line that is not a report, a line for each hit
+// and one for each new round.
+class FieldReferee final : public tankserver::LineServer::Observer {
+public:
+    using Clock = game::GameState::Clock;
+
+    // `roundLength` makes every round end on its own after that long; it is positive.
+    explicit FieldReferee(std::optional<std::chrono::seconds> roundLength);
+
+    const game::GameState &game() const { return game_; }
+
+    // Every score to zero, at once.
+    void startNewRound();
+    // Brings the game up to now (a timed round that is over gives way to the next); returns now.
+    Clock::time_point advance();
+
+    void clientConnected(tankserver::ClientId id, std::string_view peer, int fd) override;
+    void lineReceived(tankserver::ClientId id, std::string_view peer,
+                      const tankserver::AssembledLine &line) override;
+    void clientDisconnected(tankserver::ClientId id, std::string_view peer,
+                            std::string_view unended, int error) override;
+    void acceptFailed(int error) override;
+
+private:
+    void printAnyNewRound();
+
+    tankserver::EventPrinter printer_;
+    game::GameState game_;
+    std::uint64_t printedRound_;
+};
+
+} // namespace field

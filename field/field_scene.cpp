@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "field/field_scene.h"
+
+#include "field/hit_flash_item.h"
+#include "field/shell_item.h"
+#include "field/tank_item.h"
+#include "game/field.h"
+
+namespace field {
+
+namespace {
+
+// Stacking: shells fly over the tanks, and a hit shows over both.
+constexpr double kTankLayer = 0;
+constexpr double kShellLayer = 1;
+constexpr double kHitLayer = 2;
+
+// Leaves one item in `items` for each view, under its key: shows each view in the item it had,
+// or in one that `make` adds to the scene, and deletes the items that no view has any more.
+template <typename Items, typename View, typename KeyOf, typename Make>
+void showEach(Items &items, const std::vector<View> &views, KeyOf keyOf, Make make)
+{
+    Items shown;
+    for (const View &view : views) {
+        const auto key = keyOf(view);
+        const auto found = items.find(key);
+        auto *item = found == items.end() ? make() : found->second;
+        if (found != items.end()) {
+            items.erase(found);
+        }
+        item->show(view);
+        shown.emplace(key, item);
+    }
+    for (const auto &[key, gone] : items) {
+        delete gone;
+    }
+    items = std::move(shown);
+}
+
+} // namespace
+
+FieldScene::FieldScene(QObject *parent)
+    : QGraphicsScene(0, 0, game::kFieldWidth, game::kFieldHeight, parent)
+{
+    // Nearly everything moves every second: an index would cost more than it saves.
+    setItemIndexMethod(NoIndex);
+}
+
+void FieldScene::show(const std::vector<game::TankView> &tanks,
+                      const std::vector<game::ShellView> &shells,
+                      const std::vector<game::HitEvent> &hits)
+{
+    const auto add = [this](auto *item, double layer) {
+        item->setZValue(layer);
+        addItem(item);
+        return item;
+    };
+    showEach(
+        tanks_, tanks, [](const game::TankView &tank) { return tank.id; },
+        [&] { return add(new TankItem(pictures_), kTankLayer); });
+    showEach(
+        shells_, shells, [](const game::ShellView &shell) { return shell.id; },
+        [&] { return add(new ShellItem, kShellLayer); });
+    showEach(
+        hits_, hits,
+        [](const game::HitEvent &hit) {
+            return HitKey(hit.at.time_since_epoch().count(), hit.shooter);
+        },
+        [&] { return add(new HitFlashItem, kHitLayer); });
+}
+
+} // namespace field

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "field/tank_pictures.h"
+#include "game/game_state.h"
+
+#include <QGraphicsScene>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace field {
+
+class HitFlashItem;
+class ShellItem;
+class TankItem;
+
+// The field in the scene's units, field pixels: one item for each tank, shell and recent hit that
+// the game shows, kept up to date from its views. An item that did not change is not touched, so
+// that only what moved is drawn again.
+class FieldScene : public QGraphicsScene {
+    Q_OBJECT
+
+public:
+    explicit FieldScene(QObject *parent = nullptr);
+
+    void show(const std::vector<game::TankView> &tanks, const std::vector<game::ShellView> &shells,
+              const std::vector<game::HitEvent> &hits);
+
+private:
+    using HitKey = std::pair<game::GameState::Clock::rep, game::ConnectionId>;
+
+    TankPictures pictures_;
+    std::unordered_map<game::ConnectionId, TankItem *> tanks_;
+    std::unordered_map<game::ConnectionId, ShellItem *> shells_;
+    std::map<HitKey, HitFlashItem *> hits_;
+};
+
+} // namespace field

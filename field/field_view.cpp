@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "field/field_view.h"
+
+#include "field/field_scale.h"
+#include "field/field_scene.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+#include <QResizeEvent>
+
+namespace field {
+
+namespace {
+
+// The client's window background, so that the field looks like a client's.
+const QColor kFieldGrey(240, 240, 240);
+const QColor kSurround(200, 200, 200);
+const QColor kEdge(90, 90, 90);
+// In view pixels, whatever the scale.
+constexpr int kEdgeWidth = 2;
+constexpr int kPictureCacheKiB = 96 * 1024;
+
+} // namespace
+
+FieldView::FieldView(FieldScene *scene, QWidget *parent)
+    : QGraphicsView(scene, parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                   QPainter::TextAntialiasing);
+    setCacheMode(CacheBackground);
+    // Nothing on the field takes input.
+    setInteractive(false);
+    setFocusPolicy(Qt::NoFocus);
+    setMinimumSize(190, 240);
+    // The items keep their drawing here: room for a thousand players' tanks, shells and hits at
+    // a large scale.
+    QPixmapCache::setCacheLimit(kPictureCacheKiB);
+}
+
+void FieldView::resizeEvent(QResizeEvent *event)
+{
+    const double scale = fieldScale(event->size());
+    setTransform(QTransform::fromScale(scale, scale));
+    QGraphicsView::resizeEvent(event);
+}
+
+void FieldView::drawBackground(QPainter *painter, const QRectF &exposed)
+{
+    painter->fillRect(exposed, kSurround);
+    const QRectF field = sceneRect();
+    painter->fillRect(field, kFieldGrey);
+    QPen edge(kEdge, kEdgeWidth);
+    edge.setCosmetic(true);
+    edge.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(edge);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(field);
+}
+
+} // namespace field

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "field/field_window.h"
+
+#include "field/field_scene.h"
+#include "field/field_view.h"
+#include "field/refresh_pacer.h"
+#include "field/scoreboard_model.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace field {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = game::GameState::Clock;
+
+constexpr auto kRefreshInterval = std::chrono::milliseconds(1000 / 30);
+constexpr auto kTick = 1s;
+
+QString countdownText(Clock::duration left)
+{
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(left).count();
+    return QStringLiteral("Round ends in %1:%2")
+        .arg(seconds / 60)
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+FieldWindow::FieldWindow(FieldReferee &referee, std::string_view endpoint)
+    : referee_(referee)
+    , endpoint_(QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
+    , scene_(new FieldScene(this))
+    , pacer_(new RefreshPacer(kRefreshInterval, this))
+{
+    setWindowTitle(QStringLiteral("Tank Field"));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/tank.png")));
+
+    auto *central = new QWidget(this);
+    auto *layout = new QHBoxLayout(central);
+    view_ = new FieldView(scene_, central);
+    layout->addWidget(view_, 1);
+    layout->addWidget(makeSidePanel());
+    setCentralWidget(central);
+    status_ = new QLabel(this);
+    status_->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(status_, 1);
+    resize(1120, 700);
+
+    connect(pacer_, &RefreshPacer::due, this, &FieldWindow::refresh);
+    timedChange_.setSingleShot(true);
+    timedChange_.setTimerType(Qt::PreciseTimer);
+    connect(&timedChange_, &QTimer::timeout, this, &FieldWindow::gameChanged);
+    connect(&everySecond_, &QTimer::timeout, this, &FieldWindow::gameChanged);
+    everySecond_.start(kTick);
+    refresh();
+}
+
+QWidget *FieldWindow::makeSidePanel()
+{
+    auto *panel = new QWidget(this);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    scoreboard_ = new ScoreboardModel(this);
+    scoreboardTable_ = new QTableView(panel);
+    scoreboardTable_->setObjectName(QStringLiteral("scoreboard"));
+    scoreboardTable_->setAccessibleName(QStringLiteral("Scoreboard"));
+    scoreboardTable_->setModel(scoreboard_);
+    scoreboardTable_->setSelectionMode(QAbstractItemView::NoSelection);
+    scoreboardTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    scoreboardTable_->setFocusPolicy(Qt::NoFocus);
+    scoreboardTable_->setTextElideMode(Qt::ElideRight);
+    scoreboardTable_->setWordWrap(false);
+    scoreboardTable_->verticalHeader()->hide();
+    // Widths from the font, not from the contents: measuring a thousand lines at every change
+    // would cost more than the rest of the window.
+    const QFontMetrics metrics(scoreboardTable_->font());
+    const auto widthOf = [&](const char *sample) {
+        return metrics.horizontalAdvance(QLatin1StringView(sample)) + 16;
+    };
+    QHeaderView *header = scoreboardTable_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSection(ScoreboardModel::Player, widthOf("0000000000"));
+    header->resizeSection(ScoreboardModel::Address, widthOf("255.255.255.255:65535"));
+    header->resizeSection(ScoreboardModel::Lines, widthOf("000000"));
+    header->resizeSection(ScoreboardModel::NotReports, widthOf("Not reports"));
+    header->resizeSection(ScoreboardModel::LastLine, widthOf("0000 s ago"));
+    header->resizeSection(ScoreboardModel::Points, widthOf("Points"));
+    header->resizeSection(ScoreboardModel::HitsTaken, widthOf("Hits taken"));
+    header->setStretchLastSection(true);
+    layout->addWidget(scoreboardTable_, 1);
+
+    auto *roundRow = new QHBoxLayout;
+    countdown_ = new QLabel(panel);
+    countdown_->setTextFormat(Qt::PlainText);
+    countdown_->setObjectName(QStringLiteral("countdown"));
+    roundRow->addWidget(countdown_, 1);
+    newRound_ = new QPushButton(QStringLiteral("New round"), panel);
+    newRound_->setObjectName(QStringLiteral("newRound"));
+    newRound_->setAccessibleDescription(QStringLiteral("Set every score to zero"));
+    connect(newRound_, &QPushButton::clicked, this, &FieldWindow::newRoundClicked);
+    roundRow->addWidget(newRound_);
+    layout->addLayout(roundRow);
+
+    // Room for the scroll bar that a long list brings; the field takes the rest of the window.
+    panel->setFixedWidth(header->length() +
+                         scoreboardTable_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                         2 * scoreboardTable_->frameWidth());
+    return panel;
+}
+
+void FieldWindow::gameChanged()
+{
+    pacer_->request();
+}
+
+void FieldWindow::newRoundClicked()
+{
+    referee_.startNewRound();
+    gameChanged();
+}
+
+void FieldWindow::refresh()
+{
+    const Clock::time_point now = referee_.advance();
+    const game::GameState &game = referee_.game();
+    scene_->show(game.tanks(now), game.shells(now), game.recentHits(now));
+    scoreboard_->show(game.scoreboard(now));
+    showCountdown(now);
+    showStatus();
+    scheduleTimedChange(now);
+}
+
+void FieldWindow::showCountdown(Clock::time_point now)
+{
+    const std::optional<Clock::duration> left = referee_.game().roundTimeLeft(now);
+    countdown_->setVisible(left.has_value());
+    if (left) {
+        countdown_->setText(countdownText(*left));
+    }
+}
+
+void FieldWindow::showStatus()
+{
+    const std::size_t players = referee_.game().connectedCount();
+    status_->setText(QStringLiteral("Listening on %1 \u00b7 %2 %3")
+                         .arg(endpoint_)
+                         .arg(players)
+                         .arg(players == 1 ? QStringLiteral("player") : QStringLiteral("players")));
+}
+
+void FieldWindow::scheduleTimedChange(Clock::time_point now)
+{
+    const std::optional<Clock::time_point> next = referee_.game().nextTimedChange(now);
+    if (!next) {
+        timedChange_.stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+    timedChange_.start(std::max(wait, std::chrono::milliseconds(0)));
+}
+
+} // namespace field

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "field/field_referee.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <string_view>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace field {
+
+class FieldScene;
+class FieldView;
+class RefreshPacer;
+class ScoreboardModel;
+
+// "Tank Field": the field with every player's tank and shell, and beside it the scoreboard, the
+// "New round" button, the countdown of a timed round and a status line with the server's address
+// and the number of players. It shows what the referee's game holds, brought up to date at most
+// 30 times a second and only when something changed.
+class FieldWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `endpoint` is where the server listens, address:port.
+    FieldWindow(FieldReferee &referee, std::string_view endpoint);
+
+    // The game may have changed: shown at the next refresh.
+    void gameChanged();
+
+private:
+    QWidget *makeSidePanel();
+    void newRoundClicked();
+    void refresh();
+    void showCountdown(game::GameState::Clock::time_point now);
+    void showStatus();
+    void scheduleTimedChange(game::GameState::Clock::time_point now);
+
+    FieldReferee &referee_;
+    QString endpoint_;
+    FieldScene *scene_;
+    FieldView *view_;
+    ScoreboardModel *scoreboard_;
+    QTableView *scoreboardTable_;
+    QLabel *countdown_;
+    QPushButton *newRound_;
+    QLabel *status_;
+    RefreshPacer *pacer_;
+    // Fires when the game changes with time alone: a shell or a hit stops showing, a leaver goes,
+    // a round ends.
+    QTimer timedChange_;
+    // The seconds since each player's last line, and the countdown, change every second.
+    QTimer everySecond_;
+};
+
+} // namespace field

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "field/field_event_text.h"
+#include "field/field_referee.h"
+#include "field/field_window.h"
+#include "field/round_seconds_option.h"
+#include "field/server_notifiers.h"
+#include "link/open_files_limit.h"
+#include "server/event_text.h"
+#include "server/exit_status.h"
+#include "server/line_server.h"
+#include "server/options.h"
+#include "server/output.h"
+#include "server/stop_signals.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <clocale>
+#include <exception>
+
+namespace {
+
+constexpr tankserver::ProgramHelp help{
+    .name = "tank-field",
+    .about = R"(The game's shared screen and referee: a game server for the tank client with a
+window that shows every player's tank and shell where their reports put them,
+scores a hit when a shell meets another player's tank, and keeps the
+scoreboard. It serves the port as tank-server does and prints the same lines.
+Closing its window stops it, as Ctrl-C does.
+)",
+    .ownUsage = " [--round-seconds N]",
+    .ownOptions = R"(  --round-seconds N
+               timed rounds of N seconds, 1 to 86400: at the end of each the
+               scores go back to zero, and the window counts down to it.
+               Without it, only the "New round" button resets the scores.
+)",
+    .ownEvents = R"(  TIME PEER line "TEXT" (not a report)
+                            a line that changed nothing on the field; a
+                            cut line is noted so too
+  TIME PEER "N" hit PEER "M" at X Y
+                            a shell of the first PEER, player number N, hit
+                            the tank of the second, player M; X Y is the
+                            shell's centre then, in the client's field
+                            pixels
+  TIME new round            every score back to zero, by "New round" or
+                            at the end of a timed round
+  TIME stopped by closing the window
+)",
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace tankserver;
+
+    // One descriptor per client: as many clients as the system lets this user have.
+    serverlink::raiseOpenFilesLimit();
+    std::optional<std::chrono::seconds> roundLength;
+    const ProgramOption own[] = {field::roundSecondsOption(roundLength)};
+    const auto commandLine = readCommandLine(argc, argv, help, own);
+    if (const int *status = std::get_if<int>(&commandLine)) {
+        return *status;
+    }
+    const auto &options = std::get<Options>(commandLine);
+
+    try {
+        const serverlink::Fd stopSignals = catchStopSignals();
+        field::FieldReferee referee(roundLength);
+        field::ServerNotifiers notifiers(referee);
+        // The port first, so that one in use is told without a display.
+        LineServer server(options.address, options.port, notifiers);
+
+        QApplication application(argc, argv);
+        QApplication::setDesktopFileName(QStringLiteral("tank-field"));
+        // Qt takes the user's locale for the C library too; the terminal lines stay as
+        // tank-server prints them.
+        std::setlocale(LC_NUMERIC, "C");
+        std::setlocale(LC_MESSAGES, "C");
+
+        field::FieldWindow window(referee, server.endpoint());
+        QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
+                         &field::FieldWindow::gameChanged);
+        notifiers.watch(server);
+
+        bool stoppedBySignal = false;
+        QSocketNotifier stopNotifier(stopSignals.get(), QSocketNotifier::Read);
+        QObject::connect(&stopNotifier, &QSocketNotifier::activated, [&] {
+            printEvent(stoppedText(readStopSignal(stopSignals.get())));
+            stoppedBySignal = true;
+            stopNotifier.setEnabled(false);
+            QApplication::quit();
+        });
+
+        window.show();
+        // Qt starts its painting threads, which hold descriptors, at the first frame: drawn
+        // before the port is announced, so that the descriptors left to clients from then on
+        // are the ones they can have.
+        window.grab();
+        printEvent(listeningText(server.endpoint()));
+        QApplication::exec();
+        if (!stoppedBySignal) {
+            printEvent(field::windowClosedText());
+        }
+    } catch (const std::exception &error) {
+        return reportFailure(help.name, error);
+    }
+    return exitStopped;
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "server/line_server.h"
+
+#include <QObject>
+#include <QTimer>
+#include <unordered_map>
+
+class QSocketNotifier;
+
+namespace field {
+
+// Drives a LineServer from Qt's event loop: a socket notifier on the listener and one on each
+// client, and a timer that ends a pause in accepting. It is the server's observer and passes every
+// event on to `next`, so that it learns of each client's socket as it comes and goes.
+class ServerNotifiers final : public QObject, public tankserver::LineServer::Observer {
+    Q_OBJECT
+
+public:
+    explicit ServerNotifiers(tankserver::LineServer::Observer &next);
+
+    // Starts serving `server`, whose observer this is, once the application object exists.
+    void watch(tankserver::LineServer &server);
+
+    void clientConnected(tankserver::ClientId id, std::string_view peer, int fd) override;
+    void lineReceived(tankserver::ClientId id, std::string_view peer,
+                      const tankserver::AssembledLine &line) override;
+    void clientDisconnected(tankserver::ClientId id, std::string_view peer,
+                            std::string_view unended, int error) override;
+    void acceptFailed(int error) override;
+
+signals:
+    // After each readiness that the server has handled: what came of it may have changed the game.
+    void served();
+
+private:
+    void acceptOne();
+
+    tankserver::LineServer::Observer &next_;
+    tankserver::LineServer *server_ = nullptr;
+    QSocketNotifier *listener_ = nullptr;
+    QTimer acceptPause_;
+    std::unordered_map<tankserver::ClientId, QSocketNotifier *> clients_;
+};
+
+} // namespace field

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "field/tank_item.h"
+
+#include "field/display_text.h"
+#include "field/field_scale.h"
+#include "field/tank_pictures.h"
+#include "game/shapes.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace field {
+
+namespace {
+
+// In field pixels, from the tank's centre: a turned 30 x 30 box reaches at most 21.2 from it.
+constexpr double kBoxReach = 21.3;
+constexpr double kHitRingRadius = 24;
+constexpr double kHitRingWidth = 3;
+constexpr double kReach = kHitRingRadius + kHitRingWidth;
+constexpr double kMarkerRadius = 6;
+constexpr double kLabelGap = 2;
+constexpr double kLabelSize = 12;
+constexpr double kLongestLabel = 60;
+
+// Beyond this x a label on the right would leave the field.
+constexpr double kLabelsTurnLeftAt = game::kFieldWidth - kLongestLabel - kBoxReach;
+
+} // namespace
+
+TankItem::TankItem(const TankPictures &pictures)
+    : pictures_(pictures)
+{
+    font_.setPixelSize(int(kLabelSize));
+    // A turned picture costs far more to draw than a copy of it: drawn again only when its look
+    // or the view's scale changes, moved as it is.
+    setCacheMode(DeviceCoordinateCache);
+}
+
+void TankItem::show(const game::TankView &tank)
+{
+    const game::Point centre = game::centreOf(game::tankBox(tank.pose.topLeft, tank.pose.angle));
+    const QPointF at = scenePoint(tank.onField ? centre : game::nearestFieldPoint(centre));
+    setPos(at);
+
+    if (tank.playerNumber != playerNumber_) {
+        playerNumber_ = tank.playerNumber;
+        elidedNumber_ = QFontMetricsF(font_).elidedText(displayText(playerNumber_), Qt::ElideRight,
+                                                        kLongestLabel);
+    }
+    const Look look{elidedNumber_, tank.colour,      tank.pose.angle,           tank.connected,
+                    tank.onField,  tank.recentlyHit, at.x() > kLabelsTurnLeftAt};
+    if (look == look_) {
+        return;
+    }
+    if (look.label != look_.label || look.onField != look_.onField ||
+        look.labelOnTheLeft != look_.labelOnTheLeft) {
+        prepareGeometryChange();
+        look_ = look;
+        placeLabel();
+    } else {
+        look_ = look;
+    }
+    update();
+}
+
+void TankItem::placeLabel()
+{
+    const QFontMetricsF metrics(font_);
+    const double gap = (look_.onField ? kBoxReach : kMarkerRadius) + kLabelGap;
+    const double width = metrics.horizontalAdvance(look_.label);
+    const double left = look_.labelOnTheLeft ? -gap - width : gap;
+    labelBox_ = QRectF(left, -metrics.height() / 2, width, metrics.height());
+}
+
+QRectF TankItem::boundingRect() const
+{
+    const double reach = look_.onField ? kReach : kMarkerRadius + 1;
+    return QRectF(-reach, -reach, 2 * reach, 2 * reach).united(labelBox_);
+}
+
+void TankItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QColor colour = look_.connected ? playerColour(look_.colour) : kLeaverGrey;
+    if (look_.onField) {
+        const QPixmap &picture =
+            look_.connected ? pictures_.player(look_.colour) : pictures_.leaver();
+        // As the client draws it: scaled to fit the box, centred in it.
+        const QRectF box(-15, -15, 30, 30);
+        QRectF fitted(QPointF(0, 0),
+                      QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio));
+        fitted.moveCenter(box.center());
+        painter->save();
+        painter->rotate(look_.angle);
+        painter->drawPixmap(fitted, picture, QRectF(picture.rect()));
+        painter->restore();
+        if (look_.recentlyHit) {
+            painter->setPen(QPen(Qt::black, kHitRingWidth, Qt::DashLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(QPointF(0, 0), kHitRingRadius, kHitRingRadius);
+        }
+    } else {
+        painter->setPen(QPen(Qt::black, 1));
+        painter->setBrush(colour);
+        painter->drawEllipse(QPointF(0, 0), kMarkerRadius - 0.5, kMarkerRadius - 0.5);
+    }
+    painter->setFont(font_);
+    painter->setPen(colour);
+    painter->drawText(labelBox_, Qt::AlignLeft | Qt::AlignVCenter, look_.label);
+}
+
+} // namespace field

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "field/field_referee.h"
+#include "field/field_window.h"
+#include "field/server_notifiers.h"
+#include "loopback_server.h"
+#include "server/line_server.h"
+
+#include <QAbstractItemModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryFile>
+#include <QtTest>
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+// What the process prints on standard output while this lives, kept in a file.
+class PrintedLines {
+public:
+    PrintedLines()
+    {
+        file_.open();
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        dup2(file_.handle(), STDOUT_FILENO);
+    }
+    ~PrintedLines()
+    {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+    PrintedLines(const PrintedLines &) = delete;
+    PrintedLines &operator=(const PrintedLines &) = delete;
+
+    QStringList lines()
+    {
+        std::fflush(stdout);
+        QFile printed(file_.fileName());
+        printed.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(printed.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// tank-field's window over its game server on a loopback port, wired as the program wires them.
+struct ServedWindow {
+    ServedWindow()
+        : referee(std::nullopt)
+        , notifiers(referee)
+        , server("127.0.0.1", 0, notifiers)
+        , window(referee, server.endpoint())
+    {
+        QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
+                         &field::FieldWindow::gameChanged);
+        notifiers.watch(server);
+        window.show();
+    }
+
+    LoopbackServer::Peer connect()
+    {
+        const std::string &endpoint = server.endpoint();
+        return connectToLoopback(
+            std::uint16_t(std::stoi(endpoint.substr(endpoint.rfind(':') + 1))));
+    }
+
+    field::FieldReferee referee;
+    field::ServerNotifiers notifiers;
+    tankserver::LineServer server;
+    field::FieldWindow window;
+};
+
+// The scoreboard as the window shows it: by the player number in its first column, the text in
+// the column under `header`.
+QString scoreOf(const field::FieldWindow &window, const QString &player, const QString &header)
+{
+    const auto *table = window.findChild<QTableView *>("scoreboard");
+    const QAbstractItemModel *model = table ? table->model() : nullptr;
+    if (!model)
+        return "<no scoreboard>";
+    int column = 0;
+    while (column < model->columnCount() &&
+           model->headerData(column, Qt::Horizontal).toString() != header)
+        ++column;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == player)
+            return model->index(row, column).data().toString();
+    }
+    return "<no line for " + player + ">";
+}
+
+} // namespace
+
+// The window of tank-field in this process on the offscreen platform, so that the test reads the
+// scoreboard's own texts; its game server takes real loopback connections.
+class FieldWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hitScoresAPointUntilANewRound();
+};
+
+void FieldWindowTest::hitScoresAPointUntilANewRound()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    LoopbackServer::Peer shooter = served.connect();
+    LoopbackServer::Peer target = served.connect();
+
+    // Player 2's tank stands above player 1's, which fires straight up at it: the shell's second
+    // step reaches it.
+    target.send("20150.0 200.0;0.0\r\n");
+    shooter.send("10150.0 300.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Lines"), "1", kTimeoutMs);
+    shooter.send("11150.0 270.0;0.0\r\n11150.0 240.0;0.0\r\n11150.0 210.0;0.0\r\n");
+
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "1", kTimeoutMs);
+    QCOMPARE(scoreOf(served.window, "1", "Hits taken"), "0");
+    QCOMPARE(scoreOf(served.window, "2", "Points"), "0");
+    QCOMPARE(scoreOf(served.window, "2", "Hits taken"), "1");
+    // The hit is printed beside the lines, naming both players by their connections.
+    QStringList peers;
+    QStringList hits;
+    static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
+    for (const QString &line : printed.lines()) {
+        const QString event = stamped.match(line).captured(1);
+        if (event.endsWith(" connected"))
+            peers << event.section(' ', 0, 0);
+        if (event.contains(" hit "))
+            hits << event;
+    }
+    QCOMPARE(peers.size(), 2);
+    QCOMPARE(hits.size(), 1);
+    const QRegularExpression hit(
+        QString(R"(^%1 "1" hit %2 "2" at \d+\.\d \d+\.\d$)")
+            .arg(QRegularExpression::escape(peers[0]), QRegularExpression::escape(peers[1])));
+    QVERIFY2(hit.match(hits[0]).hasMatch(), qPrintable(hits[0]));
+
+    // "New round" sets every score to zero, and says so in the output.
+    QTest::mouseClick(served.window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "0", kTimeoutMs);
+    QCOMPARE(scoreOf(served.window, "2", "Hits taken"), "0");
+    QVERIFY(printed.lines().constLast().endsWith(" new round"));
+}
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    FieldWindowTest test;
+    // The referee prints on standard output, which the test reads: Qt Test's log goes to
+    // standard error.
+    return QTest::qExec(&test, QApplication::arguments() << "-o"
+                                                         << "/dev/stderr,txt");
+}
+
+#include "tst_field_window.moc"

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "field_picture.h"
+#include "loopback_server.h"
+#include "private_display.h"
+#include "server_process.h"
+#include "window_pixels.h"
+
+#include <QtTest>
+#include <chrono>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QColor kLeaverGrey(150, 150, 150);
+// A machine under load may take its time to show anything.
+constexpr int kShowTimeoutMs = 20000;
+
+// The boxes of a tank and of a shell whose report gives their top-left corner; a tank's is a
+// square, so that turned by 90 degrees it covers the same place.
+QRectF tankBox(double x, double y)
+{
+    return {x, y, 30, 30};
+}
+
+QRectF shellBox(double x, double y)
+{
+    return {x, y, 10, 15};
+}
+
+} // namespace
+
+// tank-field as a user runs it, in an X server of the test's own, fed by loopback clients.
+class TankFieldTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showsTanksAndShellsWhereTheirReportsPutThem();
+    void portInUseIsOneLineAndStatus3WithoutADisplay();
+    void badRoundSecondsIsAUsageError_data();
+    void badRoundSecondsIsAUsageError();
+
+private:
+    FieldPicture picture();
+
+    std::optional<PrivateDisplay> display_;
+    quint32 window_ = 0;
+};
+
+void TankFieldTest::initTestCase()
+{
+    for (const char *tool : {"Xvfb", "xdotool"})
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), tool);
+    try {
+        display_.emplace();
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
+}
+
+FieldPicture TankFieldTest::picture()
+{
+    return FieldPicture(windowPixels(window_));
+}
+
+void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
+{
+    ServerProcess field(TANK_FIELD_PATH);
+    QVERIFY(field.port() != 0);
+    window_ = shownWindowOf(field.pid());
+    QVERIFY(window_ != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().hasField(), kShowTimeoutMs);
+
+    // Player 1 facing up, player 2 turned to the right: two tanks, each in a colour of its own.
+    LoopbackServer::Peer first = connectToLoopback(field.port());
+    LoopbackServer::Peer second = connectToLoopback(field.port());
+    first.send("1048.0 246.0;0.0\r\n");
+    second.send("garbage\r\n20250.0 100.0;90.0\r\n");
+    const QRectF firstTank = tankBox(48, 246);
+    const QRectF secondTank = tankBox(250, 100);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().playerColourIn(firstTank) &&
+                                 picture().playerColourIn(secondTank),
+                             kShowTimeoutMs);
+    const FieldPicture both = picture();
+    const std::size_t firstColour = *both.playerColourIn(firstTank);
+    const std::size_t secondColour = *both.playerColourIn(secondTank);
+    QVERIFY(firstColour != secondColour);
+    // Nothing of either between them.
+    QCOMPARE(both.playerColourIn(QRectF(120, 160, 100, 60)), std::nullopt);
+    // A line that is not a report is printed as any other, noted as such.
+    QVERIFY(field.waitForEvents(R"(line "garbage" (not a report))", 1));
+
+    // A shell shows in its player's colour, and goes 1.5 s after its last report.
+    const QRectF shell = shellBox(48, 150);
+    const Clock::time_point shellSent = Clock::now();
+    first.send("1148.0 150.0;0.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(picture().shows(shell, playerColour(firstColour)), kShowTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().count(shell, playerColour(firstColour)) == 0,
+                             kShowTimeoutMs);
+    QVERIFY(Clock::now() - shellSent >= 1500ms);
+    QCOMPARE(picture().playerColourIn(firstTank), firstColour);
+
+    // A player who leaves turns grey at once, and is gone from the field 5 s later.
+    const Clock::time_point left = Clock::now();
+    second.close();
+    QTRY_VERIFY_WITH_TIMEOUT(picture().shows(secondTank, kLeaverGrey) &&
+                                 !picture().playerColourIn(secondTank),
+                             kShowTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().count(secondTank, kLeaverGrey) == 0, kShowTimeoutMs);
+    QVERIFY(Clock::now() - left >= 5s);
+    QCOMPARE(picture().playerColourIn(firstTank), firstColour);
+
+    // SIGTERM stops it as Ctrl-C does.
+    field.process().terminate();
+    QVERIFY(field.process().waitForFinished(10000));
+    QCOMPARE(field.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(field.process().exitCode(), 0);
+    QCOMPARE(field.events().constLast(), "stopped by SIGTERM");
+}
+
+void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()
+{
+    LoopbackServer occupant;
+    const QString port = QString::number(occupant.port());
+
+    QProcess field;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    field.setProcessEnvironment(environment);
+    field.start(TANK_FIELD_PATH, {"--port", port});
+    QVERIFY(field.waitForFinished(10000));
+
+    QCOMPARE(field.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(field.exitCode(), 3);
+    QCOMPARE(field.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromLatin1(field.readAllStandardError()),
+             "tank-field: cannot listen on 127.0.0.1:" + port + ": Address already in use\n");
+}
+
+void TankFieldTest::badRoundSecondsIsAUsageError_data()
+{
+    QTest::addColumn<QString>("seconds");
+    QTest::newRow("zero") << "0";
+    QTest::newRow("beyond a day") << "86401";
+    QTest::newRow("a fraction") << "1.5";
+    QTest::newRow("a sign") << "+5";
+    QTest::newRow("empty") << "";
+}
+
+void TankFieldTest::badRoundSecondsIsAUsageError()
+{
+    QFETCH(QString, seconds);
+
+    QProcess field;
+    field.start(TANK_FIELD_PATH, {"--port", "0", "--round-seconds", seconds});
+    QVERIFY(field.waitForFinished(10000));
+
+    QCOMPARE(field.exitCode(), 2);
+    QCOMPARE(field.readAllStandardOutput(), QByteArray());
+    const QStringList err = QString::fromLatin1(field.readAllStandardError()).split('\n');
+    QCOMPARE(err.value(0), "tank-field: --round-seconds needs a whole number of seconds from 1 to "
+                           "86400, not '" +
+                               seconds + "'");
+    QVERIFY2(err.value(1).startsWith("Usage: tank-field "), qPrintable(err.value(1)));
+}
+
+QTEST_GUILESS_MAIN(TankFieldTest)
+#include "tst_tank_field.moc"

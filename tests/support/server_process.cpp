@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+// Generous: a sanitizer build on a loaded machine, and tank-field's first frame, take their time.
+constexpr int kListeningWaitMs = 30000;
+constexpr int kEndWaitMs = 5000;
 
 } // namespace
 
@@ -27,7 +29,7 @@ ServerProcess::ServerProcess(const QString &program, const QStringList &argument
     process_.start();
 
     static const QRegularExpression listening(R"(^listening on 127\.0\.0\.1:(\d+)$)");
-    QDeadlineTimer deadline(kWaitMs);
+    QDeadlineTimer deadline(kListeningWaitMs);
     while (port_ == 0 && !deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
         const QStringList seen = events();
         if (!seen.isEmpty())
@@ -41,7 +43,7 @@ ServerProcess::~ServerProcess()
 {
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
-        process_.waitForFinished(kWaitMs);
+        process_.waitForFinished(kEndWaitMs);
     }
 }
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "loopback_server.h"
+#include "server_process.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -36,7 +37,7 @@ void click(const QString &window, int x, int y)
 
 } // namespace
 
-// The real program in a real X server with a window manager, driven by pointer and keyboard
+// The real programs in a real X server with a window manager, driven by pointer and keyboard
 // as a user would.
 class RealWindowTest : public QObject {
     Q_OBJECT
@@ -46,6 +47,7 @@ private slots:
     void cleanupTestCase();
     void reportsToTheServerAndEndsWhenClosed_data();
     void reportsToTheServerAndEndsWhenClosed();
+    void fieldStopsAsByCtrlCWhenItsWindowIsClosed();
 
 private:
     QProcess display_;
@@ -163,6 +165,27 @@ void RealWindowTest::reportsToTheServerAndEndsWhenClosed()
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 0);
     QVERIFY(peer.seesEndOfStream());
+}
+
+void RealWindowTest::fieldStopsAsByCtrlCWhenItsWindowIsClosed()
+{
+    ServerProcess field(TANK_FIELD_PATH, {}, [](QProcess &process) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(environment);
+    });
+    QVERIFY(field.port() != 0);
+    const QString window = QString::fromLatin1(
+        run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "tank-field"})
+            .split('\n')
+            .value(0));
+    QVERIFY2(!window.isEmpty(), "no window of tank-field");
+
+    run("wmctrl", {"-i", "-c", window});
+    QVERIFY(field.process().waitForFinished(10000));
+    QCOMPARE(field.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(field.process().exitCode(), 0);
+    QCOMPARE(field.events().constLast(), "stopped by closing the window");
 }
 
 QTEST_GUILESS_MAIN(RealWindowTest)

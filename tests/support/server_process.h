@@ -21,7 +21,7 @@ public:
     ServerProcess(const ServerProcess &) = delete;
     ServerProcess &operator=(const ServerProcess &) = delete;
 
-    // 0 when the server did not say within 5 s where it listens.
+    // 0 when the server did not say within 30 s where it listens.
     quint16 port() const { return port_; }
     qint64 pid() const { return process_.processId(); }
     QProcess &process() { return process_; }

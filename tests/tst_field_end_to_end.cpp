@@ -5,6 +5,7 @@
 #include "private_display.h"
 #include "server_process.h"
 #include "window_pixels.h"
+#include "x_tools.h"
 
 #include <QtTest>
 #include <chrono>
@@ -17,22 +18,6 @@ constexpr quint16 kGamePort = 1234;
 constexpr int kFieldWindowX = 500;
 // A machine under load may take its time to show anything.
 constexpr int kTimeoutMs = 30000;
-
-// Runs one of the X tools to its end.
-void run(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start("xdotool", arguments);
-    if (!tool.waitForFinished(20000))
-        tool.kill();
-    tool.waitForFinished();
-}
-
-void click(quint32 window, int x, int y)
-{
-    run({"mousemove", "--window", QString::number(window), QString::number(x), QString::number(y),
-         "click", "1"});
-}
 
 } // namespace
 
@@ -79,26 +64,28 @@ void FieldEndToEndTest::fieldShowsTheTankWhereTheClientDrivesIt()
     QCOMPARE(field.port(), kGamePort);
     const quint32 fieldWindow = shownWindowOf(field.pid());
     QVERIFY(fieldWindow != 0);
-    run({"windowmove", QString::number(fieldWindow), QString::number(kFieldWindowX), "0"});
+    runXTool("xdotool",
+             {"windowmove", QString::number(fieldWindow), QString::number(kFieldWindowX), "0"});
 
     QProcess client;
     client.setProcessChannelMode(QProcess::ForwardedChannels);
     client.start(TANK_CLIENT_PATH);
     const quint32 clientWindow = shownWindowOf(client.processId());
     QVERIFY(clientWindow != 0);
+    const QString clientWindowId = QString::number(clientWindow);
 
-    click(clientWindow, 130, 30); // the address box
-    run({"key", "ctrl+a"});
-    run({"type", "127.0.0.1"});
-    click(clientWindow, 32, 30); // con
+    clickInWindow(clientWindowId, 130, 30); // the address box
+    runXTool("xdotool", {"key", "ctrl+a"});
+    runXTool("xdotool", {"type", "127.0.0.1"});
+    clickInWindow(clientWindowId, 32, 30); // con
     QVERIFY(field.waitForEvents("connected", 1, std::chrono::milliseconds(kTimeoutMs)));
 
     // A tick or more of driving up, then stopped: the field shows the tank where it stopped.
     const auto driveAndStop = [&] {
         const qsizetype before = field.events().filter(" line ").size();
-        click(clientWindow, 226, 30); // start
+        clickInWindow(clientWindowId, 226, 30); // start
         QTRY_VERIFY_WITH_TIMEOUT(field.events().filter(" line ").size() > before, kTimeoutMs);
-        click(clientWindow, 228, 95); // stop
+        clickInWindow(clientWindowId, 228, 95); // stop
     };
     static const QRegularExpression tankLine(R"re(line "1048\.0 (\d+)\.0;0\.0"$)re");
     const auto lastHeight = [](const QStringList &lines) {

@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "loopback_server.h"
+#include "private_display.h"
 #include "server_process.h"
+#include "x_tools.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -15,25 +17,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr std::uint16_t kGamePort = 1234;
-
-// Runs one of the X tools to its end and gives what it printed.
-QByteArray run(const QString &program, const QStringList &arguments, int timeoutMs = 20000)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(timeoutMs)) {
-        tool.kill();
-        tool.waitForFinished();
-        return {};
-    }
-    return tool.readAllStandardOutput().trimmed();
-}
-
-void click(const QString &window, int x, int y)
-{
-    run("xdotool",
-        {"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
-}
 
 } // namespace
 
@@ -50,9 +33,8 @@ private slots:
     void fieldStopsAsByCtrlCWhenItsWindowIsClosed();
 
 private:
-    QProcess display_;
+    std::optional<PrivateDisplay> display_;
     QProcess windowManager_;
-    QString displayName_;
 };
 
 void RealWindowTest::initTestCase()
@@ -60,31 +42,28 @@ void RealWindowTest::initTestCase()
     for (const char *tool : {"Xvfb", "openbox", "xdotool", "wmctrl"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), tool);
 
-    // Their complaints show in the test's output, should either not come up.
-    display_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    try {
+        display_.emplace();
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
+    // What it complains of shows in the test's output, should it not come up.
     windowManager_.setProcessChannelMode(QProcess::ForwardedChannels);
-    // Xvfb picks a free display and prints its number once it accepts clients.
-    display_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    QVERIFY(display_.waitForReadyRead(60000));
-    displayName_ = ":" + QString::fromLatin1(display_.readLine().trimmed());
-    qputenv("DISPLAY", displayName_.toLatin1());
-
     windowManager_.start("openbox", {"--sm-disable"});
-    // A loaded machine may take a while to bring both up.
+    // A loaded machine may take a while to bring it up.
     QElapsedTimer waited;
     waited.start();
     QByteArray manager;
-    while (!(manager = run("wmctrl", {"-m"})).contains("Openbox") && waited.elapsed() < 60000)
+    while (!(manager = runXTool("wmctrl", {"-m"})).contains("Openbox") && waited.elapsed() < 60000)
         QTest::qWait(100);
     QVERIFY2(manager.contains("Openbox"), manager.constData());
 }
 
 void RealWindowTest::cleanupTestCase()
 {
-    for (QProcess *process : {&windowManager_, &display_}) {
-        process->terminate();
-        process->waitForFinished();
-    }
+    windowManager_.terminate();
+    windowManager_.waitForFinished();
+    display_.reset();
 }
 
 void RealWindowTest::reportsToTheServerAndEndsWhenClosed_data()
@@ -116,7 +95,6 @@ void RealWindowTest::reportsToTheServerAndEndsWhenClosed()
 
     QProcess client;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
     // The locale as the build compiled it: the client reads its decimal symbol from there.
     environment.insert("LOCPATH", TEST_LOCALE_PATH);
     environment.insert("LC_ALL", locale);
@@ -126,31 +104,31 @@ void RealWindowTest::reportsToTheServerAndEndsWhenClosed()
     client.start(TANK_CLIENT_PATH);
     // Found by its class: the title's legacy form depends on the locale's character set.
     const QString window = QString::fromLatin1(
-        run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "tank-client"})
+        runXTool("xdotool", {"search", "--sync", "--onlyvisible", "--class", "tank-client"})
             .split('\n')
             .value(0));
     QVERIFY2(!window.isEmpty(), "no window of tank-client");
-    const QString title = QString::fromUtf8(run("wmctrl", {"-l"}));
+    const QString title = QString::fromUtf8(runXTool("wmctrl", {"-l"}));
     QVERIFY2(title.contains(
                  QRegularExpression(QString("^0x0*%1 .* Клиент$").arg(window.toULongLong(), 0, 16),
                                     QRegularExpression::MultilineOption)),
              qPrintable(title));
 
-    click(window, 130, 30); // the address box
-    run("xdotool", {"key", "ctrl+a"});
-    run("xdotool", {"type", "127.0.0.1"});
-    click(window, 32, 30); // con
+    clickInWindow(window, 130, 30); // the address box
+    runXTool("xdotool", {"key", "ctrl+a"});
+    runXTool("xdotool", {"type", "127.0.0.1"});
+    clickInWindow(window, 32, 30); // con
     LoopbackServer::Peer peer = server->accept();
     QVERIFY(peer.isValid());
 
-    click(window, 226, 30); // start
+    clickInWindow(window, 226, 30); // start
     const QByteArray firstTick = line("1048.0 246.0;0.0");
     QCOMPARE(QByteArray::fromStdString(peer.read(firstTick.size(), 3s)), firstTick);
     const QByteArray secondTick = line("1048.0 236.0;0.0");
     QCOMPARE(QByteArray::fromStdString(peer.read(secondTick.size(), 3s)), secondTick);
 
-    click(window, 228, 95); // stop
-    click(window, 147, 95); // gun
+    clickInWindow(window, 228, 95); // stop
+    clickInWindow(window, 147, 95); // gun
     // A drive tick may still have come between the second one and the stop.
     QByteArray shellTick = QByteArray::fromStdString(peer.readLine(2500ms));
     if (shellTick.startsWith("10"))
@@ -160,7 +138,7 @@ void RealWindowTest::reportsToTheServerAndEndsWhenClosed()
     QVERIFY2(QRegularExpression(fromTheTank).match(QString::fromLatin1(shellTick)).hasMatch(),
              shellTick.constData());
 
-    run("wmctrl", {"-i", "-c", window}); // the window manager's close box
+    runXTool("wmctrl", {"-i", "-c", window}); // the window manager's close box
     QVERIFY(client.waitForFinished(10000));
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 0);
@@ -169,19 +147,15 @@ void RealWindowTest::reportsToTheServerAndEndsWhenClosed()
 
 void RealWindowTest::fieldStopsAsByCtrlCWhenItsWindowIsClosed()
 {
-    ServerProcess field(TANK_FIELD_PATH, {}, [](QProcess &process) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("QT_QPA_PLATFORM");
-        process.setProcessEnvironment(environment);
-    });
+    ServerProcess field(TANK_FIELD_PATH);
     QVERIFY(field.port() != 0);
     const QString window = QString::fromLatin1(
-        run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "tank-field"})
+        runXTool("xdotool", {"search", "--sync", "--onlyvisible", "--class", "tank-field"})
             .split('\n')
             .value(0));
     QVERIFY2(!window.isEmpty(), "no window of tank-field");
 
-    run("wmctrl", {"-i", "-c", window});
+    runXTool("wmctrl", {"-i", "-c", window});
     QVERIFY(field.process().waitForFinished(10000));
     QCOMPARE(field.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(field.process().exitCode(), 0);

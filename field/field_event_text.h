@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace field {
 
@@ -21,5 +22,9 @@ std::string notReportText(std::string_view peer, const tankserver::AssembledLine
 std::string hitText(const game::HitEvent &hit);
 std::string newRoundText();
 std::string windowClosedText();
+// Where the live page is served, each address after the other.
+std::string watchingText(const std::vector<std::string> &pageAddresses);
+// Why the page is not served, when the game is served without it.
+std::string pageNotServedText(std::string_view reason);
 
 } // namespace field

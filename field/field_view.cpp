@@ -5,6 +5,7 @@
 
 #include "field/field_scale.h"
 #include "field/field_scene.h"
+#include "field/tank_tint.h"
 
 #include <QPainter>
 #include <QPixmapCache>
@@ -14,12 +15,9 @@ namespace field {
 
 namespace {
 
-// The client's window background, so that the field looks like a client's.
-const QColor kFieldGrey(240, 240, 240);
-const QColor kSurround(200, 200, 200);
-const QColor kEdge(90, 90, 90);
-// In view pixels, whatever the scale.
-constexpr int kEdgeWidth = 2;
+const QColor kFieldGrey = qColor(kFieldGreyRgb);
+const QColor kSurround = qColor(kSurroundRgb);
+const QColor kEdge = qColor(kEdgeRgb);
 constexpr int kPictureCacheKiB = 96 * 1024;
 
 } // namespace

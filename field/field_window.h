@@ -4,10 +4,11 @@
 #pragma once
 
 #include "field/field_referee.h"
+#include "field/game_views.h"
+#include "field/join_info.h"
 
 #include <QMainWindow>
 #include <QString>
-#include <QTimer>
 #include <string_view>
 
 class QLabel;
@@ -18,32 +19,30 @@ namespace field {
 
 class FieldScene;
 class FieldView;
-class RefreshPacer;
+class GameRefresh;
 class ScoreboardModel;
 
-// "Tank Field": the field with every player's tank and shell, and beside it the scoreboard, the
-// "New round" button, the countdown of a timed round and a status line with the server's address
-// and the number of players. It shows what the referee's game holds, brought up to date at most
-// 30 times a second and only when something changed.
+// "Tank Field": the field with every player's tank and shell, and beside it how to join, the
+// scoreboard, the "New round" button, the countdown of a timed round and a status line with the
+// server's address and the number of players. It shows what the referee's game holds at each of
+// the game's refreshes.
 class FieldWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // `endpoint` is where the server listens, address:port.
-    FieldWindow(FieldReferee &referee, std::string_view endpoint);
-
-    // The game may have changed: shown at the next refresh.
-    void gameChanged();
+    FieldWindow(FieldReferee &referee, GameRefresh &refresh, std::string_view endpoint,
+                const JoinInfo &join);
 
 private:
-    QWidget *makeSidePanel();
+    QWidget *makeSidePanel(const JoinInfo &join);
     void newRoundClicked();
-    void refresh();
-    void showCountdown(game::GameState::Clock::time_point now);
-    void showStatus();
-    void scheduleTimedChange(game::GameState::Clock::time_point now);
+    void showGame(const GameViews &views);
+    void showCountdown(const std::optional<game::GameState::Clock::duration> &left);
+    void showStatus(std::size_t players);
 
     FieldReferee &referee_;
+    GameRefresh &refresh_;
     QString endpoint_;
     FieldScene *scene_;
     FieldView *view_;
@@ -52,12 +51,6 @@ private:
     QLabel *countdown_;
     QPushButton *newRound_;
     QLabel *status_;
-    RefreshPacer *pacer_;
-    // Fires when the game changes with time alone: a shell or a hit stops showing, a leaver goes,
-    // a round ends.
-    QTimer timedChange_;
-    // The seconds since each player's last line, and the countdown, change every second.
-    QTimer everySecond_;
 };
 
 } // namespace field

@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "field/field_event_text.h"
+#include "field/field_options.h"
 #include "field/field_referee.h"
 #include "field/field_window.h"
-#include "field/round_seconds_option.h"
+#include "field/game_refresh.h"
+#include "field/join_info.h"
 #include "field/server_notifiers.h"
 #include "link/open_files_limit.h"
 #include "server/event_text.h"
@@ -13,11 +15,14 @@
 #include "server/options.h"
 #include "server/output.h"
 #include "server/stop_signals.h"
+#include "web/live_server.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 #include <clocale>
 #include <exception>
+#include <memory>
+#include <system_error>
 
 namespace {
 
@@ -26,15 +31,12 @@ constexpr tankserver::ProgramHelp help{
     .about = R"(The game's shared screen and referee: a game server for the tank client with a
 window that shows every player's tank and shell where their reports put them,
 scores a hit when a shell meets another player's tank, and keeps the
-scoreboard. It serves the port as tank-server does and prints the same lines.
+scoreboard. It serves the port as tank-server does and prints the same lines,
+and serves a live page of the game that any browser on the network can watch.
 Closing its window stops it, as Ctrl-C does.
 )",
-    .ownUsage = " [--round-seconds N]",
-    .ownOptions = R"(  --round-seconds N
-               timed rounds of N seconds, 1 to 86400: at the end of each the
-               scores go back to zero, and the window counts down to it.
-               Without it, only the "New round" button resets the scores.
-)",
+    .ownUsage = field::kOptionsUsage,
+    .ownOptions = field::kOptionsHelp,
     .ownEvents = R"(  TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
                             cut line is noted so too
@@ -45,9 +47,35 @@ Closing its window stops it, as Ctrl-C does.
                             pixels
   TIME new round            every score back to zero, by "New round" or
                             at the end of a timed round
+  TIME watching at URL      where a browser shows the game live; one URL
+                            for each of this machine's LAN addresses
+  TIME page not served: REASON
+                            the default page port is taken: the game is
+                            served without the page
   TIME stopped by closing the window
 )",
 };
+
+// The page on the game's address, or nothing: without its default port the game goes on alone,
+// after saying so in `problem`.
+std::unique_ptr<web::LiveServer> servePage(const field::PageOptions &options,
+                                           const std::string &address, std::string &problem)
+{
+    if (!options.serve) {
+        return nullptr;
+    }
+    auto page = std::make_unique<web::LiveServer>(options.mostViewers);
+    try {
+        page->listen(address, options.port);
+    } catch (const std::exception &error) {
+        if (options.portNamed) {
+            throw;
+        }
+        problem = field::pageNotServedText(error.what());
+        return nullptr;
+    }
+    return page;
+}
 
 } // namespace
 
@@ -57,8 +85,8 @@ int main(int argc, char **argv)
 
     // One descriptor per client: as many clients as the system lets this user have.
     serverlink::raiseOpenFilesLimit();
-    std::optional<std::chrono::seconds> roundLength;
-    const ProgramOption own[] = {field::roundSecondsOption(roundLength)};
+    field::FieldOptions fieldOptions;
+    const std::vector<ProgramOption> own = field::programOptions(fieldOptions);
     const auto commandLine = readCommandLine(argc, argv, help, own);
     if (const int *status = std::get_if<int>(&commandLine)) {
         return *status;
@@ -67,22 +95,44 @@ int main(int argc, char **argv)
 
     try {
         const serverlink::Fd stopSignals = catchStopSignals();
-        field::FieldReferee referee(roundLength);
+        field::FieldReferee referee(fieldOptions.roundLength);
         field::ServerNotifiers notifiers(referee);
         // The port first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
 
-        QApplication application(argc, argv);
-        QApplication::setDesktopFileName(QStringLiteral("tank-field"));
+        // Without a window nothing needs a display: no widget, and no connection to one.
+        const std::unique_ptr<QCoreApplication> application =
+            fieldOptions.window ? std::make_unique<QApplication>(argc, argv)
+                                : std::make_unique<QCoreApplication>(argc, argv);
+        if (fieldOptions.window) {
+            QApplication::setDesktopFileName(QStringLiteral("tank-field"));
+        }
         // Qt takes the user's locale for the C library too; the terminal lines stay as
         // tank-server prints them.
         std::setlocale(LC_NUMERIC, "C");
         std::setlocale(LC_MESSAGES, "C");
 
-        field::FieldWindow window(referee, server.endpoint());
-        QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
-                         &field::FieldWindow::gameChanged);
+        field::GameRefresh refresh(referee);
+        QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
+                         &field::GameRefresh::request);
         notifiers.watch(server);
+
+        std::string pageProblem;
+        const std::unique_ptr<web::LiveServer> page =
+            servePage(fieldOptions.page, options.address, pageProblem);
+        const field::JoinInfo join = field::joinInfo(
+            options.address, field::portOf(server.endpoint()),
+            page ? std::optional(page->port()) : std::nullopt, field::machineAddresses());
+        if (page) {
+            page->setJoin(join);
+            QObject::connect(&refresh, &field::GameRefresh::refreshed, page.get(),
+                             &web::LiveServer::showGame);
+        }
+        std::unique_ptr<field::FieldWindow> window;
+        if (fieldOptions.window) {
+            window =
+                std::make_unique<field::FieldWindow>(referee, refresh, server.endpoint(), join);
+        }
 
         bool stoppedBySignal = false;
         QSocketNotifier stopNotifier(stopSignals.get(), QSocketNotifier::Read);
@@ -90,16 +140,24 @@ int main(int argc, char **argv)
             printEvent(stoppedText(readStopSignal(stopSignals.get())));
             stoppedBySignal = true;
             stopNotifier.setEnabled(false);
-            QApplication::quit();
+            QCoreApplication::quit();
         });
 
-        window.show();
-        // Qt starts its painting threads, which hold descriptors, at the first frame: drawn
-        // before the port is announced, so that the descriptors left to clients from then on
-        // are the ones they can have.
-        window.grab();
+        refresh.request();
+        if (window) {
+            window->show();
+            // Qt starts its painting threads, which hold descriptors, at the first frame: drawn
+            // before the port is announced, so that the descriptors left to clients from then on
+            // are the ones they can have.
+            window->grab();
+        }
         printEvent(listeningText(server.endpoint()));
-        QApplication::exec();
+        if (page) {
+            printEvent(field::watchingText(join.pageAddresses));
+        } else if (!pageProblem.empty()) {
+            printEvent(pageProblem);
+        }
+        QCoreApplication::exec();
         if (!stoppedBySignal) {
             printEvent(field::windowClosedText());
         }

@@ -4,6 +4,7 @@
 #include "field/tank_item.h"
 
 #include "field/display_text.h"
+#include "field/field_look.h"
 #include "field/field_scale.h"
 #include "field/tank_pictures.h"
 #include "game/shapes.h"
@@ -15,18 +16,7 @@ namespace field {
 
 namespace {
 
-// In field pixels, from the tank's centre: a turned 30 x 30 box reaches at most 21.2 from it.
-constexpr double kBoxReach = 21.3;
-constexpr double kHitRingRadius = 24;
-constexpr double kHitRingWidth = 3;
 constexpr double kReach = kHitRingRadius + kHitRingWidth;
-constexpr double kMarkerRadius = 6;
-constexpr double kLabelGap = 2;
-constexpr double kLabelSize = 12;
-constexpr double kLongestLabel = 60;
-
-// Beyond this x a label on the right would leave the field.
-constexpr double kLabelsTurnLeftAt = game::kFieldWidth - kLongestLabel - kBoxReach;
 
 } // namespace
 

@@ -3,6 +3,8 @@
 
 #include "field/field_referee.h"
 #include "field/field_window.h"
+#include "field/game_refresh.h"
+#include "field/join_info.h"
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
 #include "server/line_server.h"
@@ -58,11 +60,14 @@ struct ServedWindow {
         : referee(std::nullopt)
         , notifiers(referee)
         , server("127.0.0.1", 0, notifiers)
-        , window(referee, server.endpoint())
+        , refresh(referee)
+        , window(referee, refresh, server.endpoint(),
+                 field::joinInfo("127.0.0.1", field::portOf(server.endpoint()), std::nullopt, {}))
     {
-        QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
-                         &field::FieldWindow::gameChanged);
+        QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
+                         &field::GameRefresh::request);
         notifiers.watch(server);
+        refresh.request();
         window.show();
     }
 
@@ -76,6 +81,7 @@ struct ServedWindow {
     field::FieldReferee referee;
     field::ServerNotifiers notifiers;
     tankserver::LineServer server;
+    field::GameRefresh refresh;
     field::FieldWindow window;
 };
 

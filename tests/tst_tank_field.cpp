@@ -71,7 +71,7 @@ FieldPicture TankFieldTest::picture()
 
 void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
 {
-    ServerProcess field(TANK_FIELD_PATH);
+    ServerProcess field(TANK_FIELD_PATH, {"--no-web"});
     QVERIFY(field.port() != 0);
     window_ = shownWindowOf(field.pid());
     QVERIFY(window_ != 0);

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QWebSocket>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <system_error>
 
 namespace web {
@@ -23,6 +24,10 @@ using Status = QHttpServerResponder::StatusCode;
 constexpr const char *kSecurityPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
     "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+// What the system may hold for each viewer's socket beyond what the viewers hold; every socket
+// that the listener accepts takes it on.
+constexpr int kSystemSendBuffer = 64 * 1024;
 
 void addPageHeaders(QHttpServerResponse &response)
 {
@@ -45,6 +50,13 @@ QByteArray resource(const QString &path)
 bool asksForWebSocket(const QHttpServerRequest &request)
 {
     return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
+void answerBare(Status status, QHttpServerResponder &&responder)
+{
+    QHttpServerResponse response(status);
+    addPageHeaders(response);
+    response.write(std::move(responder));
 }
 
 } // namespace
@@ -77,7 +89,7 @@ void LiveServer::declareRoutes()
     http_.route(QStringLiteral("/live"), QHttpServerRequest::Method::Get,
                 [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                     if (!asksForWebSocket(request)) {
-                        responder.write(Status::UpgradeRequired);
+                        answerBare(Status::UpgradeRequired, std::move(responder));
                     }
                 });
 
@@ -86,9 +98,7 @@ void LiveServer::declareRoutes()
         return std::move(response);
     });
     http_.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
-        QHttpServerResponse notFound(Status::NotFound);
-        addPageHeaders(notFound);
-        notFound.write(std::move(responder));
+        answerBare(Status::NotFound, std::move(responder));
     });
 }
 
@@ -107,6 +117,8 @@ void LiveServer::listen(const std::string &address, std::uint16_t port)
         delete listener;
         throw std::runtime_error(what + ": " + reason);
     }
+    ::setsockopt(int(listener->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &kSystemSendBuffer,
+                 sizeof kSystemSendBuffer);
     listener_ = listener;
     http_.bind(listener_);
 }

@@ -14,6 +14,7 @@
 #include "server/line_server.h"
 #include "server/options.h"
 #include "server/output.h"
+#include "server/sockets.h"
 #include "server/stop_signals.h"
 #include "web/live_server.h"
 
@@ -22,6 +23,7 @@
 #include <clocale>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -56,25 +58,23 @@ Closing its window stops it, as Ctrl-C does.
 )",
 };
 
-// The page on the game's address, or nothing: without its default port the game goes on alone,
-// after saying so in `problem`.
-std::unique_ptr<web::LiveServer> servePage(const field::PageOptions &options,
-                                           const std::string &address, std::string &problem)
+// The page's port on the game's address, or none: without its default port the game goes on
+// alone, after saying so in `problem`.
+std::optional<tankserver::Listener> openPagePort(const field::PageOptions &options,
+                                                 const std::string &address, std::string &problem)
 {
     if (!options.serve) {
-        return nullptr;
+        return std::nullopt;
     }
-    auto page = std::make_unique<web::LiveServer>(options.mostViewers);
     try {
-        page->listen(address, options.port);
-    } catch (const std::exception &error) {
+        return web::openPagePort(address, options.port);
+    } catch (const std::system_error &error) {
         if (options.portNamed) {
             throw;
         }
         problem = field::pageNotServedText(error.what());
-        return nullptr;
+        return std::nullopt;
     }
-    return page;
 }
 
 } // namespace
@@ -97,8 +97,11 @@ int main(int argc, char **argv)
         const serverlink::Fd stopSignals = catchStopSignals();
         field::FieldReferee referee(fieldOptions.roundLength);
         field::ServerNotifiers notifiers(referee);
-        // The port first, so that one in use is told without a display.
+        // The ports first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
+        std::string pageProblem;
+        const std::optional<Listener> pagePort =
+            openPagePort(fieldOptions.page, options.address, pageProblem);
 
         // Without a window nothing needs a display: no widget, and no connection to one.
         const std::unique_ptr<QCoreApplication> application =
@@ -117,9 +120,10 @@ int main(int argc, char **argv)
                          &field::GameRefresh::request);
         notifiers.watch(server);
 
-        std::string pageProblem;
-        const std::unique_ptr<web::LiveServer> page =
-            servePage(fieldOptions.page, options.address, pageProblem);
+        std::unique_ptr<web::LiveServer> page;
+        if (pagePort) {
+            page = std::make_unique<web::LiveServer>(*pagePort, fieldOptions.page.mostViewers);
+        }
         const field::JoinInfo join = field::joinInfo(
             options.address, field::portOf(server.endpoint()),
             page ? std::optional(page->port()) : std::nullopt, field::machineAddresses());

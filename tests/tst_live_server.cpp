@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "loopback_server.h"
+#include "page_viewer.h"
+#include "server/sockets.h"
 #include "web/frame_json.h"
 #include "web/live_frames.h"
 #include "web/live_server.h"
@@ -48,36 +50,19 @@ field::JoinInfo servedJoin(std::uint16_t port)
 // The page's server in this process, on a loopback port of the system's choice.
 struct Served {
     explicit Served(int mostViewers = 64)
-        : server(mostViewers)
+        : listener(web::openPagePort("127.0.0.1", 0))
+        , server(listener, mostViewers)
     {
-        server.listen("127.0.0.1", 0);
         server.setJoin(servedJoin(server.port()));
     }
 
     QUrl url(const QString &path, const QString &scheme = "http") const
     {
-        return QUrl(QString("%1://127.0.0.1:%2%3").arg(scheme).arg(server.port()).arg(path));
+        return pageUrl(server.port(), path, scheme);
     }
 
+    tankserver::Listener listener;
     web::LiveServer server;
-};
-
-// A browser's WebSocket to the page, keeping every message it receives.
-struct Viewer {
-    explicit Viewer(const QUrl &url)
-    {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived,
-                         [this](const QString &message) { messages << message; });
-        socket.open(url);
-    }
-
-    QJsonObject message(qsizetype index) const
-    {
-        return QJsonDocument::fromJson(messages.value(index).toUtf8()).object();
-    }
-
-    QWebSocket socket;
-    QStringList messages;
 };
 
 // The text messages in what a WebSocket server sent, after its handshake's answer: the frames
@@ -193,8 +178,8 @@ void LiveServerTest::aViewerIsToldHowToJoinThenShownTheFieldAndEachChange()
 {
     Served served;
     served.server.showGame(crowd(2, 0));
-    Viewer viewer(served.url("/live", "ws"));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer.messages.size(), 2, kTimeoutMs);
+    PageViewer viewer(served.url("/live", "ws"));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.messages().size(), 2, kTimeoutMs);
 
     const QJsonObject join = viewer.message(0).value("hello").toObject().value("join").toObject();
     QCOMPARE(join.value("addresses").toArray(), QJsonArray{"127.0.0.1"});
@@ -207,11 +192,11 @@ void LiveServerTest::aViewerIsToldHowToJoinThenShownTheFieldAndEachChange()
     // A change is sent as it comes; a refresh that changed nothing sends nothing.
     served.server.showGame(crowd(2, 10));
     served.server.showGame(crowd(2, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer.messages.size(), 3, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.messages().size(), 3, kTimeoutMs);
     QCOMPARE(viewer.message(2).value("t").toArray().size(), 2);
     QVERIFY(!viewer.message(2).contains("full"));
     QTest::qWait(100);
-    QCOMPARE(viewer.messages.size(), 3);
+    QCOMPARE(viewer.messages().size(), 3);
 
     // Elsewhere there is no WebSocket.
     QWebSocket elsewhere;
@@ -223,22 +208,23 @@ void LiveServerTest::aViewerIsToldHowToJoinThenShownTheFieldAndEachChange()
 void LiveServerTest::aViewerBeyondTheMostIsTurnedAwayWithAReason()
 {
     Served served(1);
-    Viewer first(served.url("/live", "ws"));
-    QTRY_COMPARE_WITH_TIMEOUT(first.messages.size(), 2, kTimeoutMs);
+    PageViewer first(served.url("/live", "ws"));
+    QTRY_COMPARE_WITH_TIMEOUT(first.messages().size(), 2, kTimeoutMs);
 
-    Viewer second(served.url("/live", "ws"));
-    QSignalSpy closed(&second.socket, &QWebSocket::disconnected);
+    PageViewer second(served.url("/live", "ws"));
+    QSignalSpy closed(&second.socket(), &QWebSocket::disconnected);
     QVERIFY(closed.wait(kTimeoutMs));
-    QCOMPARE(second.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
-    QCOMPARE(second.socket.closeReason(), "This field already has its 1 viewers: try again later.");
-    QVERIFY(second.messages.isEmpty());
+    QCOMPARE(second.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    QCOMPARE(second.socket().closeReason(),
+             "This field already has its 1 viewers: try again later.");
+    QVERIFY(second.messages().isEmpty());
     QCOMPARE(served.server.viewerCount(), 1);
 
     // Once the first has gone, there is room again.
-    first.socket.close();
+    first.socket().close();
     QTRY_COMPARE_WITH_TIMEOUT(served.server.viewerCount(), 0, kTimeoutMs);
-    Viewer third(served.url("/live", "ws"));
-    QTRY_COMPARE_WITH_TIMEOUT(third.messages.size(), 2, kTimeoutMs);
+    PageViewer third(served.url("/live", "ws"));
+    QTRY_COMPARE_WITH_TIMEOUT(third.messages().size(), 2, kTimeoutMs);
 }
 
 void LiveServerTest::aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField()
@@ -247,8 +233,8 @@ void LiveServerTest::aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField()
     constexpr int kFrames = 400;
     Served served;
     served.server.showGame(crowd(kTanks, 0));
-    Viewer reading(served.url("/live", "ws"));
-    QTRY_COMPARE_WITH_TIMEOUT(reading.messages.size(), 2, kTimeoutMs);
+    PageViewer reading(served.url("/live", "ws"));
+    QTRY_COMPARE_WITH_TIMEOUT(reading.messages().size(), 2, kTimeoutMs);
     LoopbackServer::Peer stalled = stalledViewer(served.server.port());
     QVERIFY(stalled.isValid());
     QTRY_COMPARE_WITH_TIMEOUT(served.server.viewerCount(), 2, kTimeoutMs);
@@ -262,7 +248,7 @@ void LiveServerTest::aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField()
         QCoreApplication::processEvents();
     }
     // The reader keeps its pace: every change, none skipped.
-    QTRY_COMPARE_WITH_TIMEOUT(reading.messages.size(), 2 + kFrames, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(reading.messages().size(), 2 + kFrames, kTimeoutMs);
 
     // Now it reads all that was queued for it.
     std::string received;

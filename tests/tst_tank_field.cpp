@@ -3,10 +3,15 @@
 
 #include "field_picture.h"
 #include "loopback_server.h"
+#include "no_display.h"
+#include "page_viewer.h"
 #include "private_display.h"
 #include "server_process.h"
 #include "window_pixels.h"
 
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 #include <chrono>
 #include <optional>
@@ -42,7 +47,9 @@ class TankFieldTest : public QObject {
 private slots:
     void initTestCase();
     void showsTanksAndShellsWhereTheirReportsPutThem();
+    void portInUseIsOneLineAndStatus3WithoutADisplay_data();
     void portInUseIsOneLineAndStatus3WithoutADisplay();
+    void servesRefereesAndShowsThePageWithoutADisplay();
     void badRoundSecondsIsAUsageError_data();
     void badRoundSecondsIsAUsageError();
 
@@ -124,24 +131,81 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     QCOMPARE(field.events().constLast(), "stopped by SIGTERM");
 }
 
+void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("the game's port")
+        << QStringList{"--port", "PORT"} << "cannot listen on 127.0.0.1:PORT";
+    QTest::newRow("the page's port, named") << QStringList{"--port", "0", "--web-port", "PORT"}
+                                            << "cannot serve the page on 127.0.0.1:PORT";
+}
+
 void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+
     LoopbackServer occupant;
     const QString port = QString::number(occupant.port());
 
     QProcess field;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    field.setProcessEnvironment(environment);
-    field.start(TANK_FIELD_PATH, {"--port", port});
+    field.setProcessEnvironment(environmentWithoutDisplay());
+    field.start(TANK_FIELD_PATH, arguments.replaceInStrings("PORT", port));
     QVERIFY(field.waitForFinished(10000));
 
     QCOMPARE(field.exitStatus(), QProcess::NormalExit);
     QCOMPARE(field.exitCode(), 3);
     QCOMPARE(field.readAllStandardOutput(), QByteArray());
     QCOMPARE(QString::fromLatin1(field.readAllStandardError()),
-             "tank-field: cannot listen on 127.0.0.1:" + port + ": Address already in use\n");
+             "tank-field: " + error.replace("PORT", port) + ": Address already in use\n");
+}
+
+void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
+{
+    ServerProcess field(TANK_FIELD_PATH, {"--no-window", "--web-port", "0"}, [](QProcess &process) {
+        process.setProcessEnvironment(environmentWithoutDisplay());
+    });
+    QVERIFY(field.port() != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(field.events().size() >= 2, kShowTimeoutMs);
+    static const QRegularExpression watching(R"(^watching at http://127\.0\.0\.1:(\d+)/$)");
+    const QRegularExpressionMatch page = watching.match(field.events().value(1));
+    QVERIFY2(page.hasMatch(), qPrintable(field.events().join('\n')));
+    const quint16 pagePort = page.captured(1).toUShort();
+    // No platform of Qt's, so nothing that could open a window or talk to a display.
+    QFile maps(QString("/proc/%1/maps").arg(field.pid()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("/platforms/"));
+
+    // It referees: player 1 fires straight up at player 2's tank, and hits it.
+    LoopbackServer::Peer shooter = connectToLoopback(field.port());
+    LoopbackServer::Peer target = connectToLoopback(field.port());
+    target.send("20150.0 200.0;0.0\r\n");
+    shooter.send("10150.0 300.0;0.0\r\n");
+    QVERIFY(field.waitForEvents(R"(line "10150.0 300.0;0.0")", 1));
+    shooter.send("11150.0 270.0;0.0\r\n11150.0 240.0;0.0\r\n11150.0 210.0;0.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(field.events().filter(R"("1" hit )").size() == 1, kShowTimeoutMs);
+
+    // And a browser sees the page, and on it the game with the point scored.
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(pageUrl(pagePort, "/")));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(kShowTimeoutMs));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    PageViewer viewer(pageUrl(pagePort, "/live", "ws"));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.messages().size() >= 2, kShowTimeoutMs);
+    const QJsonObject frame = viewer.message(1);
+    QCOMPARE(frame.value("t").toArray().size(), 2);
+    const QJsonArray leader = frame.value("p").toArray().at(0).toArray();
+    QCOMPARE(frame.value("o").toArray().at(0).toArray().at(0), leader.at(0));
+    QCOMPARE(leader.at(1), "1");
+    QCOMPARE(leader.at(4), 1);
+
+    field.process().terminate();
+    QVERIFY(field.process().waitForFinished(10000));
+    QCOMPARE(field.process().exitCode(), 0);
+    QCOMPARE(field.events().constLast(), "stopped by SIGTERM");
 }
 
 void TankFieldTest::badRoundSecondsIsAUsageError_data()

@@ -4,6 +4,7 @@
 #include "web/live_server.h"
 
 #include "field/qr_code.h"
+#include "server/sockets.h"
 #include "web/hello_json.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace web {
 
@@ -25,7 +27,7 @@ constexpr const char *kSecurityPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
     "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-// What the system may hold for each viewer's socket beyond what the viewers hold; every socket
+// What the system may hold for each viewer's socket beyond what the viewers hold: every socket
 // that the listener accepts takes it on.
 constexpr int kSystemSendBuffer = 64 * 1024;
 
@@ -61,11 +63,31 @@ void answerBare(Status status, QHttpServerResponder &&responder)
 
 } // namespace
 
-LiveServer::LiveServer(int mostViewers, QObject *parent)
+tankserver::Listener openPagePort(const std::string &address, std::uint16_t port)
+{
+    try {
+        tankserver::Listener listener = tankserver::openListener(address, port);
+        ::setsockopt(listener.fd.get(), SOL_SOCKET, SO_SNDBUF, &kSystemSendBuffer,
+                     sizeof kSystemSendBuffer);
+        return listener;
+    } catch (const std::system_error &error) {
+        throw std::system_error(error.code(),
+                                "cannot serve the page on " + address + ':' + std::to_string(port));
+    }
+}
+
+LiveServer::LiveServer(const tankserver::Listener &listener, int mostViewers, QObject *parent)
     : QObject(parent)
     , tankSheet_(tankSheet())
     , viewers_(mostViewers, frames_)
+    , listener_(new QTcpServer(this))
 {
+    // A descriptor of its own, which it closes when it goes.
+    if (!listener_->setSocketDescriptor(::dup(listener.fd.get()))) {
+        throw std::runtime_error("cannot serve the page: " +
+                                 listener_->errorString().toStdString());
+    }
+    http_.bind(listener_);
     declareRoutes();
     connect(&http_, &QHttpServer::newWebSocketConnection, this, &LiveServer::takeViewers);
 }
@@ -102,30 +124,9 @@ void LiveServer::declareRoutes()
     });
 }
 
-void LiveServer::listen(const std::string &address, std::uint16_t port)
-{
-    auto *listener = new QTcpServer(this);
-    const QString where =
-        QString::fromStdString(address) + QLatin1Char(':') + QString::number(port);
-    if (!listener->listen(QHostAddress(QString::fromStdString(address)), port)) {
-        const std::string what = "cannot serve the page on " + where.toStdString();
-        if (listener->serverError() == QAbstractSocket::AddressInUseError) {
-            delete listener;
-            throw std::system_error(std::make_error_code(std::errc::address_in_use), what);
-        }
-        const std::string reason = listener->errorString().toStdString();
-        delete listener;
-        throw std::runtime_error(what + ": " + reason);
-    }
-    ::setsockopt(int(listener->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &kSystemSendBuffer,
-                 sizeof kSystemSendBuffer);
-    listener_ = listener;
-    http_.bind(listener_);
-}
-
 std::uint16_t LiveServer::port() const
 {
-    return listener_ ? listener_->serverPort() : 0;
+    return listener_->serverPort();
 }
 
 void LiveServer::setJoin(const field::JoinInfo &join)

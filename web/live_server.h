@@ -16,7 +16,16 @@
 
 class QTcpServer;
 
+namespace tankserver {
+struct Listener;
+}
+
 namespace web {
+
+// The page's port on a numeric IPv4 address (port 0 lets the system pick), opened before any
+// Qt application exists, so that a port that is taken is told without a display. Throws
+// std::system_error when it cannot be had: "cannot serve the page on A:P: REASON".
+tankserver::Listener openPagePort(const std::string &address, std::uint16_t port);
 
 // The live page of the game: its few files over HTTP, and the game to every viewer over a
 // WebSocket, a frame at each refresh of the game that changed what it shows. Any other path is
@@ -25,12 +34,9 @@ class LiveServer : public QObject {
     Q_OBJECT
 
 public:
-    explicit LiveServer(int mostViewers, QObject *parent = nullptr);
+    // Serves on a port that openPagePort opened.
+    LiveServer(const tankserver::Listener &listener, int mostViewers, QObject *parent = nullptr);
 
-    // On a numeric IPv4 address; port 0 lets the system pick. Throws std::system_error
-    // (std::errc::address_in_use) when the port is taken, std::runtime_error when listening fails
-    // otherwise.
-    void listen(const std::string &address, std::uint16_t port);
     std::uint16_t port() const;
     // How to join, as every viewer is told first.
     void setJoin(const field::JoinInfo &join);
@@ -46,7 +52,7 @@ private:
     LiveFrames frames_;
     Viewers viewers_;
     QHttpServer http_;
-    QTcpServer *listener_ = nullptr;
+    QTcpServer *listener_;
 };
 
 } // namespace web

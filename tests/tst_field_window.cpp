@@ -5,11 +5,13 @@
 #include "field/field_window.h"
 #include "field/game_refresh.h"
 #include "field/join_info.h"
+#include "field/qr_view.h"
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
 #include "server/line_server.h"
 
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryFile>
@@ -113,6 +115,7 @@ class FieldWindowTest : public QObject {
 
 private slots:
     void hitScoresAPointUntilANewRound();
+    void showsHowToJoinAndTheQrCodeOfThePage();
 };
 
 void FieldWindowTest::hitScoresAPointUntilANewRound()
@@ -156,6 +159,31 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "0", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "2", "Hits taken"), "0");
     QVERIFY(printed.lines().constLast().endsWith(" new round"));
+}
+
+void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
+{
+    field::FieldReferee referee(std::nullopt);
+    field::GameRefresh refresh(referee);
+    const std::vector<field::InterfaceAddress> lan{{"192.168.1.20", true, true, false},
+                                                   {"10.0.0.5", true, true, false}};
+    field::FieldWindow window(referee, refresh, "0.0.0.0:1234",
+                              field::joinInfo("0.0.0.0", 1234, 8080, lan));
+
+    const auto text = [&window](const char *name) {
+        const auto *label = window.findChild<QLabel *>(name);
+        return label ? label->text() : QString("<no %1>").arg(name);
+    };
+    QCOMPARE(text("joinAddress"), "Join at 192.168.1.20 or 10.0.0.5, port 1234");
+    QCOMPARE(text("pageAddress"),
+             "Watch in a browser: http://192.168.1.20:8080/ or http://10.0.0.5:8080/");
+    QVERIFY(window.findChild<field::QrView *>());
+
+    // Without the page, only how to join.
+    field::FieldWindow alone(referee, refresh, "0.0.0.0:1234",
+                             field::joinInfo("0.0.0.0", 1234, std::nullopt, lan));
+    QVERIFY(!alone.findChild<QLabel *>("pageAddress"));
+    QVERIFY(!alone.findChild<field::QrView *>());
 }
 
 int main(int argc, char **argv)

@@ -197,8 +197,13 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
     QTRY_VERIFY_WITH_TIMEOUT(viewer.messages().size() >= 2, kShowTimeoutMs);
     const QJsonObject frame = viewer.message(1);
     QCOMPARE(frame.value("t").toArray().size(), 2);
-    const QJsonArray leader = frame.value("p").toArray().at(0).toArray();
-    QCOMPARE(frame.value("o").toArray().at(0).toArray().at(0), leader.at(0));
+    // The scoreboard's first place is the shooter's, with the point.
+    const QJsonValue first = frame.value("o").toArray().at(0).toArray().at(1);
+    QJsonArray leader;
+    for (const QJsonValue &player : frame.value("p").toArray()) {
+        if (player.toArray().at(0) == first)
+            leader = player.toArray();
+    }
     QCOMPARE(leader.at(1), "1");
     QCOMPARE(leader.at(4), 1);
 

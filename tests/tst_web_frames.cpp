@@ -52,8 +52,7 @@ private slots:
     void thingsAreWhereTheWindowDrawsThem();
     void playerNumbersArriveAsTheTextTheWindowShows_data();
     void playerNumbersArriveAsTheTextTheWindowShows();
-    void ranksFollowTheScoreboardsOrder_data();
-    void ranksFollowTheScoreboardsOrder();
+    void hitsGoFromTheOldestAndComeAfterTheNewest();
 };
 
 void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
@@ -71,13 +70,18 @@ void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
     field::GameViews scored = twoPlayers();
     scored.scoreboard = {line(2, 2), line(1, 1)};
     QTest::newRow("a point changed the order")
-        << scored << R"({"o":[[2,1],[1,2]],"p":[[2,"2","2",2,2,0,1]]})";
+        << scored << R"({"o":[[0,2]],"p":[[2,"2","2",2,2,0,1]]})";
     field::GameViews left = twoPlayers();
     left.scoreboard[1].connected = false;
     left.tanks[1].connected = false;
     left.connectedCount = 1;
-    QTest::newRow("a player left")
-        << left << R"({"c":1,"o":[[1,1],[2,0]],"p":[[2,"2","2",2,0,0,0]]})";
+    QTest::newRow("a player left") << left << R"({"c":1,"p":[[2,"2","2",2,0,0,0]]})";
+    field::GameViews joined = twoPlayers();
+    joined.scoreboard.push_back(line(3, 0));
+    QTest::newRow("a player came") << joined << R"({"o":[[2,3]],"p":[[3,"3","3",3,0,0,1]]})";
+    field::GameViews round = twoPlayers();
+    round.scoreboard = {line(2, 0)};
+    QTest::newRow("a new round forgot a player") << round << R"({"px":[1]})";
     field::GameViews timed = twoPlayers();
     timed.roundTimeLeft = std::chrono::milliseconds(64500);
     QTest::newRow("the countdown") << timed << R"({"r":"Round ends in 1:05"})";
@@ -109,7 +113,7 @@ void WebFramesTest::aFullFrameHoldsEverything()
     QCOMPARE(full.value("t").toArray().size(), 2);
     QCOMPARE(full.value("s").toArray(), QJsonArray({QJsonArray{1, 53, 157.5, 0}}));
     QCOMPARE(full.value("p").toArray().size(), 2);
-    QCOMPARE(full.value("o").toArray().size(), 2);
+    QCOMPARE(full.value("o").toArray(), QJsonArray({QJsonArray{0, 1}, QJsonArray{1, 2}}));
     QCOMPARE(full.value("h").toArray(), QJsonArray());
     QCOMPARE(full.value("r"), "");
     QCOMPARE(full.value("c"), 2);
@@ -169,34 +173,27 @@ void WebFramesTest::playerNumbersArriveAsTheTextTheWindowShows()
     QCOMPARE(player.at(2).toString(), label);
 }
 
-void WebFramesTest::ranksFollowTheScoreboardsOrder_data()
+void WebFramesTest::hitsGoFromTheOldestAndComeAfterTheNewest()
 {
-    QTest::addColumn<QList<int>>("points");
-    // 0: has left.
-    QTest::addColumn<QList<bool>>("connected");
-    QTest::addColumn<QList<int>>("ranks");
+    const Clock::time_point now = Clock::now();
+    const auto hitAt = [now](int ms, double x) {
+        return game::HitEvent{
+            now + std::chrono::milliseconds(ms), 1, "1", "", 0, 2, "2", "", {x, 100}};
+    };
+    const auto hits = [](std::vector<game::HitEvent> events) {
+        field::GameViews views;
+        views.hits = std::move(events);
+        return views;
+    };
+    web::LiveFrames frames;
+    frames.next(hits({hitAt(0, 10)}));
 
-    QTest::newRow("ties share a rank")
-        << QList{3, 1, 1, 0} << QList{true, true, true, true} << QList{1, 2, 2, 4};
-    QTest::newRow("leavers have none and take none")
-        << QList{3, 2, 2, 1} << QList{false, true, true, false} << QList{0, 1, 1, 0};
-    QTest::newRow("a tie across a leaver")
-        << QList{2, 2, 2} << QList{true, false, true} << QList{1, 0, 1};
-}
-
-void WebFramesTest::ranksFollowTheScoreboardsOrder()
-{
-    QFETCH(QList<int>, points);
-    QFETCH(QList<bool>, connected);
-    QFETCH(QList<int>, ranks);
-
-    std::vector<game::ScoreLine> scoreboard;
-    for (qsizetype i = 0; i < points.size(); ++i)
-        scoreboard.push_back(line(game::ConnectionId(i + 1), points[i], connected[i]));
-    QList<int> ranked;
-    for (const web::Placing &placing : web::placingsOf(scoreboard))
-        ranked << placing.rank;
-    QCOMPARE(ranked, ranks);
+    QCOMPARE(frames.next(hits({hitAt(0, 10), hitAt(5, 20)})), R"({"h":[[20,100,0]]})");
+    QCOMPARE(frames.next(hits({hitAt(5, 20)})), R"({"hd":1})");
+    QCOMPARE(frames.next(hits({hitAt(9, 30)})), R"({"h":[[30,100,0]],"hd":1})");
+    // A new round: none stays, and the list starts again.
+    frames.next(hits({hitAt(9, 30), hitAt(12, 40)}));
+    QCOMPARE(frames.next(hits({hitAt(20, 50)})), R"({"h":[[50,100,0]],"hd":2})");
 }
 
 QTEST_GUILESS_MAIN(WebFramesTest)

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace web {
 
@@ -38,22 +39,71 @@ QJsonArray entry(game::ConnectionId id, const PlayerMark &player)
             player.connected ? 1 : 0};
 }
 
-QJsonArray placingsValue(const std::vector<Placing> &placings)
+QJsonArray hitsValue(std::vector<HitMark>::const_iterator first,
+                     std::vector<HitMark>::const_iterator last)
 {
     QJsonArray array;
-    for (const Placing &placing : placings) {
-        array.append(QJsonArray{idValue(placing.id), placing.rank});
+    for (auto hit = first; hit != last; ++hit) {
+        array.append(QJsonArray{hit->x, hit->y, hit->shooterColour});
     }
     return array;
 }
 
-QJsonArray hitsValue(const std::vector<HitMark> &hits)
+bool sameHit(const HitMark &a, const HitMark &b)
 {
-    QJsonArray array;
-    for (const HitMark &hit : hits) {
-        array.append(QJsonArray{hit.x, hit.y, hit.shooterColour});
+    return a.at == b.at && a.shooter == b.shooter && a.target == b.target;
+}
+
+// The moves that make `before`'s order `after`'s, once the players who are gone have left it: in
+// turn, each player that is not yet at its place goes there from wherever it was, or comes in.
+// A point scored moves one player up, one move.
+void putOrder(QJsonObject &frame, const std::vector<game::ConnectionId> &before,
+              const std::vector<game::ConnectionId> &after)
+{
+    std::vector<game::ConnectionId> order;
+    std::copy_if(before.begin(), before.end(), std::back_inserter(order),
+                 [&after](game::ConnectionId id) {
+                     return std::find(after.begin(), after.end(), id) != after.end();
+                 });
+    QJsonArray moves;
+    for (std::size_t place = 0; place < after.size(); ++place) {
+        if (place < order.size() && order[place] == after[place]) {
+            continue;
+        }
+        order.erase(std::remove(order.begin(), order.end(), after[place]), order.end());
+        order.insert(order.begin() + std::ptrdiff_t(place), after[place]);
+        moves.append(QJsonArray{qint64(place), idValue(after[place])});
     }
-    return array;
+    if (!moves.isEmpty()) {
+        frame.insert(QStringLiteral("o"), moves);
+    }
+}
+
+// Hits only go from the oldest and come after the newest: how many of `before`'s went, and
+// those of `after` that came.
+void putHits(QJsonObject &frame, const std::vector<HitMark> &before,
+             const std::vector<HitMark> &after)
+{
+    std::size_t gone = before.size();
+    if (!after.empty()) {
+        gone = std::size_t(
+            std::find_if(before.begin(), before.end(),
+                         [&](const HitMark &hit) { return sameHit(hit, after.front()); }) -
+            before.begin());
+    }
+    // What stayed is as it was; were it not, every hit is told again.
+    const std::size_t stayed = before.size() - gone;
+    if (stayed > after.size() ||
+        !std::equal(before.begin() + std::ptrdiff_t(gone), before.end(), after.begin())) {
+        gone = before.size();
+    }
+    const auto came = after.begin() + std::ptrdiff_t(before.size() - gone);
+    if (gone > 0) {
+        frame.insert(QStringLiteral("hd"), qint64(gone));
+    }
+    if (came != after.end()) {
+        frame.insert(QStringLiteral("h"), hitsValue(came, after.end()));
+    }
 }
 
 // The things of `after` that are new or differ from `before` under `key`, and under
@@ -98,13 +148,13 @@ QString fullFrame(const Snapshot &snapshot)
     putChanges(frame, QStringLiteral("s"), {}, snapshot.shells);
     putChanges(frame, QStringLiteral("p"), {}, snapshot.players);
     // Every key, so that the page drops what it had under each.
-    for (const char *key : {"t", "s", "p"}) {
+    for (const char *key : {"t", "s", "p", "o"}) {
         if (!frame.contains(QLatin1String(key))) {
             frame.insert(QLatin1String(key), QJsonArray());
         }
     }
-    frame.insert(QStringLiteral("o"), placingsValue(snapshot.placings));
-    frame.insert(QStringLiteral("h"), hitsValue(snapshot.hits));
+    putOrder(frame, {}, snapshot.order);
+    frame.insert(QStringLiteral("h"), hitsValue(snapshot.hits.begin(), snapshot.hits.end()));
     frame.insert(QStringLiteral("r"), snapshot.countdown);
     frame.insert(QStringLiteral("c"), snapshot.connectedCount);
     return text(frame);
@@ -116,12 +166,8 @@ QString changeFrame(const Snapshot &before, const Snapshot &after)
     putChanges(frame, QStringLiteral("t"), before.tanks, after.tanks);
     putChanges(frame, QStringLiteral("s"), before.shells, after.shells);
     putChanges(frame, QStringLiteral("p"), before.players, after.players);
-    if (after.placings != before.placings) {
-        frame.insert(QStringLiteral("o"), placingsValue(after.placings));
-    }
-    if (after.hits != before.hits) {
-        frame.insert(QStringLiteral("h"), hitsValue(after.hits));
-    }
+    putOrder(frame, before.order, after.order);
+    putHits(frame, before.hits, after.hits);
     if (after.countdown != before.countdown) {
         frame.insert(QStringLiteral("r"), after.countdown);
     }

@@ -17,8 +17,10 @@ namespace web {
 //   "s":  shells that came or moved, [id, x, y, angle]; "sx": ids of shells gone
 //   "p":  players who came or changed, [id, name, label, colour, points, hits taken, connected];
 //         "px": ids of players gone
-//   "o":  the whole scoreboard order, [id, rank] each (rank 0: has left)
-//   "h":  every recent hit, [x, y, shooter's colour]
+//   "o":  the scoreboard's order, as moves [place, id] to make in turn: the player goes to that
+//         place (from the top, 0 first), from wherever it was; players gone leave it
+//   "h":  hits that came, [x, y, shooter's colour], oldest first; "hd": how many of the oldest
+//         hits went, before those came
 //   "r":  the countdown's text, "" without timed rounds
 //   "c":  the number of connected players
 //

@@ -44,28 +44,6 @@ PlayerMark playerMark(const game::ScoreLine &line)
 
 } // namespace
 
-std::vector<Placing> placingsOf(const std::vector<game::ScoreLine> &scoreboard)
-{
-    std::vector<Placing> placings;
-    placings.reserve(scoreboard.size());
-    int connectedBefore = 0;
-    int rank = 0;
-    std::optional<int> rankedPoints;
-    for (const game::ScoreLine &line : scoreboard) {
-        if (!line.connected) {
-            placings.push_back({line.id, 0});
-            continue;
-        }
-        if (line.points != rankedPoints) {
-            rank = connectedBefore + 1;
-            rankedPoints = line.points;
-        }
-        placings.push_back({line.id, rank});
-        ++connectedBefore;
-    }
-    return placings;
-}
-
 Snapshot snapshotOf(const field::GameViews &views)
 {
     Snapshot snapshot;
@@ -77,10 +55,11 @@ Snapshot snapshotOf(const field::GameViews &views)
     }
     for (const game::ScoreLine &line : views.scoreboard) {
         snapshot.players.emplace(line.id, playerMark(line));
+        snapshot.order.push_back(line.id);
     }
-    snapshot.placings = placingsOf(views.scoreboard);
     for (const game::HitEvent &hit : views.hits) {
-        snapshot.hits.push_back({tenth(hit.where.x), tenth(hit.where.y), hit.shooterColour});
+        snapshot.hits.push_back({hit.at.time_since_epoch().count(), hit.shooter, hit.target,
+                                 tenth(hit.where.x), tenth(hit.where.y), hit.shooterColour});
     }
     if (views.roundTimeLeft) {
         snapshot.countdown = field::countdownText(*views.roundTimeLeft);

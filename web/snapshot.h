@@ -47,15 +47,11 @@ struct PlayerMark {
     bool operator==(const PlayerMark &) const = default;
 };
 
-// One line of the scoreboard, in its order; rank 0 for a player who has left.
-struct Placing {
-    game::ConnectionId id;
-    int rank;
-
-    bool operator==(const Placing &) const = default;
-};
-
 struct HitMark {
+    // Which hit it is: its time, shooter and target.
+    game::GameState::Clock::rep at;
+    game::ConnectionId shooter;
+    game::ConnectionId target;
     double x;
     double y;
     int shooterColour;
@@ -67,7 +63,9 @@ struct Snapshot {
     std::map<game::ConnectionId, TankMark> tanks;
     std::map<game::ConnectionId, ShellMark> shells;
     std::map<game::ConnectionId, PlayerMark> players;
-    std::vector<Placing> placings;
+    // The scoreboard's order.
+    std::vector<game::ConnectionId> order;
+    // Oldest first.
     std::vector<HitMark> hits;
     // Empty without timed rounds.
     QString countdown;
@@ -77,9 +75,4 @@ struct Snapshot {
 };
 
 Snapshot snapshotOf(const field::GameViews &views);
-
-// Down the scoreboard's order: players with equal points share a rank, and the next rank counts
-// every connected player before it (1, 1, 3); a player who has left has none.
-std::vector<Placing> placingsOf(const std::vector<game::ScoreLine> &scoreboard);
-
 } // namespace web

@@ -4,14 +4,18 @@
 // make bench-scale: tank-swarm against tank-server, tank-field and the floor of serving as many
 // sockets, each on a loopback port of its own choice, and one table of what each took.
 #include "machine.h"
+#include "page_watch.h"
 #include "private_display.h"
 #include "repaint_watcher.h"
+#include "server_process.h"
 #include "server_run.h"
 #include "table.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -30,6 +34,14 @@ constexpr double kFieldCpuAim = 0.25; // of one core
 constexpr double kMemoryAimMiB = 150;
 constexpr double kRepaintsAim = 30; // a second
 constexpr std::chrono::milliseconds kGapAim{200};
+
+// The live page: players (the swarm's and the bench's probe) and viewers that read every frame,
+// with tank-field serving without a window, so that what the page costs shows alone.
+constexpr int kPagePlayerCounts[] = {10, 100};
+constexpr int kViewers = 50;
+constexpr std::chrono::seconds kPageSeconds{20};
+constexpr std::chrono::milliseconds kLatencyAim{100};
+constexpr double kBytesAim = 10'000; // per viewer and second, at 100 players
 
 std::string percentOfACore(double share)
 {
@@ -97,6 +109,80 @@ void note(const std::string &what)
     std::fprintf(stderr, "tank-bench-scale: %s\n", what.c_str());
 }
 
+struct PageRun {
+    ServerRun field;
+    benchscale::PageWatch page;
+};
+
+quint16 pagePortOf(ServerProcess &server)
+{
+    static const QRegularExpression watching(R"(^watching at http://127\.0\.0\.1:(\d+)/$)");
+    for (const QString &event : server.events()) {
+        if (const QRegularExpressionMatch match = watching.match(event); match.hasMatch())
+            return match.captured(1).toUShort();
+    }
+    throw std::runtime_error("tank-field did not say where it serves the page");
+}
+
+// tank-field without a window, `players` players on it (the swarm's and the probe) and `viewers`
+// viewers of its page.
+PageRun runWatched(int players, int viewers)
+{
+    PageRun run;
+    run.field = benchscale::runAgainst(
+        TANK_FIELD_PATH, players - 1, kPageSeconds, nullptr, {"--no-window", "--web-port", "0"},
+        [&](ServerProcess &server, std::chrono::steady_clock::time_point start) {
+            run.page = benchscale::watchPage(server.port(), pagePortOf(server), viewers, start,
+                                             kPageSeconds);
+        });
+    return run;
+}
+
+std::chrono::microseconds percentile(std::vector<std::chrono::microseconds> values, double share)
+{
+    if (values.empty())
+        throw std::runtime_error("no frame of the probe's reached a viewer");
+    const auto at = values.begin() + std::ptrdiff_t(share * double(values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+std::string kBps(double bytes)
+{
+    return bench::fixed(bytes / 1000, 2) + " kB/s";
+}
+
+std::string ms(std::chrono::microseconds time)
+{
+    return bench::fixed(double(time.count()) / 1000, 1) + " ms";
+}
+
+std::vector<bench::Row> pageRows(const std::vector<PageRun> &watched, const ServerRun &unwatched)
+{
+    std::vector<bench::Row> rows;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        const PageRun &run = watched[i];
+        const std::string prefix = std::to_string(kPagePlayerCounts[i]) + " players, " +
+                                   std::to_string(kViewers) + " viewers: ";
+        const auto p99 = percentile(run.page.latencies, 0.99);
+        rows.push_back({prefix + "report to the viewers' frame, p99", ms(p99),
+                        "median " + ms(percentile(run.page.latencies, 0.5)) + ", " +
+                            std::to_string(run.page.latencies.size()) + " frames",
+                        atMost(p99 <= kLatencyAim, milliseconds(kLatencyAim))});
+        rows.push_back({prefix + "page bytes per viewer", kBps(run.page.bytesPerViewerPerSecond),
+                        "",
+                        atMost(run.page.bytesPerViewerPerSecond <= kBytesAim, kBps(kBytesAim))});
+    }
+    const ServerRun &busiest = watched.back().field;
+    rows.push_back({std::to_string(kPagePlayerCounts[std::size(kPagePlayerCounts) - 1]) +
+                        " players, tank-field without a window: CPU with " +
+                        std::to_string(kViewers) + " viewers",
+                    percentOfACore(busiest.cpuShare),
+                    "no viewers: " + percentOfACore(unwatched.cpuShare),
+                    bench::fixed(busiest.cpuShare / unwatched.cpuShare, 2) + "x (no aim)"});
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,10 +206,22 @@ int main(int argc, char **argv)
                 rows.push_back(row);
             benchscale::RepaintWatcher repaints;
             const ServerRun field =
-                benchscale::runAgainst(TANK_FIELD_PATH, clients, kSeconds, &repaints);
+                benchscale::runAgainst(TANK_FIELD_PATH, clients, kSeconds, &repaints, {"--no-web"});
             for (const bench::Row &row : serverRows(clients, "tank-field", field, floor))
                 rows.push_back(row);
         }
+
+        std::vector<PageRun> watched;
+        for (const int players : kPagePlayerCounts) {
+            note(std::to_string(players) + " players and " + std::to_string(kViewers) +
+                 " viewers of the page for " + std::to_string(kPageSeconds.count()) + " s");
+            watched.push_back(runWatched(players, kViewers));
+        }
+        note("the same without viewers");
+        const ServerRun unwatched =
+            runWatched(kPagePlayerCounts[std::size(kPagePlayerCounts) - 1], 0).field;
+        for (const bench::Row &row : pageRows(watched, unwatched))
+            rows.push_back(row);
 
         std::printf("\nThe servers at scale, %s, %d cores (%s), load average %s at the start\n\n",
                     date.toStdString().c_str(), QThread::idealThreadCount(),
@@ -134,10 +232,16 @@ int main(int argc, char **argv)
             "loopback. Floor: one poll() loop that reads and discards the same traffic. CPU: the\n"
             "server's user and system time over the time the swarm played. Repaints: the X\n"
             "Damage events of tank-field's window on the bench's own Xvfb, from %lld s after\n"
-            "the start to %lld s before the end.\n",
+            "the start to %lld s before the end.\n"
+            "The page: tank-field without a window, for %lld s, its players tank-swarm's and the\n"
+            "bench's probe, which moves its tank five times a second; its viewers are WebSocket\n"
+            "clients in the bench that read every frame. Report to frame: from the probe's line,\n"
+            "sent over loopback, to the frame with its move at each viewer. Bytes: the frames\n"
+            "with their WebSocket framing, over the same steady part of the run.\n",
             static_cast<long long>(kSeconds.count()),
             static_cast<long long>(benchscale::kSteadyFrom.count()),
-            static_cast<long long>(benchscale::kSteadyUntilEnd.count()));
+            static_cast<long long>(benchscale::kSteadyUntilEnd.count()),
+            static_cast<long long>(kPageSeconds.count()));
     } catch (const std::exception &error) {
         note(error.what());
         return 1;

@@ -151,6 +151,10 @@ class Page:
         return [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")]
                 for row in self.driver.find_elements(By.CSS_SELECTOR, "#scoreboard tbody tr")]
 
+    def scores(self):
+        """Each row's rank, player number, points and hits taken, from the top."""
+        return [row[:1] + row[2:] for row in self.scoreboard()]
+
     def status(self):
         status = self.driver.find_element(By.ID, "status")
         return status.text if status.is_displayed() else ""
@@ -177,11 +181,10 @@ def run(program, keep_screenshot):
         driver.get(address)
         page = Page(driver)
 
-        check("the page shows both players on its scoreboard, the markup as text")
+        check("the page shows both players on its scoreboard, tied, the markup as text")
         wait_until("two rows on the scoreboard", lambda: len(page.scoreboard()) == 2)
-        names = sorted(row[2] for row in page.scoreboard())
-        if names != ["1", "<b>x</b>"]:
-            raise CheckFailed(f"the scoreboard names {names}")
+        if page.scores() != [["1", "1", "0", "0"], ["1", "<b>x</b>", "0", "0"]]:
+            raise CheckFailed(f"the scoreboard shows {page.scores()}")
         if driver.find_elements(By.CSS_SELECTOR, "#scoreboard b, #join b"):
             raise CheckFailed("a player's number became markup")
 
@@ -208,9 +211,8 @@ def run(program, keep_screenshot):
         wait_until("the shooter's burst where the shell met the tank",
                    lambda: all(page.shows((px - 1, py - 1, 2, 2), BLUE, 1) for px, py in ring)
                    and page.shows((x - 1, y - 1, 2, 2), WHITE, 1), timeout=5)
-        wait_until("the point and the hit taken on the scoreboard",
-                   lambda: sorted(row[2:] for row in page.scoreboard())
-                   == [["1", "1", "0"], ["<b>x</b>", "0", "1"]])
+        wait_until("the point and the hit taken on the scoreboard, in their order",
+                   lambda: page.scores() == [["1", "1", "1", "0"], ["2", "<b>x</b>", "0", "1"]])
         if keep_screenshot:
             driver.save_screenshot(keep_screenshot)
 

@@ -101,18 +101,26 @@ function apply(frame) {
     state.tanks.clear();
     state.shells.clear();
     state.players.clear();
+    state.order = [];
+    state.hits = [];
   }
   applyEach(state.tanks, frame.t, frame.tx, ([, x, y, angle, flags]) => (
     { x, y, angle, onField: (flags & 1) !== 0, recentlyHit: (flags & 2) !== 0 }));
   applyEach(state.shells, frame.s, frame.sx, ([, x, y, angle]) => ({ x, y, angle }));
   applyEach(state.players, frame.p, frame.px, ([, name, label, colour, points, hits, connected]) => (
     { name, label, colour, points, hits, connected: connected === 1 }));
-  if (frame.o !== undefined) {
-    state.order = frame.o;
+  if (frame.px) {
+    state.order = state.order.filter((id) => state.players.has(id));
   }
-  if (frame.h !== undefined) {
-    state.hits = frame.h;
+  for (const [place, id] of frame.o ?? []) {
+    const was = state.order.indexOf(id);
+    if (was >= 0) {
+      state.order.splice(was, 1);
+    }
+    state.order.splice(place, 0, id);
   }
+  state.hits.splice(0, frame.hd ?? 0);
+  state.hits.push(...(frame.h ?? []));
   if (frame.r !== undefined) {
     state.countdown = frame.r;
   }
@@ -354,13 +362,38 @@ function cell(row, text) {
   return td;
 }
 
-function showScoreboard() {
-  const rows = [];
-  for (const [id, rank] of state.order) {
+// Down the scoreboard's order, as the game gives it: players with equal points share a rank,
+// and the next rank counts every connected player before it (1, 1, 3); one who has left has none.
+function ranks() {
+  const ranked = [];
+  let connectedBefore = 0;
+  let rank = 0;
+  let rankedPoints = null;
+  for (const id of state.order) {
     const player = state.players.get(id);
-    if (!player) {
+    if (!player || !player.connected) {
+      ranked.push(0);
       continue;
     }
+    if (player.points !== rankedPoints) {
+      rank = connectedBefore + 1;
+      rankedPoints = player.points;
+    }
+    ranked.push(rank);
+    ++connectedBefore;
+  }
+  return ranked;
+}
+
+function showScoreboard() {
+  const rows = [];
+  const ranked = ranks();
+  state.order.forEach((id, place) => {
+    const player = state.players.get(id);
+    if (!player) {
+      return;
+    }
+    const rank = ranked[place];
     const row = document.createElement('tr');
     if (!player.connected) {
       row.style.color = state.hello.colours.leaver;
@@ -374,7 +407,7 @@ function showScoreboard() {
     cell(row, String(player.points));
     cell(row, String(player.hits));
     rows.push(row);
-  }
+  });
   page.scoreboard.replaceChildren(...rows);
 }
 

@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         // The ports first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
         std::string pageProblem;
-        const std::optional<Listener> pagePort =
+        std::optional<Listener> pagePort =
             openPagePort(fieldOptions.page, options.address, pageProblem);
 
         // Without a window nothing needs a display: no widget, and no connection to one.
@@ -122,7 +122,8 @@ int main(int argc, char **argv)
 
         std::unique_ptr<web::LiveServer> page;
         if (pagePort) {
-            page = std::make_unique<web::LiveServer>(*pagePort, fieldOptions.page.mostViewers);
+            page = std::make_unique<web::LiveServer>(std::move(*pagePort),
+                                                     fieldOptions.page.mostViewers);
         }
         const field::JoinInfo join = field::joinInfo(
             options.address, field::portOf(server.endpoint()),

@@ -50,8 +50,7 @@ field::JoinInfo servedJoin(std::uint16_t port)
 // The page's server in this process, on a loopback port of the system's choice.
 struct Served {
     explicit Served(int mostViewers = 64)
-        : listener(web::openPagePort("127.0.0.1", 0))
-        , server(listener, mostViewers)
+        : server(web::openPagePort("127.0.0.1", 0), mostViewers)
     {
         server.setJoin(servedJoin(server.port()));
     }
@@ -61,7 +60,6 @@ struct Served {
         return pageUrl(server.port(), path, scheme);
     }
 
-    tankserver::Listener listener;
     web::LiveServer server;
 };
 

@@ -76,14 +76,16 @@ tankserver::Listener openPagePort(const std::string &address, std::uint16_t port
     }
 }
 
-LiveServer::LiveServer(const tankserver::Listener &listener, int mostViewers, QObject *parent)
+LiveServer::LiveServer(tankserver::Listener listener, int mostViewers, QObject *parent)
     : QObject(parent)
     , tankSheet_(tankSheet())
     , viewers_(mostViewers, frames_)
     , listener_(new QTcpServer(this))
 {
-    // A descriptor of its own, which it closes when it goes.
-    if (!listener_->setSocketDescriptor(::dup(listener.fd.get()))) {
+    // Qt's server closes the descriptor it has when it goes; ours goes now.
+    const bool taken = listener_->setSocketDescriptor(::dup(listener.fd.get()));
+    listener.fd.close();
+    if (!taken) {
         throw std::runtime_error("cannot serve the page: " +
                                  listener_->errorString().toStdString());
     }

@@ -34,8 +34,8 @@ class LiveServer : public QObject {
     Q_OBJECT
 
 public:
-    // Serves on a port that openPagePort opened.
-    LiveServer(const tankserver::Listener &listener, int mostViewers, QObject *parent = nullptr);
+    // Serves on a port that openPagePort opened, and takes it over.
+    LiveServer(tankserver::Listener listener, int mostViewers, QObject *parent = nullptr);
 
     std::uint16_t port() const;
     // How to join, as every viewer is told first.

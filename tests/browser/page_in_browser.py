@@ -144,8 +144,10 @@ class Page:
                     found += 1
         return found
 
-    def shows(self, box, colour, least=4):
-        return self.count(self.screenshot(), box, colour) >= least
+    def shows(self, *wanted):
+        """Whether one screenshot has, for each (box, colour, least), that many pixels of it."""
+        image = self.screenshot()
+        return all(self.count(image, box, colour) >= least for box, colour, least in wanted)
 
     def scoreboard(self):
         return [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")]
@@ -192,7 +194,7 @@ def run(program, keep_screenshot):
         shooter_tank = (150, 300, 30, 30)
         target_tank = (150, 200, 30, 30)
         wait_until("the blue tank and the orange one",
-                   lambda: page.shows(shooter_tank, BLUE, 20) and page.shows(target_tank, ORANGE, 20))
+                   lambda: page.shows((shooter_tank, BLUE, 20), (target_tank, ORANGE, 20)))
         image = page.screenshot()
         if page.count(image, (100, 100, 40, 40), BLUE) or page.count(image, (100, 100, 40, 40), ORANGE):
             raise CheckFailed("a player's colour where there is nothing")
@@ -200,17 +202,18 @@ def run(program, keep_screenshot):
         check("a shell shows in its player's colour")
         shooter.report("11150.0 270.0;0.0")
         # Its box's centre.
-        wait_until("the blue shell", lambda: page.shows((152, 273, 6, 9), BLUE, 8))
+        wait_until("the blue shell", lambda: page.shows(((152, 273, 6, 9), BLUE, 8)))
 
         check("a hit shows its burst on the page and its point on the scoreboard")
         shooter.report("11150.0 240.0;0.0", "11150.0 210.0;0.0")
         hit = field.wait_for(r'"1" hit .* "<b>x</b>" at ([\d.]+) ([\d.]+)$')
         x, y = float(hit.group(1)), float(hit.group(2))
-        # Between the burst's white core and its inner corners, the shooter's colour all round.
-        ring = [(x + dx, y + dy) for dx, dy in [(-7, 0), (7, 0), (0, -7), (0, 7)]]
+        # Between the burst's white core and its inner corners, the shooter's colour all round;
+        # it shows for a second.
+        burst = [((x + dx - 1, y + dy - 1, 2, 2), BLUE, 1)
+                 for dx, dy in [(-7, 0), (7, 0), (0, -7), (0, 7)]]
         wait_until("the shooter's burst where the shell met the tank",
-                   lambda: all(page.shows((px - 1, py - 1, 2, 2), BLUE, 1) for px, py in ring)
-                   and page.shows((x - 1, y - 1, 2, 2), WHITE, 1), timeout=5)
+                   lambda: page.shows(*burst, ((x - 1, y - 1, 2, 2), WHITE, 1)), timeout=5)
         wait_until("the point and the hit taken on the scoreboard, in their order",
                    lambda: page.scores() == [["1", "1", "1", "0"], ["2", "<b>x</b>", "0", "1"]])
         if keep_screenshot:
@@ -231,7 +234,7 @@ def run(program, keep_screenshot):
         comeback.report("1048.0 246.0;0.0")
         wait_until("the field again, with the new game's player",
                    lambda: [row[2] for row in page.scoreboard()] == ["1"]
-                   and page.shows((48, 246, 30, 30), BLUE, 20))
+                   and page.shows(((48, 246, 30, 30), BLUE, 20)))
         if not driver.execute_script("return window.notReloaded === true;"):
             raise CheckFailed("the page was loaded again")
 

@@ -65,10 +65,9 @@ double numbersPerSecond(const std::vector<Number> &numbers, int repeats, Format 
     std::size_t length = 0;
     QElapsedTimer clock;
     clock.start();
-    for (int repeat = 0; repeat < repeats; ++repeat) {
+    for (int repeat = 0; repeat < repeats; ++repeat)
         for (const Number &number : numbers)
             length += format(number);
-    }
     keptLength = length;
     return double(numbers.size()) * repeats * 1000 / milliseconds(clock.nsecsElapsed());
 }
@@ -157,10 +156,9 @@ Row oneReportRow(const std::vector<Position> &positions)
 std::vector<Row> reportRows()
 {
     std::vector<Number> strided;
-    for (std::uint64_t bits = 0; bits <= UINT32_MAX; bits += kBitPatternStride) {
+    for (std::uint64_t bits = 0; bits <= UINT32_MAX; bits += kBitPatternStride)
         if (const auto value = std::bit_cast<float>(std::uint32_t(bits)); std::isfinite(value))
             strided.push_back({value, 6});
-    }
     // X and Y with the report's 6 digits, the angle with its 5.
     const std::vector<Position> positions = typicalPositions();
     std::vector<Number> typical;

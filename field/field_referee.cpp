@@ -39,14 +39,12 @@ void FieldReferee::lineReceived(tankserver::ClientId id, std::string_view peer,
                                 const tankserver::AssembledLine &line)
 {
     const game::LineOutcome outcome = game_.lineReceived(id, line, advance());
-    if (outcome.isReport) {
+    if (outcome.isReport)
         printer_.lineReceived(id, peer, line);
-    } else {
+    else
         tankserver::printEvent(notReportText(peer, line));
-    }
-    if (outcome.hit) {
+    if (outcome.hit)
         tankserver::printEvent(hitText(*outcome.hit));
-    }
 }
 
 void FieldReferee::clientDisconnected(tankserver::ClientId id, std::string_view peer,

@@ -27,15 +27,13 @@ void showEach(Items &items, const std::vector<View> &views, KeyOf keyOf, Make ma
         const auto key = keyOf(view);
         const auto found = items.find(key);
         auto *item = found == items.end() ? make() : found->second;
-        if (found != items.end()) {
+        if (found != items.end())
             items.erase(found);
-        }
         item->show(view);
         shown.emplace(key, item);
     }
-    for (const auto &[key, gone] : items) {
+    for (const auto &[key, gone] : items)
         delete gone;
-    }
     items = std::move(shown);
 }
 

@@ -149,9 +149,8 @@ void FieldWindow::showCountdown(Clock::time_point now)
 {
     const std::optional<Clock::duration> left = referee_.game().roundTimeLeft(now);
     countdown_->setVisible(left.has_value());
-    if (left) {
+    if (left)
         countdown_->setText(countdownText(*left));
-    }
 }
 
 void FieldWindow::showStatus()

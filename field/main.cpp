@@ -60,9 +60,8 @@ int main(int argc, char **argv)
     std::optional<std::chrono::seconds> roundLength;
     const ProgramOption own[] = {field::roundSecondsOption(roundLength)};
     const auto commandLine = readCommandLine(argc, argv, help, own);
-    if (const int *status = std::get_if<int>(&commandLine)) {
+    if (const int *status = std::get_if<int>(&commandLine))
         return *status;
-    }
     const auto &options = std::get<Options>(commandLine);
 
     try {
@@ -100,9 +99,8 @@ int main(int argc, char **argv)
         window.grab();
         printEvent(listeningText(server.endpoint()));
         QApplication::exec();
-        if (!stoppedBySignal) {
+        if (!stoppedBySignal)
             printEvent(field::windowClosedText());
-        }
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }

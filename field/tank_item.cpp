@@ -52,9 +52,8 @@ void TankItem::show(const game::TankView &tank)
     }
     const Look look{elidedNumber_, tank.colour,      tank.pose.angle,           tank.connected,
                     tank.onField,  tank.recentlyHit, at.x() > kLabelsTurnLeftAt};
-    if (look == look_) {
+    if (look == look_)
         return;
-    }
     if (look.label != look_.label || look.onField != look_.onField ||
         look.labelOnTheLeft != look_.labelOnTheLeft) {
         prepareGeometryChange();

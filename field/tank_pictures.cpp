@@ -40,9 +40,8 @@ QColor playerColour(int colour)
 TankPictures::TankPictures()
 {
     const QImage picture(QStringLiteral(":/assets/tank.png"));
-    for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour) {
+    for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour)
         players_.push_back(tinted(picture, playerColour(colour)));
-    }
     leaver_ = tinted(picture, kLeaverGrey);
 }
 

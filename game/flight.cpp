@@ -55,9 +55,8 @@ Flight::Flight(const Pose &firstReport, TimePoint at)
 // read from them, are equal exactly.
 bool Flight::isContinuedBy(const Pose &report) const
 {
-    if (report.angle != shell_.angle) {
+    if (report.angle != shell_.angle)
         return false;
-    }
     const Point next = stepped(shell_.topLeft, shell_.angle, kShellStep);
     return isNextStep(shell_.topLeft.x, next.x, report.topLeft.x) &&
            isNextStep(shell_.topLeft.y, next.y, report.topLeft.y);

@@ -70,11 +70,10 @@ RoundedMagnitude roundMagnitude(std::uint32_t significand, int binaryExponent, i
     }
     UInt128 numerator = UInt128{significand} << std::max(binaryExponent, 0);
     UInt128 denominator = UInt128{1} << std::max(-binaryExponent, 0);
-    if (unitExponent < 0) {
+    if (unitExponent < 0)
         numerator *= 10;
-    } else {
+    else
         denominator *= kPowersOfTen[unitExponent];
-    }
     return {roundedQuotient(numerator, denominator), unitExponent};
 }
 
@@ -110,9 +109,8 @@ void appendReportNumber(std::u16string &text, float value, int precision)
 
     char16_t buffer[kMaxNumberLength];
     char16_t *out = buffer;
-    if (bits >> 31) {
+    if (bits >> 31)
         *out++ = u'-';
-    }
     if (rounded.unitExponent < 0) {
         out = writeDigits(out, rounded.units / 10);
         *out++ = separator;
@@ -127,9 +125,8 @@ void appendReportNumber(std::u16string &text, float value, int precision)
             rounded.units /= 10;
             ++rounded.unitExponent;
         }
-        while (rounded.units % 10 == 0) {
+        while (rounded.units % 10 == 0)
             rounded.units /= 10;
-        }
         char16_t digits[20];
         char16_t *const digitsEnd = writeDigits(digits, rounded.units);
         *out++ = digits[0];

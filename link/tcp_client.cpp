@@ -89,10 +89,9 @@ void TcpClient::connectSocket(const in_addr &address)
 
     // An interrupted connect goes on in the background: wait for its outcome.
     pollfd outcome{socket, POLLOUT, 0};
-    while (poll(&outcome, 1, -1) < 0) {
+    while (poll(&outcome, 1, -1) < 0)
         if (errno != EINTR)
             throwSocketError(errno);
-    }
     int error = 0;
     socklen_t size = sizeof error;
     if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) < 0)

@@ -21,9 +21,8 @@ void EventPrinter::lineReceived(ClientId, std::string_view peer, const Assembled
 void EventPrinter::clientDisconnected(ClientId, std::string_view peer, std::string_view unended,
                                       int error)
 {
-    if (!unended.empty()) {
+    if (!unended.empty())
         printEvent(partialText(peer, unended));
-    }
     printEvent(disconnectedText(peer, error));
 }
 

@@ -31,9 +31,8 @@ int main(int argc, char **argv)
     // One descriptor per client: as many clients as the system lets this user have.
     serverlink::raiseOpenFilesLimit();
     const auto commandLine = readCommandLine(argc, argv, help);
-    if (const int *status = std::get_if<int>(&commandLine)) {
+    if (const int *status = std::get_if<int>(&commandLine))
         return *status;
-    }
     const auto &options = std::get<Options>(commandLine);
 
     try {

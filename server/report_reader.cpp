@@ -44,22 +44,19 @@ bool isSeparator(char c, char separator)
 std::size_t digitsFrom(std::string_view text, std::size_t at)
 {
     std::size_t end = at;
-    while (end < text.size() && isDigit(text[end])) {
+    while (end < text.size() && isDigit(text[end]))
         ++end;
-    }
     return end - at;
 }
 
 bool isExponent(std::string_view digits, int precision)
 {
-    if (digits.empty() || digits.size() > 2 || digits[0] == '0') {
+    if (digits.empty() || digits.size() > 2 || digits[0] == '0')
         return false;
-    }
     int exponent = 0;
     for (const char digit : digits) {
-        if (!isDigit(digit)) {
+        if (!isDigit(digit))
             return false;
-        }
         exponent = exponent * 10 + (digit - '0');
     }
     return exponent >= precision && exponent <= kLargestExponent;
@@ -69,19 +66,16 @@ bool isExponent(std::string_view digits, int precision)
 // the one the text uses, if it uses one.
 std::optional<double> readNumber(std::string_view text, int precision, char &separator)
 {
-    if (text.size() < kShortestNumber || text.size() > longestNumber(precision)) {
+    if (text.size() < kShortestNumber || text.size() > longestNumber(precision))
         return std::nullopt;
-    }
     const bool negative = text[0] == '-';
     std::size_t at = negative ? 1 : 0;
     const std::size_t integerDigits = digitsFrom(text, at);
-    if (integerDigits == 0) {
+    if (integerDigits == 0)
         return std::nullopt;
-    }
     const bool startsWithZero = text[at] == '0';
-    if (startsWithZero && integerDigits > 1) {
+    if (startsWithZero && integerDigits > 1)
         return std::nullopt;
-    }
     at += integerDigits;
 
     char used = '\0';
@@ -100,33 +94,28 @@ std::optional<double> readNumber(std::string_view text, int precision, char &sep
                                integerDigits <= significantDigits &&
                                (integerDigits < significantDigits || tenths == '0') &&
                                !(negative && startsWithZero && tenths == '0');
-        if (!plainForm) {
+        if (!plainForm)
             return std::nullopt;
-        }
     } else {
         // One digit before the separator, and no trailing zeros after it.
         const bool wellFormedMantissa =
             integerDigits == 1 && !startsWithZero &&
             (used == '\0' ||
              (fractionDigits >= 1 && fractionDigits < significantDigits && text[at - 1] != '0'));
-        if (!wellFormedMantissa || text[at] != 'E' || !isExponent(text.substr(at + 1), precision)) {
+        if (!wellFormedMantissa || text[at] != 'E' || !isExponent(text.substr(at + 1), precision))
             return std::nullopt;
-        }
     }
 
     std::array<char, longestNumber(kCoordinatePrecision)> buffer;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i)
         buffer[i] = text[i] == used ? '.' : text[i];
-    }
     double value = 0;
     const std::from_chars_result parsed =
         std::from_chars(buffer.data(), buffer.data() + text.size(), value);
-    if (parsed.ec != std::errc{} || std::fabs(value) > std::numeric_limits<float>::max()) {
+    if (parsed.ec != std::errc{} || std::fabs(value) > std::numeric_limits<float>::max())
         return std::nullopt;
-    }
-    if (used != '\0') {
+    if (used != '\0')
         separator = used;
-    }
     return value;
 }
 
@@ -136,21 +125,18 @@ std::optional<ReadReport> readReport(std::string_view line,
                                      std::optional<std::string_view> knownPlayer)
 {
     const std::size_t semicolon = line.rfind(';');
-    if (semicolon == std::string_view::npos) {
+    if (semicolon == std::string_view::npos)
         return std::nullopt;
-    }
     const std::size_t space = line.rfind(' ', semicolon);
-    if (space == std::string_view::npos) {
+    if (space == std::string_view::npos)
         return std::nullopt;
-    }
     char separator = '\0';
     const std::optional<double> angle =
         readNumber(line.substr(semicolon + 1), kAnglePrecision, separator);
     const std::optional<double> y =
         readNumber(line.substr(space + 1, semicolon - space - 1), kCoordinatePrecision, separator);
-    if (!angle || !y) {
+    if (!angle || !y)
         return std::nullopt;
-    }
 
     struct Split {
         std::size_t kindAt;
@@ -163,33 +149,27 @@ std::optional<ReadReport> readReport(std::string_view line,
     for (std::size_t xLength = kShortestNumber;
          xLength <= kLongestCoordinate && xLength < head.size(); ++xLength) {
         const std::size_t kindAt = head.size() - xLength - 1;
-        if (head[kindAt] != '0' && head[kindAt] != '1') {
+        if (head[kindAt] != '0' && head[kindAt] != '1')
             continue;
-        }
         char xSeparator = separator;
         if (const std::optional<double> x =
-                readNumber(head.substr(kindAt + 1), kCoordinatePrecision, xSeparator)) {
+                readNumber(head.substr(kindAt + 1), kCoordinatePrecision, xSeparator))
             splits[splitCount++] = {kindAt, *x};
-        }
     }
-    if (splitCount == 0) {
+    if (splitCount == 0)
         return std::nullopt;
-    }
 
     const Split *chosen = nullptr;
     if (knownPlayer) {
-        for (std::size_t i = 0; i < splitCount && !chosen; ++i) {
-            if (head.substr(0, splits[i].kindAt) == *knownPlayer) {
+        for (std::size_t i = 0; i < splitCount && !chosen; ++i)
+            if (head.substr(0, splits[i].kindAt) == *knownPlayer)
                 chosen = &splits[i];
-            }
-        }
     }
     if (!chosen) {
         // Only the last split can have an empty player number.
         chosen = &splits[splitCount - 1];
-        if (splitCount > 1 && chosen->kindAt == 0) {
+        if (splitCount > 1 && chosen->kindAt == 0)
             --chosen;
-        }
     }
     return ReadReport{{std::string(head.substr(0, chosen->kindAt)),
                        head[chosen->kindAt] == '0' ? ReportKind::Tank : ReportKind::Shell,
@@ -200,9 +180,8 @@ std::optional<ReadReport> readReport(std::string_view line,
 std::optional<double> readReportNumber(std::string_view text, int precision, char separator)
 {
     if ((precision != kCoordinatePrecision && precision != kAnglePrecision) ||
-        !isSeparator(separator, '\0')) {
+        !isSeparator(separator, '\0'))
         return std::nullopt;
-    }
     return readNumber(text, precision, separator);
 }
 

@@ -41,14 +41,12 @@ Listener openListener(const std::string &address, std::uint16_t port)
     const int on = 1;
     if (!fd || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
         ::bind(fd.get(), reinterpret_cast<const sockaddr *>(&where), sizeof where) != 0 ||
-        ::listen(fd.get(), SOMAXCONN) != 0) {
+        ::listen(fd.get(), SOMAXCONN) != 0)
         fail();
-    }
 
     socklen_t length = sizeof where;
-    if (::getsockname(fd.get(), reinterpret_cast<sockaddr *>(&where), &length) != 0) {
+    if (::getsockname(fd.get(), reinterpret_cast<sockaddr *>(&where), &length) != 0)
         fail();
-    }
     return {std::move(fd), endpointText(where)};
 }
 

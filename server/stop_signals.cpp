@@ -26,9 +26,8 @@ void onStopSignal(int signal)
 
 void check(bool ok, const char *what)
 {
-    if (!ok) {
+    if (!ok)
         throw std::system_error(errno, std::generic_category(), what);
-    }
 }
 
 } // namespace
@@ -44,9 +43,8 @@ serverlink::Fd catchStopSignals()
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM})
         check(::sigaction(signal, &action, nullptr) == 0, "cannot catch SIGINT and SIGTERM");
-    }
     return readEnd;
 }
 

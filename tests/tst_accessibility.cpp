@@ -17,10 +17,9 @@ QAccessibleInterface *foundFromTheWindow(QAccessibleInterface *from, const QObje
 {
     if (from->object() == control)
         return from;
-    for (int i = 0; i < from->childCount(); ++i) {
+    for (int i = 0; i < from->childCount(); ++i)
         if (QAccessibleInterface *found = foundFromTheWindow(from->child(i), control))
             return found;
-    }
     return nullptr;
 }
 

@@ -32,10 +32,9 @@ const Piece kTankPieces[] = {
 QColor expectedTankPixel(int x, int y)
 {
     QColor colour = kWhite;
-    for (const Piece &piece : kTankPieces) {
+    for (const Piece &piece : kTankPieces)
         if (x >= piece.left && x <= piece.right && y >= piece.top && y <= piece.bottom)
             colour = piece.colour;
-    }
     return colour;
 }
 
@@ -71,10 +70,9 @@ void ControlsTest::tankPictureIsTheRectangleDrawing()
 
     QCOMPARE(picture.size(), QSize(90, 89));
     for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < picture.width(); ++x)
             if (picture.pixelColor(x, y) != expectedTankPixel(x, y))
                 QFAIL(qPrintable(QString("pixel (%1, %2) differs").arg(x).arg(y)));
-        }
     }
 }
 

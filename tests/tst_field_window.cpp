@@ -91,10 +91,9 @@ QString scoreOf(const field::FieldWindow &window, const QString &player, const Q
     while (column < model->columnCount() &&
            model->headerData(column, Qt::Horizontal).toString() != header)
         ++column;
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (int row = 0; row < model->rowCount(); ++row)
         if (model->index(row, 0).data().toString() == player)
             return model->index(row, column).data().toString();
-    }
     return "<no line for " + player + ">";
 }
 

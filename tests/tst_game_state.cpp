@@ -157,9 +157,8 @@ void GameStateTest::shellShowsWhileFreshAndOnTheField()
     game.open(1);
     SimulatedClient client(u"1", {48, 256}, heading);
     client.fire();
-    for (int tick = 1; tick <= ticks; ++tick) {
+    for (int tick = 1; tick <= ticks; ++tick)
         game.send(1, client.flightTick(), tick);
-    }
 
     const std::vector<game::ShellView> shells = game.state.shells(game.at(ticks + age));
     QCOMPARE(shells.size(), shown ? 1u : 0u);
@@ -252,9 +251,8 @@ void GameStateTest::tankOffTheFieldIsMarkedOnTheNearestEdge()
     GameFixture game;
     game.open(1);
     SimulatedClient client(u"1", {40, 100}, heading);
-    for (int tick = 1; tick <= ticks; ++tick) {
+    for (int tick = 1; tick <= ticks; ++tick)
         game.send(1, client.drive(), tick);
-    }
 
     const game::TankView tank = *game.tank(1, ticks);
     QCOMPARE(tank.onField, onField);
@@ -268,13 +266,11 @@ void GameStateTest::coloursAreDistinctThenSharedEvenly()
 {
     GameFixture game;
     const int colours = int(game::kPlayerColours.size());
-    for (int id = 0; id < colours + 2; ++id) {
+    for (int id = 0; id < colours + 2; ++id)
         game.open(game::ConnectionId(id));
-    }
     std::vector<int> handedOut;
-    for (const game::ScoreLine &line : game.state.scoreboard(game.at(0))) {
+    for (const game::ScoreLine &line : game.state.scoreboard(game.at(0)))
         handedOut.push_back(line.colour);
-    }
     std::vector<int> expected(static_cast<std::size_t>(colours));
     std::iota(expected.begin(), expected.end(), 0);
     expected.push_back(0);

@@ -21,9 +21,8 @@ bool isOpen(int fd)
 std::pair<int, int> pipeEnds()
 {
     int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    if (::pipe2(ends, O_CLOEXEC) != 0)
         qFatal("cannot make a pipe");
-    }
     return {ends[0], ends[1]};
 }
 

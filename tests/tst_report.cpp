@@ -31,9 +31,8 @@ thread_local std::size_t allocationCount = 0;
 void *operator new(std::size_t size)
 {
     ++allocationCount;
-    if (void *memory = std::malloc(size == 0 ? 1 : size)) {
+    if (void *memory = std::malloc(size == 0 ? 1 : size))
         return memory;
-    }
     throw std::bad_alloc();
 }
 
@@ -63,9 +62,8 @@ std::optional<float> nearestFloat(const std::string &decimal)
     float value = 0;
     const std::from_chars_result parsed =
         std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
-    if (parsed.ec != std::errc{}) {
+    if (parsed.ec != std::errc{})
         return std::nullopt;
-    }
     return value;
 }
 
@@ -89,9 +87,8 @@ void addAroundHalfway(std::vector<float> &sample, std::int64_t units, int unitEx
     const std::string halfway =
         std::to_string((2 * units + 1) * 5) + "e" + std::to_string(unitExponent - 1);
     // Past the largest float there is nothing to add.
-    if (const std::optional<float> nearest = nearestFloat(halfway)) {
+    if (const std::optional<float> nearest = nearestFloat(halfway))
         addNeighbourhood(sample, *nearest, 4);
-    }
 }
 
 // Values all across the float range, and crowded where the form is easiest to get wrong: around
@@ -103,9 +100,8 @@ std::vector<float> comparisonSample()
     // An odd stride reaches every low significand bit and every exponent, subnormals included.
     for (std::uint64_t pattern = 0; pattern <= 0xFFFF'FFFF; pattern += 4099) {
         const auto bits = static_cast<std::uint32_t>(pattern);
-        if ((bits & ~kSignBit) <= kLargestFiniteBits) {
+        if ((bits & ~kSignBit) <= kLargestFiniteBits)
             sample.push_back(std::bit_cast<float>(bits));
-        }
     }
     // Denser where the game's coordinates and angles are: 0.05 up to 4096.
     for (std::uint32_t bits = std::bit_cast<std::uint32_t>(0.05f);
@@ -117,14 +113,12 @@ std::vector<float> comparisonSample()
     addNeighbourhood(sample, 0.0f, 1000);
     addNeighbourhood(sample, std::bit_cast<float>(0x0080'0000u), 500);
     addNeighbourhood(sample, std::bit_cast<float>(kLargestFiniteBits), 1000);
-    for (int exponent = -45; exponent <= 38; ++exponent) {
+    for (int exponent = -45; exponent <= 38; ++exponent)
         addNeighbourhood(sample, *nearestFloat("1e" + std::to_string(exponent)), 1000);
-    }
 
     // Every tenths halfway point up to 400, where the odd quarters are exact ties.
-    for (std::int64_t units = 0; units < 4000; ++units) {
+    for (std::int64_t units = 0; units < 4000; ++units)
         addAroundHalfway(sample, units, -1);
-    }
     // For each precision, the halfway points of every place its rounding can end on: the
     // carries into a new digit, the smallest unit counts, and a fixed pseudo-random spread.
     std::mt19937_64 random(20240613);
@@ -139,9 +133,8 @@ std::vector<float> comparisonSample()
                 addAroundHalfway(sample, fullCount - 1 - offset, unitExponent);
             }
             std::uniform_int_distribution<std::int64_t> anyCount(lowest, fullCount - 1);
-            for (int draw = 0; draw < 200; ++draw) {
+            for (int draw = 0; draw < 200; ++draw)
                 addAroundHalfway(sample, anyCount(random), unitExponent);
-            }
         }
     }
     return sample;
@@ -159,13 +152,11 @@ void compareUnderChangedConditions(const std::vector<float> &sample,
     for (const int precision : {5, 6}) {
         for (std::size_t start = 0; start < sample.size(); start += kBlockSize) {
             const std::size_t count = std::min(kBlockSize, sample.size() - start);
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < count; ++i)
                 usual[i] = serverlink::FormatReportNumber(sample[start + i], precision);
-            }
             change();
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < count; ++i)
                 changed[i] = serverlink::FormatReportNumber(sample[start + i], precision);
-            }
             restore();
             for (std::size_t i = 0; i < count; ++i) {
                 if (changed[i] != usual[i]) {
@@ -374,9 +365,8 @@ void ReportTest::agreesWithTheReference_data()
     QTest::newRow("X and Y") << 6 << u'.' << 1;
     QTest::newRow("angle") << 5 << u'.' << 1;
     QTest::newRow("X and Y, Arabic separator") << 6 << u'\u066B' << 4;
-    for (const int precision : {1, 2, 3, 4, 7, 8, 9}) {
+    for (const int precision : {1, 2, 3, 4, 7, 8, 9})
         QTest::addRow("precision %d", precision) << precision << u'.' << 8;
-    }
 }
 
 void ReportTest::agreesWithTheReference()

@@ -46,9 +46,8 @@ public:
     std::optional<tankserver::ReadReport> read(const QByteArray &line)
     {
         std::optional<tankserver::ReadReport> read = tankserver::readReport(view(line), player_);
-        if (read && read->certain) {
+        if (read && read->certain)
             player_ = read->report.player;
-        }
         return read;
     }
 
@@ -72,9 +71,8 @@ bool clientCanSend(const std::string &text, int precision, char separator)
     std::replace(decimal.begin(), decimal.end(), separator, '.');
     char *end = nullptr;
     const float nearest = std::strtof(decimal.c_str(), &end);
-    if (decimal.empty() || end != decimal.c_str() + decimal.size() || !std::isfinite(nearest)) {
+    if (decimal.empty() || end != decimal.c_str() + decimal.size() || !std::isfinite(nearest))
         return false;
-    }
     return onTheWire(serverlink::FormatReportNumber(nearest, precision)) == text;
 }
 
@@ -84,11 +82,9 @@ std::vector<std::string> allTexts(std::string_view alphabet, std::size_t length)
     std::vector<std::string> texts{""};
     for (std::size_t from = 0; texts.back().size() < length;) {
         const std::size_t to = texts.size();
-        for (std::size_t i = from; i < to; ++i) {
-            for (const char c : alphabet) {
+        for (std::size_t i = from; i < to; ++i)
+            for (const char c : alphabet)
                 texts.push_back(texts[i] + c);
-            }
-        }
         from = to;
     }
     return texts;
@@ -98,14 +94,12 @@ std::vector<std::string> allTexts(std::string_view alphabet, std::size_t length)
 void addEdits(std::vector<std::string> &texts, const std::string &text, std::string_view alphabet)
 {
     for (std::size_t at = 0; at <= text.size(); ++at) {
-        if (at < text.size()) {
+        if (at < text.size())
             texts.push_back(std::string(text).erase(at, 1));
-        }
         for (const char c : alphabet) {
             texts.push_back(std::string(text).insert(at, 1, c));
-            if (at < text.size()) {
+            if (at < text.size())
                 texts.push_back(std::string(text).replace(at, 1, 1, c));
-            }
         }
     }
 }
@@ -137,13 +131,12 @@ std::u16string randomPlayerNumber(std::mt19937 &random, bool digitsOnly)
 {
     std::u16string player(random() % 8, u'0');
     for (char16_t &unit : player) {
-        if (digitsOnly) {
+        if (digitsOnly)
             unit = static_cast<char16_t>(u'0' + random() % 10);
-        } else {
+        else
             do {
                 unit = static_cast<char16_t>(random() % 2 ? 0x20 + random() % 0x5F : random());
             } while (unit == u'\n' || unit == u'\r');
-        }
     }
     return player;
 }
@@ -264,9 +257,8 @@ void ReportReaderTest::readsReports()
     QFETCH(bool, certain);
 
     Connection connection;
-    for (const QByteArray &earlier : earlierLines) {
+    for (const QByteArray &earlier : earlierLines)
         QVERIFY(connection.read(earlier));
-    }
     const std::optional<tankserver::ReadReport> read = connection.read(line);
 
     QVERIFY(read);
@@ -440,12 +432,10 @@ void ReportReaderTest::acceptsExactlyWhatTheClientCanSend()
                               1.23456e6f,
                               std::numeric_limits<float>::max()};
     std::mt19937 random(2026);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 300; ++i)
         values.push_back(randomFloat(random));
-    }
-    for (const float value : values) {
+    for (const float value : values)
         addEdits(texts, onTheWire(serverlink::FormatReportNumber(value, precision)), editAlphabet);
-    }
 
     for (const std::string &text : texts) {
         const std::optional<double> read = tankserver::readReportNumber(text, precision, sent);

@@ -54,13 +54,11 @@ public:
         while (!deadline.hasExpired()) {
             while (process.canReadLine()) {
                 lines << QString::fromUtf8(process.readLine()).chopped(1);
-                if (lines.last().contains(text)) {
+                if (lines.last().contains(text))
                     return lines;
-                }
             }
-            if (process.state() == QProcess::NotRunning) {
+            if (process.state() == QProcess::NotRunning)
                 break;
-            }
             process.waitForReadyRead(int(deadline.remainingTime()));
         }
         return lines << "<no line with '" + text + "'>";

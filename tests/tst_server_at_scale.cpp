@@ -106,17 +106,17 @@ QString everyLineArrived(const QStringList &events, const std::vector<Swarm *> &
         if (!replayed)
             return peer + " sent lines of no client of a swarm";
     }
-    for (std::size_t i = 0; i < swarms.size(); ++i) {
+    for (std::size_t i = 0; i < swarms.size(); ++i)
         if (received[i] != swarms[i]->linesSent)
             return QString("%1 lines received, %2 sent").arg(received[i]).arg(swarms[i]->linesSent);
-    }
     return {};
 }
 
 int countOf(const QStringList &events, const QString &ending)
 {
-    return int(std::count_if(events.begin(), events.end(),
-                             [&ending](const QString &event) { return event.endsWith(ending); }));
+    return int(std::count_if(
+        events.begin(), events.end(),
+        [&ending](const QString &event) { return event.endsWith(ending); }));
 }
 
 bool waitForDescriptors(pid_t pid, const std::vector<int> &descriptors)

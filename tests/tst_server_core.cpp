@@ -49,17 +49,15 @@ public:
     // What one readiness brings, once the listener or the client's socket is readable.
     QStringList whenListenerReadable()
     {
-        if (!waitReadable(server.listenerFd())) {
+        if (!waitReadable(server.listenerFd()))
             return {"<listener not readable within 5 s>"};
-        }
         server.listenerReadable();
         return take();
     }
     QStringList whenReadable(ClientId id)
     {
-        if (!waitReadable(sockets_.at(id))) {
+        if (!waitReadable(sockets_.at(id)))
             return {"<client not readable within 5 s>"};
-        }
         server.clientReadable(id);
         return take();
     }

@@ -11,9 +11,8 @@ static QString parseOutcome(const QStringList &arguments,
                             std::span<const tankserver::ProgramOption> own = {})
 {
     std::vector<std::string> texts;
-    for (const QString &argument : arguments) {
+    for (const QString &argument : arguments)
         texts.push_back(argument.toStdString());
-    }
     const std::vector<std::string_view> args(texts.begin(), texts.end());
 
     const auto parsed = tankserver::parseOptions(args, own);
@@ -22,9 +21,8 @@ static QString parseOutcome(const QStringList &arguments,
             .arg(QString::fromStdString(options->address))
             .arg(options->port);
     }
-    if (const auto *error = std::get_if<tankserver::UsageError>(&parsed)) {
+    if (const auto *error = std::get_if<tankserver::UsageError>(&parsed))
         return "error: " + QString::fromStdString(error->message);
-    }
     return "help";
 }
 
@@ -104,9 +102,8 @@ void ServerOptionsTest::takesAProgramsOwnOption()
     QString rounds;
     const tankserver::ProgramOption own[] = {
         {"--rounds", [&rounds](std::string_view value) -> std::optional<std::string> {
-             if (value.find_first_not_of("0123456789") != value.npos) {
+             if (value.find_first_not_of("0123456789") != value.npos)
                  return "--rounds: not '" + std::string(value) + "'";
-             }
              rounds = QString::fromStdString(std::string(value));
              return std::nullopt;
          }}};

@@ -21,15 +21,13 @@ class Server {
 public:
     explicit Server(const std::function<void(QProcess &)> &setUp = {})
     {
-        if (setUp) {
+        if (setUp)
             setUp(process);
-        }
         process.start(TANK_SERVER_PATH, {"--port", "0"});
         static const QRegularExpression listening(R"(^listening on 127\.0\.0\.1:(\d+)$)");
         const QRegularExpressionMatch match = listening.match(next());
-        if (match.hasMatch()) {
+        if (match.hasMatch())
             port = match.captured(1).toUShort();
-        }
     }
     ~Server()
     {
@@ -44,12 +42,10 @@ public:
     {
         QDeadlineTimer deadline(waitMs);
         while (!process.canReadLine()) {
-            if (process.state() == QProcess::NotRunning) {
+            if (process.state() == QProcess::NotRunning)
                 return "<server ended>";
-            }
-            if (!process.waitForReadyRead(int(deadline.remainingTime())) && deadline.hasExpired()) {
+            if (!process.waitForReadyRead(int(deadline.remainingTime())) && deadline.hasExpired())
                 return "<no line within 5 s>";
-            }
         }
         return QString::fromLatin1(process.readLine()).chopped(1);
     }
@@ -201,13 +197,11 @@ void TankServerTest::printsWhatAClientSends()
     client.close();
 
     QStringList printed;
-    for (int i = 0; i <= events.size(); ++i) {
+    for (int i = 0; i <= events.size(); ++i)
         printed << server.next();
-    }
     QStringList expected;
-    for (const QString &event : events) {
+    for (const QString &event : events)
         expected << client.peer + ' ' + event;
-    }
     expected << client.peer + " disconnected";
     QCOMPARE(printed, expected);
 }
@@ -303,9 +297,8 @@ void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients()
     while (clients.size() < 16) {
         clients.push_back(std::make_unique<Client>(server.port));
         event = server.next();
-        if (event != clients.back()->peer + " connected") {
+        if (event != clients.back()->peer + " connected")
             break;
-        }
     }
     QCOMPARE(event, "accept failed: Too many open files");
     QVERIFY(clients.size() >= 2);
@@ -315,9 +308,8 @@ void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients()
     // that retried at once would print a flood of these.
     int acceptFailures = 1;
     const auto nextBesidesAcceptFailures = [&server, &event, &acceptFailures] {
-        while ((event = server.next()) == "accept failed: Too many open files") {
+        while ((event = server.next()) == "accept failed: Too many open files")
             ++acceptFailures;
-        }
         return event;
     };
 
@@ -380,9 +372,8 @@ void TankServerTest::raisesItsOpenFilesLimit()
 {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
-    if (limit.rlim_max <= 64) {
+    if (limit.rlim_max <= 64)
         QSKIP("the hard limit of open files leaves nothing to raise");
-    }
     Server server([](QProcess &process) {
         process.setChildProcessModifier([] {
             rlimit lowered{};

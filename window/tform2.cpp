@@ -135,9 +135,12 @@ void TForm2::describeControls()
 template <typename Sender, typename Signal>
 void TForm2::bind(Sender *sender, Signal signal, void (TForm2::*handler)())
 {
-    connect(sender, signal, this, [this, handler] {
-        controls::runReportingErrors(this, [this, handler] { (this->*handler)(); });
-    });
+    connect(
+        sender, signal, this,
+        [this, handler] {
+            controls::runReportingErrors(
+                this, [this, handler] { (this->*handler)(); });
+        });
 }
 
 void TForm2::bindEvents()

@@ -50,12 +50,11 @@ void waitUntilDrained(ServerProcess &server, const std::vector<int> &idleDescrip
 qulonglong linesReceived(ServerProcess &server)
 {
     qulonglong lines = 0;
-    for (const QString &event : server.events()) {
+    for (const QString &event : server.events())
         if (event.contains(" line \""))
             ++lines;
         else if (event.startsWith("lines received: "))
             lines = figureAfter(event, "lines received");
-    }
     return lines;
 }
 

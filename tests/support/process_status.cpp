@@ -22,10 +22,9 @@ std::string procPath(pid_t pid, const char *entry)
 long statusKiB(pid_t pid, const std::string &field)
 {
     std::ifstream status(procPath(pid, "status"));
-    for (std::string line; std::getline(status, line);) {
+    for (std::string line; std::getline(status, line);)
         if (line.starts_with(field + ':'))
             return std::stol(line.substr(field.size() + 1));
-    }
     return -1;
 }
 

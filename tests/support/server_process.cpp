@@ -73,10 +73,9 @@ bool ServerProcess::waitForEvents(const QString &ending, int count,
     QDeadlineTimer deadline(timeout);
     for (;;) {
         int seen = 0;
-        for (const QString &event : events()) {
+        for (const QString &event : events())
             if (event == ending || event.endsWith(' ' + ending))
                 ++seen;
-        }
         if (seen >= count)
             return true;
         if (deadline.hasExpired())

@@ -80,9 +80,8 @@ std::uint64_t checkChunk(std::uint64_t chunk, MismatchLog &log)
     for (std::uint64_t pattern = chunk * kChunkSize; pattern < (chunk + 1) * kChunkSize;
          ++pattern) {
         const auto bits = static_cast<std::uint32_t>(pattern);
-        if ((bits & kExponentBits) == kExponentBits) {
+        if ((bits & kExponentBits) == kExponentBits)
             continue;
-        }
         const auto value = std::bit_cast<float>(bits);
         for (const int precision : kPrecisions) {
             ++checked;
@@ -91,15 +90,13 @@ std::uint64_t checkChunk(std::uint64_t chunk, MismatchLog &log)
                 testsupport::referenceReportNumber(value, precision, separator);
             if (text != expected) {
                 ++mismatchCount;
-                if (found.size() < kMismatchesShown) {
+                if (found.size() < kMismatchesShown)
                     found.push_back({bits, precision, std::move(text), std::move(expected)});
-                }
             }
         }
     }
-    if (mismatchCount != 0) {
+    if (mismatchCount != 0)
         log.add(found, mismatchCount);
-    }
     return checked;
 }
 
@@ -151,9 +148,8 @@ int main()
             std::fflush(stdout);
         }
     }
-    for (std::thread &thread : threads) {
+    for (std::thread &thread : threads)
         thread.join();
-    }
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -5,7 +5,7 @@
 
 #include "game/referee.h"
 #include "game/shapes.h"
-#include "server/report_reader.h"
+#include "link/report_reader.h"
 
 #include <algorithm>
 
@@ -66,9 +66,9 @@ LineOutcome GameState::lineReceived(ConnectionId id, const tankserver::Assembled
     player->lastLineAt = now;
 
     // A cut line lacks its end, so whatever it reads as is not what was sent.
-    std::optional<tankserver::ReadReport> read;
+    std::optional<serverlink::ReadReport> read;
     if (!line.cut)
-        read = tankserver::readReport(line.text, player->settledNumber);
+        read = serverlink::readReport(line.text, player->settledNumber);
     if (!read) {
         ++player->linesNotReports;
         return {false, std::nullopt};
@@ -78,7 +78,7 @@ LineOutcome GameState::lineReceived(ConnectionId id, const tankserver::Assembled
     player->number = read->report.player;
 
     const Pose pose{{read->report.x, read->report.y}, read->report.angle};
-    if (read->report.kind == tankserver::ReportKind::Tank) {
+    if (read->report.kind == serverlink::ReportKind::Tank) {
         player->tank = pose;
         player->tankReported = true;
         return {true, std::nullopt};

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/format_settings.h"
 #include "link/open_files_limit.h"
 #include "swarm/summary.h"
 #include "swarm/swarm_options.h"
@@ -55,7 +54,6 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    serverlink::FormatSettings.DecimalSeparator = options.decimalSeparator;
     try {
         const Summary summary = runSwarm(options);
         std::printf("tank-swarm: %u clients for %u s against %s, seed %llu\n%s", options.clients,

@@ -58,12 +58,8 @@ std::string SimulatedClient::flightTick()
 
 std::string SimulatedClient::report(char16_t kind, core::FieldPoint at, float angle) const
 {
-    std::string bytes;
-    serverlink::encodeLine(serverlink::BuildPositionReport(playerNumber_, kind, at.x, at.y, angle),
-                           bytes);
-    // The bytes of the line as sent, less the CR LF that ends every line.
-    bytes.resize(bytes.size() - 2);
-    return bytes;
+    return serverlink::encodeText(
+        serverlink::positionReportLine(playerNumber_, kind, at.x, at.y, angle, decimalSeparator_));
 }
 
 } // namespace swarm

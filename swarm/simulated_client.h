@@ -29,6 +29,8 @@ public:
                              double heading = 0, FlightBounds bounds = kFieldBounds);
 
     void setPlayerNumber(std::u16string playerNumber) { playerNumber_ = std::move(playerNumber); }
+    // The decimal symbol of the client's regional settings; '.' until set.
+    void setDecimalSeparator(char16_t separator) { decimalSeparator_ = separator; }
     // The dial: the heading u, and the tank picture turned to its float. The caller turns by
     // more than the client's 0.0001 degree threshold, below which the picture keeps its angle.
     void turnTo(double heading);
@@ -52,6 +54,7 @@ private:
     std::string report(char16_t kind, core::FieldPoint at, float angle) const;
 
     std::u16string playerNumber_;
+    char16_t decimalSeparator_ = u'.';
     core::FieldPoint tank_;
     double heading_;
     float tankAngle_;

@@ -51,9 +51,14 @@ namespace {
 constexpr std::uint32_t kSignBit = 0x8000'0000;
 constexpr std::uint32_t kLargestFiniteBits = 0x7F7F'FFFF;
 
-QString toQString(const std::u16string &text)
+QString toQString(std::u16string_view text)
 {
-    return QString::fromStdU16String(text);
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+std::u16string reportNumber(float value, int precision, char16_t separator = u'.')
+{
+    return std::u16string(serverlink::reportNumberText(value, precision, separator).view());
 }
 
 // The float nearest to a decimal, or nothing when that lies beyond the float range.
@@ -153,10 +158,10 @@ void compareUnderChangedConditions(const std::vector<float> &sample,
         for (std::size_t start = 0; start < sample.size(); start += kBlockSize) {
             const std::size_t count = std::min(kBlockSize, sample.size() - start);
             for (std::size_t i = 0; i < count; ++i)
-                usual[i] = serverlink::FormatReportNumber(sample[start + i], precision);
+                usual[i] = reportNumber(sample[start + i], precision);
             change();
             for (std::size_t i = 0; i < count; ++i)
-                changed[i] = serverlink::FormatReportNumber(sample[start + i], precision);
+                changed[i] = reportNumber(sample[start + i], precision);
             restore();
             for (std::size_t i = 0; i < count; ++i) {
                 if (changed[i] != usual[i]) {
@@ -177,11 +182,11 @@ class ReportTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup();
     void formatsNumbers_data();
     void formatsNumbers();
-    void writesTheConfiguredSeparator_data();
-    void writesTheConfiguredSeparator();
+    void writesTheGivenSeparator_data();
+    void writesTheGivenSeparator();
+    void takesTheSeparatorOfTheFormatSettings();
     void buildsPositionLines_data();
     void buildsPositionLines();
     void buildsALineWithOneAllocation();
@@ -198,11 +203,6 @@ private:
 void ReportTest::initTestCase()
 {
     sample_ = comparisonSample();
-}
-
-void ReportTest::cleanup()
-{
-    serverlink::FormatSettings.DecimalSeparator = u'.';
 }
 
 void ReportTest::formatsNumbers_data()
@@ -254,10 +254,10 @@ void ReportTest::formatsNumbers()
     QFETCH(int, precision);
     QFETCH(QString, text);
 
-    QCOMPARE(toQString(serverlink::FormatReportNumber(value, precision)), text);
+    QCOMPARE(toQString(reportNumber(value, precision)), text);
 }
 
-void ReportTest::writesTheConfiguredSeparator_data()
+void ReportTest::writesTheGivenSeparator_data()
 {
     QTest::addColumn<char16_t>("separator");
     QTest::addColumn<float>("value");
@@ -276,15 +276,24 @@ void ReportTest::writesTheConfiguredSeparator_data()
         << u'\u066B' << -1234567.0f << QStringLiteral("-1\u066B23457E6");
 }
 
-void ReportTest::writesTheConfiguredSeparator()
+void ReportTest::writesTheGivenSeparator()
 {
     QFETCH(char16_t, separator);
     QFETCH(float, value);
     QFETCH(QString, text);
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
+    QCOMPARE(toQString(reportNumber(value, 6, separator)), text);
+}
 
-    QCOMPARE(toQString(serverlink::FormatReportNumber(value, 6)), text);
+void ReportTest::takesTheSeparatorOfTheFormatSettings()
+{
+    serverlink::FormatSettings.DecimalSeparator = u',';
+    const std::u16string number = serverlink::FormatReportNumber(-12.25f, 6);
+    const std::u16string line = serverlink::BuildPositionReport(u"1", u'0', 48.0f, 246.0f, 0.0f);
+    serverlink::FormatSettings.DecimalSeparator = u'.';
+
+    QCOMPARE(toQString(number), "-12,3");
+    QCOMPARE(toQString(line), "1048,0 246,0;0,0");
 }
 
 void ReportTest::buildsPositionLines_data()
@@ -336,10 +345,8 @@ void ReportTest::buildsPositionLines()
     QFETCH(char16_t, separator);
     QFETCH(QString, line);
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
-
-    QCOMPARE(toQString(serverlink::BuildPositionReport(playerNumber.toStdU16String(), kindDigit, x,
-                                                       y, angle)),
+    QCOMPARE(toQString(serverlink::positionReportLine(playerNumber.toStdU16String(), kindDigit, x,
+                                                      y, angle, separator)),
              line);
 }
 
@@ -375,10 +382,9 @@ void ReportTest::agreesWithTheReference()
     QFETCH(char16_t, separator);
     QFETCH(int, step);
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
     for (std::size_t i = 0; i < sample_.size(); i += step) {
         const float value = sample_[i];
-        const std::u16string text = serverlink::FormatReportNumber(value, precision);
+        const std::u16string text = reportNumber(value, precision, separator);
         const std::u16string expected =
             testsupport::referenceReportNumber(value, precision, separator);
         if (text != expected) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/format_settings.h"
 #include "loopback_server.h"
 #include "swarm/connection.h"
 #include "swarm/send_times.h"
@@ -160,8 +159,6 @@ void SwarmTest::playsEachConnectionAsOneClient()
     QFETCH(QStringList, options);
     QFETCH(QString, fixedPlayer);
     QFETCH(QChar, separator);
-    // For the replay.
-    serverlink::FormatSettings.DecimalSeparator = separator.unicode();
 
     LoopbackServer server;
     QProcess swarm;
@@ -201,7 +198,8 @@ void SwarmTest::playsEachConnectionAsOneClient()
                                                     ? QString::number(client + 1).toStdU16String()
                                                     : fixedPlayer.toStdU16String();
             if (!replayed[client]) {
-                differs = swarmreplay::differs(connection.lines, client, playerNumber);
+                differs = swarmreplay::differs(connection.lines, client, playerNumber,
+                                               separator.unicode());
                 replayed[client] = differs.isEmpty();
             }
         }

@@ -8,7 +8,6 @@
 // UTF-16 code unit), X, Y and the angle (little-endian float bit patterns), then the player
 // number's code units, little-endian, to the end.
 
-#include "link/format_settings.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
 #include "tests/support/reference_report_number.h"
@@ -109,9 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t at = kHeaderSize; at + 1 < size; at += 2)
         playerNumber.push_back(static_cast<char16_t>(littleEndian(data + at, 2)));
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
-    const std::u16string line = serverlink::BuildPositionReport(playerNumber, kindDigit, numbers[0],
-                                                                numbers[1], numbers[2]);
+    const std::u16string line = serverlink::positionReportLine(playerNumber, kindDigit, numbers[0],
+                                                               numbers[1], numbers[2], separator);
     std::string bytes;
     serverlink::encodeLine(line, bytes);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "core/field_geometry.h"
 #include "core/motion.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
@@ -47,9 +48,9 @@ std::vector<Position> typicalPositions()
 {
     std::vector<Position> positions;
     for (int heading = 0; heading < 360; heading += 5) {
-        core::FieldPoint at{48, 256};
+        core::FieldPoint at = core::kTankStart;
         for (int step = 0; step < 40; ++step) {
-            at = core::motionStep(at, heading, 10);
+            at = core::motionStep(at, heading, core::kTankStep);
             positions.push_back({at.x, at.y, float(heading)});
         }
     }

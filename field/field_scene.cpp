@@ -3,10 +3,10 @@
 
 #include "field/field_scene.h"
 
+#include "core/field_geometry.h"
 #include "field/hit_flash_item.h"
 #include "field/shell_item.h"
 #include "field/tank_item.h"
-#include "game/field.h"
 
 namespace field {
 
@@ -40,7 +40,7 @@ void showEach(Items &items, const std::vector<View> &views, KeyOf keyOf, Make ma
 } // namespace
 
 FieldScene::FieldScene(QObject *parent)
-    : QGraphicsScene(0, 0, game::kFieldWidth, game::kFieldHeight, parent)
+    : QGraphicsScene(0, 0, core::kFieldWidth, core::kFieldHeight, parent)
 {
     // Nearly everything moves every second: an index would cost more than it saves.
     setItemIndexMethod(NoIndex);

@@ -33,7 +33,7 @@ QPixmap tinted(const QImage &picture, QColor colour)
 
 QColor playerColour(int colour)
 {
-    const game::Rgb rgb = game::kPlayerColours.at(static_cast<std::size_t>(colour));
+    const core::Rgb rgb = game::kPlayerColours.at(static_cast<std::size_t>(colour));
     return {rgb.red, rgb.green, rgb.blue};
 }
 

@@ -3,9 +3,18 @@
 
 #include "game/field.h"
 
+#include "core/field_geometry.h"
+
 #include <algorithm>
 
 namespace game {
+
+namespace {
+
+constexpr double kWidth = core::kFieldWidth;
+constexpr double kHeight = core::kFieldHeight;
+
+} // namespace
 
 Point centreOf(const TurnedBox &box)
 {
@@ -14,12 +23,12 @@ Point centreOf(const TurnedBox &box)
 
 bool isOnField(Point point)
 {
-    return point.x >= 0 && point.x <= kFieldWidth && point.y >= 0 && point.y <= kFieldHeight;
+    return point.x >= 0 && point.x <= kWidth && point.y >= 0 && point.y <= kHeight;
 }
 
 Point nearestFieldPoint(Point point)
 {
-    return {std::clamp(point.x, 0.0, kFieldWidth), std::clamp(point.y, 0.0, kFieldHeight)};
+    return {std::clamp(point.x, 0.0, kWidth), std::clamp(point.y, 0.0, kHeight)};
 }
 
 } // namespace game

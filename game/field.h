@@ -5,16 +5,7 @@
 
 #include "game/hit_geometry.h"
 
-#include <cstdint>
-
 namespace game {
-
-// The field is a client window's client area at its default size, origin top left, y down.
-inline constexpr double kFieldWidth = 380;
-inline constexpr double kFieldHeight = 480;
-
-// How far a shell flies from one report to the next.
-inline constexpr std::int32_t kShellStep = 30;
 
 // Where a report puts an object: the top-left corner of its unturned box, and its angle in
 // degrees, clockwise about the box's centre.
@@ -25,8 +16,8 @@ struct Pose {
 
 Point centreOf(const TurnedBox &box);
 
-// An object counts as on the field while its box's centre is, edges included: a tank half over
-// the edge is still drawn there.
+// An object counts as on the client's field (core/field_geometry.h) while its box's centre is,
+// edges included: a tank half over the edge is still drawn there.
 bool isOnField(Point point);
 
 // The point of the field nearest to `point`: itself on the field, else on the edge, where the view

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/game_port.h"
 #include "server/help_text.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ struct Options {
     // Numeric IPv4: names are not resolved, so the server is never bound somewhere unexpected.
     std::string address = "127.0.0.1";
     // 0 lets the system pick a free port.
-    std::uint16_t port = 1234;
+    std::uint16_t port = core::kGamePort;
 };
 
 // An option of one program beyond --address, --port and --help. It takes a value, given as

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/field_geometry.h"
 #include "core/motion.h"
 
 #include <string>
@@ -17,15 +18,14 @@ struct FlightBounds {
     int height;
 };
 
-// The field of a client's window at its default size, and where the window starts its tank.
-inline constexpr FlightBounds kFieldBounds{380, 480};
-inline constexpr core::FieldPoint kTankStart{48, 256};
+// The field of a client's window at its default size.
+inline constexpr FlightBounds kFieldBounds{core::kFieldWidth, core::kFieldHeight};
 
 // The client's tank and shell without its window: the same motion steps, the same bound tests
 // and the same report bytes, so that a server sees exactly what a client would send.
 class SimulatedClient {
 public:
-    explicit SimulatedClient(std::u16string playerNumber, core::FieldPoint tank = kTankStart,
+    explicit SimulatedClient(std::u16string playerNumber, core::FieldPoint tank = core::kTankStart,
                              double heading = 0, FlightBounds bounds = kFieldBounds);
 
     void setPlayerNumber(std::u16string playerNumber) { playerNumber_ = std::move(playerNumber); }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/game_port.h"
 #include "server/options.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ struct Options {
     std::uint32_t seconds = 0;
     // Numeric only: the swarm talks to the address it is given and asks no resolver.
     in_addr address{};
-    std::uint16_t port = 1234;
+    std::uint16_t port = core::kGamePort;
     // The same on every connection; without it, connection n plays player number n.
     std::optional<std::u16string> playerNumber;
     char16_t decimalSeparator = u'.';

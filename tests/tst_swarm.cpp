@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "core/field_geometry.h"
 #include "loopback_server.h"
 #include "swarm/connection.h"
 #include "swarm/send_times.h"
@@ -313,7 +314,7 @@ void SwarmTest::flightsEndPastTheEdgeOfTheField()
     QFETCH(float, lastX);
     QFETCH(float, lastY);
 
-    swarm::SimulatedClient client(u"1", swarm::kTankStart, heading);
+    swarm::SimulatedClient client(u"1", core::kTankStart, heading);
     client.fire();
     int flown = 0;
     while (client.isShellFlying() && flown < 100) {

@@ -4,6 +4,8 @@
 #include "window/tform2.h"
 
 #include "core/field_bounds.h"
+#include "core/field_geometry.h"
+#include "core/game_port.h"
 #include "core/heading.h"
 #include "core/motion.h"
 #include "link/report.h"
@@ -20,17 +22,17 @@ namespace Unit2 {
 
 namespace {
 
-constexpr int kClientWidth = 380;
-constexpr int kClientHeight = 480;
 constexpr int kFirstRowHeight = 60;
 constexpr int kSecondRowHeight = 70;
-constexpr std::uint16_t kServerPort = 1234;
 constexpr std::chrono::milliseconds kTickPeriod{1000};
-constexpr std::int32_t kTankStep = 10;
-constexpr std::int32_t kShellStep = 30;
 const QString kDefaultAddress = QStringLiteral("192.168.0.100");
-const QColor kBackground(240, 240, 240);
+const QColor kBackground(core::kFieldGrey.red, core::kFieldGrey.green, core::kFieldGrey.blue);
 const QColor kShellRed(248, 31, 31);
+
+QSizeF sizeOf(core::BoxSize box)
+{
+    return QSizeF(box.width, box.height);
+}
 
 // Read as the PNG that it is: left to find the format itself, Qt would first load every image
 // format plugin of the system to ask whether it knows the file, which costs the start-up time.
@@ -72,7 +74,7 @@ void TForm2::applyStoredLayout()
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Клиент"));
     setWindowIcon(QIcon(tank));
-    resize(kClientWidth, kClientHeight);
+    resize(core::kFieldWidth, core::kFieldHeight);
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
     setPalette(background);
@@ -86,8 +88,8 @@ void TForm2::applyStoredLayout()
     Panel1->alignLeft({{Button3, 65}, {Edit1, 129}, {Button2, 64}});
 
     Timer1 = named(new controls::PeriodicTimer(kTickPeriod, this), "Timer1");
-    Image1 = named(new controls::RotatedImage(tank, {30, 30}, this), "Image1");
-    Image1->setPosition({48, 256});
+    Image1 = named(new controls::RotatedImage(tank, sizeOf(core::kTankBox), this), "Image1");
+    Image1->setPosition(core::kTankStart);
 
     Panel2 = named(new controls::Panel(kSecondRowHeight, this), "Panel2");
     Button1 = named(new controls::FadingButton(QStringLiteral("stop"), Panel2), "Button1");
@@ -98,11 +100,12 @@ void TForm2::applyStoredLayout()
     ArcDial1 = named(new controls::ArcDial(Panel2), "ArcDial1");
     Panel2->alignLeft({{Edit2, 41}, {ArcDial1, 70}, {Button4, 73}, {Button1, 89}});
 
-    Ellipse1 = named(new controls::RotatedEllipse(kShellRed, {10, 15}, this), "Ellipse1");
+    Ellipse1 =
+        named(new controls::RotatedEllipse(kShellRed, sizeOf(core::kShellBox), this), "Ellipse1");
     Ellipse1->setPosition({96, 216});
     Ellipse1->hide();
     Timer2 = named(new controls::PeriodicTimer(kTickPeriod, this), "Timer2");
-    IdTCPClient1.setPort(kServerPort);
+    IdTCPClient1.setPort(core::kGamePort);
 
     alignRows();
 }
@@ -119,7 +122,8 @@ void TForm2::describeControls()
     Button3->setAccessibleDescription(
         QStringLiteral("Connect to the game server at the address in the address box"));
     describe(Edit1, QStringLiteral("Game server address"),
-             QStringLiteral("IPv4 address or host name of the game server, on port 1234"));
+             QStringLiteral("IPv4 address or host name of the game server, on port %1")
+                 .arg(core::kGamePort));
     Button2->setAccessibleDescription(QStringLiteral("Drive the tank along its heading"));
     describe(Edit2, QStringLiteral("Player number"),
              QStringLiteral("Sent to the game server at the start of every report"));
@@ -156,8 +160,8 @@ void TForm2::bindEvents()
 
 void TForm2::FormCreate()
 {
-    s = kTankStep;
-    v = kShellStep;
+    s = core::kTankStep;
+    v = core::kShellStep;
 }
 
 void TForm2::FormDestroy()

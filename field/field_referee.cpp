@@ -38,7 +38,7 @@ void FieldReferee::clientConnected(tankserver::ClientId id, std::string_view pee
 void FieldReferee::lineReceived(tankserver::ClientId id, std::string_view peer,
                                 const tankserver::AssembledLine &line)
 {
-    const game::LineOutcome outcome = game_.lineReceived(id, line, advance());
+    const game::LineOutcome outcome = game_.lineReceived(id, line.text, line.cut, advance());
     if (outcome.isReport)
         printer_.lineReceived(id, peer, line);
     else

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "descriptors/open_files_limit.h"
 #include "field/field_event_text.h"
 #include "field/field_referee.h"
 #include "field/field_window.h"
 #include "field/round_seconds_option.h"
 #include "field/server_notifiers.h"
-#include "link/open_files_limit.h"
 #include "server/event_text.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     using namespace tankserver;
 
     // One descriptor per client: as many clients as the system lets this user have.
-    serverlink::raiseOpenFilesLimit();
+    descriptors::raiseOpenFilesLimit();
     std::optional<std::chrono::seconds> roundLength;
     const ProgramOption own[] = {field::roundSecondsOption(roundLength)};
     const auto commandLine = readCommandLine(argc, argv, help, own);
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     const auto &options = std::get<Options>(commandLine);
 
     try {
-        const serverlink::Fd stopSignals = catchStopSignals();
+        const descriptors::Fd stopSignals = catchStopSignals();
         field::FieldReferee referee(roundLength);
         field::ServerNotifiers notifiers(referee);
         // The port first, so that one in use is told without a display.

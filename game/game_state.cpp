@@ -55,7 +55,7 @@ void GameState::connectionOpened(ConnectionId id, std::string peer, Clock::time_
     joinNumbers_.emplace(id, joinNumber);
 }
 
-LineOutcome GameState::lineReceived(ConnectionId id, const tankserver::AssembledLine &line,
+LineOutcome GameState::lineReceived(ConnectionId id, std::string_view text, bool cut,
                                     Clock::time_point now)
 {
     advanceTo(now);
@@ -67,8 +67,8 @@ LineOutcome GameState::lineReceived(ConnectionId id, const tankserver::Assembled
 
     // A cut line lacks its end, so whatever it reads as is not what was sent.
     std::optional<serverlink::ReadReport> read;
-    if (!line.cut)
-        read = serverlink::readReport(line.text, player->settledNumber);
+    if (!cut)
+        read = serverlink::readReport(text, player->settledNumber);
     if (!read) {
         ++player->linesNotReports;
         return {false, std::nullopt};

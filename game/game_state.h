@@ -10,7 +10,6 @@
 #include "game/player.h"
 #include "game/round_clock.h"
 #include "game/scoreboard.h"
-#include "server/line_assembler.h"
 
 #include <chrono>
 #include <cstddef>
@@ -18,6 +17,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -60,8 +60,9 @@ public:
     GameState(Clock::time_point start, std::optional<std::chrono::seconds> roundLength);
 
     void connectionOpened(ConnectionId id, std::string peer, Clock::time_point now);
-    // Only for an open connection: a line for any other changes nothing.
-    LineOutcome lineReceived(ConnectionId id, const tankserver::AssembledLine &line,
+    // A line without its line end; `cut` when it was longer than the server keeps, and `text`
+    // only its start. Only for an open connection: a line for any other changes nothing.
+    LineOutcome lineReceived(ConnectionId id, std::string_view text, bool cut,
                              Clock::time_point now);
     void connectionClosed(ConnectionId id, Clock::time_point now);
 

@@ -72,7 +72,7 @@ void TcpClient::openSocket()
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         throwSocketError(errno);
-    ioHandler_->socket = Fd(socket);
+    ioHandler_->socket = descriptors::Fd(socket);
 }
 
 void TcpClient::connectSocket(const in_addr &address)

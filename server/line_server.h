@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 #include "server/line_assembler.h"
 #include "server/sockets.h"
 
@@ -74,7 +74,7 @@ public:
 private:
     struct Client {
         ClientId id;
-        serverlink::Fd fd;
+        descriptors::Fd fd;
         std::string peer;
         LineAssembler lines;
     };

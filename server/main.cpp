@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/open_files_limit.h"
+#include "descriptors/open_files_limit.h"
 #include "server/event_loop.h"
 #include "server/event_printer.h"
 #include "server/event_text.h"
@@ -29,14 +29,14 @@ int main(int argc, char **argv)
     using namespace tankserver;
 
     // One descriptor per client: as many clients as the system lets this user have.
-    serverlink::raiseOpenFilesLimit();
+    descriptors::raiseOpenFilesLimit();
     const auto commandLine = readCommandLine(argc, argv, help);
     if (const int *status = std::get_if<int>(&commandLine))
         return *status;
     const auto &options = std::get<Options>(commandLine);
 
     try {
-        const serverlink::Fd stopSignals = catchStopSignals();
+        const descriptors::Fd stopSignals = catchStopSignals();
         EventPrinter printer;
         LineServer server(options.address, options.port, printer);
         printEvent(listeningText(server.endpoint()));

@@ -32,11 +32,11 @@ void check(bool ok, const char *what)
 
 } // namespace
 
-serverlink::Fd catchStopSignals()
+descriptors::Fd catchStopSignals()
 {
     int ends[2];
     check(::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0, "cannot create the signal pipe");
-    serverlink::Fd readEnd(ends[0]);
+    descriptors::Fd readEnd(ends[0]);
     // The write end stays open for as long as the process runs: a handler may use it at any time.
     writeEnd = ends[1];
 

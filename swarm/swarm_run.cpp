@@ -3,7 +3,7 @@
 
 #include "swarm/swarm_run.h"
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 #include "swarm/connection.h"
 #include "swarm/swarm_player.h"
 #include "swarm/tick_wheel.h"
@@ -71,7 +71,7 @@ private:
 
     const Options &options_;
     Summary summary_;
-    serverlink::Fd events_;
+    descriptors::Fd events_;
     std::vector<Client> clients_;
     std::string line_;
 };

@@ -117,7 +117,7 @@ void GameStateTest::lineThatIsNotAReportIsCountedAndChangesNothing()
     game.send(1, "1048.0 246.0;0.0", 0);
 
     const game::LineOutcome outcome =
-        game.state.lineReceived(1, {line.toStdString(), cut}, game.at(1));
+        game.state.lineReceived(1, line.toStdString(), cut, game.at(1));
 
     QVERIFY(!outcome.isReport);
     QVERIFY(!outcome.hit);

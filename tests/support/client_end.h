@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 #include "loopback_server.h"
 
 #include <chrono>
@@ -26,5 +26,5 @@ public:
 private:
     void waitFor(short event, std::chrono::milliseconds timeout) const;
 
-    serverlink::Fd socket_;
+    descriptors::Fd socket_;
 };

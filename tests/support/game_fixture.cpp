@@ -24,7 +24,7 @@ void GameFixture::open(game::ConnectionId id, double seconds)
 
 game::LineOutcome GameFixture::send(game::ConnectionId id, const std::string &line, double seconds)
 {
-    return state.lineReceived(id, {line, false}, at(seconds));
+    return state.lineReceived(id, line, false, at(seconds));
 }
 
 void GameFixture::close(game::ConnectionId id, double seconds)

@@ -43,7 +43,7 @@ bool waitFor(int socket, short events, std::chrono::milliseconds timeout)
 
 } // namespace
 
-LoopbackServer::Peer::Peer(serverlink::Fd socket)
+LoopbackServer::Peer::Peer(descriptors::Fd socket)
     : socket_(std::move(socket))
 {
 }
@@ -137,12 +137,12 @@ LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout)
 {
     if (!waitFor(listener_.get(), POLLIN, timeout))
         return Peer();
-    return Peer(serverlink::Fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
+    return Peer(descriptors::Fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
 }
 
 LoopbackServer::Peer connectToLoopback(std::uint16_t port)
 {
-    serverlink::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    descriptors::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const sockaddr_in address = loopback(port);
     if (!socket ||
         ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)

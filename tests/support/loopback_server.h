@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,7 +19,7 @@ public:
     class Peer {
     public:
         Peer() = default;
-        explicit Peer(serverlink::Fd socket);
+        explicit Peer(descriptors::Fd socket);
 
         bool isValid() const { return bool(socket_); }
         // Reads until `count` bytes have come, the stream ends or the time is up.
@@ -41,7 +41,7 @@ public:
     private:
         friend class ClientEnd;
 
-        serverlink::Fd socket_;
+        descriptors::Fd socket_;
     };
 
     explicit LoopbackServer(std::uint16_t port = 0);
@@ -51,7 +51,7 @@ public:
     Peer accept(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 private:
-    serverlink::Fd listener_;
+    descriptors::Fd listener_;
     std::uint16_t port_ = 0;
 };
 
@@ -68,6 +68,6 @@ public:
     std::uint16_t port() const { return port_; }
 
 private:
-    serverlink::Fd socket_;
+    descriptors::Fd socket_;
     std::uint16_t port_ = 0;
 };

@@ -3,7 +3,7 @@
 
 #include "private_display.h"
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
 #include <cerrno>
 #include <csignal>
@@ -29,8 +29,8 @@ PrivateDisplay::PrivateDisplay()
     int ends[2];
     if (pipe(ends) != 0)
         throw std::runtime_error("no pipe for Xvfb");
-    const serverlink::Fd reading(ends[0]);
-    const serverlink::Fd writing(ends[1]);
+    const descriptors::Fd reading(ends[0]);
+    const descriptors::Fd writing(ends[1]);
 
     const std::string displayFd = std::to_string(writing.get());
     const char *const arguments[] = {"Xvfb",      "-displayfd", displayFd.c_str(),

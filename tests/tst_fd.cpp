@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
 #include <QtTest>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
-using serverlink::Fd;
+using descriptors::Fd;
 
 namespace {
 
@@ -85,4 +85,4 @@ void FdTest::moveHandsOwnershipOver()
 }
 
 QTEST_GUILESS_MAIN(FdTest)
-#include "tst_link_fd.moc"
+#include "tst_fd.moc"

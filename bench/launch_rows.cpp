@@ -119,7 +119,7 @@ double medianPeakMib(MapWatcher &watcher, const Program &program)
     std::this_thread::sleep_for(kMemoryAfter - std::chrono::milliseconds(clock.elapsed()));
     std::vector<double> peaks;
     for (const Launched &launched : launches)
-        peaks.push_back(double(processstatus::peakResidentKiB(pid_t(launched.processId()))) / 1024);
+        peaks.push_back(double(support::peakResidentKiB(pid_t(launched.processId()))) / 1024);
     return median(peaks);
 }
 
@@ -145,10 +145,9 @@ std::vector<Row> launchRows()
         peaks[which] = medianPeakMib(watcher, kPrograms[which]);
 
     std::vector<Row> rows;
-    char letter = 'a';
     const auto addRow = [&](const Program &peer, const std::string &what, double client,
                             double other, const char *unit) {
-        rows.push_back({std::string("4") + letter++ + " tank-client " + what,
+        rows.push_back({"tank-client beside the " + std::string(peer.name) + ": " + what,
                         fixed(client, 1) + unit,
                         std::string(peer.name) + ": " + fixed(other, 1) + unit,
                         ratioVerdict(client / other, peer.aim)});

@@ -16,6 +16,9 @@
 #include <optional>
 #include <thread>
 
+using support::connectToLoopback;
+using support::LoopbackServer;
+
 namespace bench {
 
 namespace {
@@ -145,7 +148,7 @@ Row oneReportRow(const std::vector<Position> &positions)
     bare.close();
     client.reset();
 
-    return {"2  report + writeLine to loopback, " + std::to_string(kReportSamples / 1000) + "k",
+    return {"report + writeLine to loopback, " + std::to_string(kReportSamples / 1000) + "k",
             medianAndTail(reports), "bare send(): " + medianAndTail(sends),
             fixed(median(reports) / median(sends), 2) + "x median, " +
                 fixed(percentile(reports, 0.99) / percentile(sends, 0.99), 2) +
@@ -165,10 +168,10 @@ std::vector<Row> reportRows()
     std::vector<Number> typical;
     for (const Position &at : positions)
         typical.insert(typical.end(), {{at.x, 6}, {at.y, 6}, {at.angle, 5}});
-    return {reportNumberRow("1a report numbers: finite floats, stride " +
+    return {reportNumberRow("report numbers: finite floats, stride " +
                                 std::to_string(kBitPatternStride),
                             strided, 1),
-            reportNumberRow("1b report numbers: typical X, Y, angle", typical, kTypicalRepeats),
+            reportNumberRow("report numbers: typical X, Y, angle", typical, kTypicalRepeats),
             oneReportRow(positions)};
 }
 

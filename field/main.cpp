@@ -3,15 +3,15 @@
 
 #include "descriptors/open_files_limit.h"
 #include "field/field_event_text.h"
-#include "field/field_referee.h"
 #include "field/field_window.h"
+#include "field/game_keeper.h"
 #include "field/round_seconds_option.h"
 #include "field/server_notifiers.h"
 #include "server/event_text.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
-#include "server/output.h"
+#include "server/print_event.h"
 #include "server/stop_signals.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr tankserver::ProgramHelp help{
+constexpr server::ProgramHelp help{
     .name = "tank-field",
     .about = R"(The game's shared screen and referee: a game server for the tank client with a
 window that shows every player's tank and shell where their reports put them,
@@ -53,7 +53,7 @@ Closing its window stops it, as Ctrl-C does.
 
 int main(int argc, char **argv)
 {
-    using namespace tankserver;
+    using namespace server;
 
     // One descriptor per client: as many clients as the system lets this user have.
     descriptors::raiseOpenFilesLimit();
@@ -66,8 +66,8 @@ int main(int argc, char **argv)
 
     try {
         const descriptors::Fd stopSignals = catchStopSignals();
-        field::FieldReferee referee(roundLength);
-        field::ServerNotifiers notifiers(referee);
+        field::GameKeeper keeper(roundLength);
+        field::ServerNotifiers notifiers(keeper);
         // The port first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
 
@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         std::setlocale(LC_NUMERIC, "C");
         std::setlocale(LC_MESSAGES, "C");
 
-        field::FieldWindow window(referee, server.endpoint());
+        field::FieldWindow window(keeper, server.endpoint());
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
                          &field::FieldWindow::gameChanged);
         notifiers.watch(server);

@@ -8,7 +8,7 @@
 
 namespace field {
 
-tankserver::ProgramOption roundSecondsOption(std::optional<std::chrono::seconds> &length)
+server::ProgramOption roundSecondsOption(std::optional<std::chrono::seconds> &length)
 {
     return {"--round-seconds",
             [&length](std::string_view value) -> std::optional<std::string> {

@@ -6,6 +6,7 @@
 #include "field/display_text.h"
 #include "field/field_scale.h"
 #include "field/tank_pictures.h"
+#include "game/field_edge.h"
 #include "game/shapes.h"
 
 #include <QFontMetricsF>

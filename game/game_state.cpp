@@ -3,8 +3,9 @@
 
 #include "game/game_state.h"
 
-#include "game/referee.h"
+#include "game/field_edge.h"
 #include "game/shapes.h"
+#include "game/tank_hit.h"
 #include "link/report_reader.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "game/connection_id.h"
-#include "game/field.h"
 #include "game/hit_event.h"
 #include "game/palette.h"
 #include "game/player.h"
+#include "game/pose.h"
 #include "game/round_clock.h"
 #include "game/scoreboard.h"
 
@@ -49,7 +49,7 @@ struct ShellView {
     Pose pose;
 };
 
-// Every connection's player, tank, shell and score, as the field's referee keeps them: the
+// Every connection's player, tank, shell and score, as tank-field keeps them: the
 // server reports what happens on the connections, the view draws what the queries return. All
 // times come from the caller, in order; nothing here reads a clock or blocks.
 class GameState {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/field_geometry.h"
-#include "game/hit_geometry.h"
+#include "game/turned_box.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -64,4 +64,4 @@ int serve(LineServer &server, int stopSignals)
     }
 }
 
-} // namespace tankserver
+} // namespace server

@@ -4,9 +4,9 @@
 #include "server/event_printer.h"
 
 #include "server/event_text.h"
-#include "server/output.h"
+#include "server/print_event.h"
 
-namespace tankserver {
+namespace server {
 
 void EventPrinter::clientConnected(ClientId, std::string_view peer, int)
 {
@@ -31,4 +31,4 @@ void EventPrinter::acceptFailed(int error)
     printEvent(acceptFailedText(error));
 }
 
-} // namespace tankserver
+} // namespace server

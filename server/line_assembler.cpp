@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace tankserver {
+namespace server {
 
 LineAssembler::LineAssembler(std::size_t cap)
     : cap_(cap)
@@ -52,4 +52,4 @@ std::vector<AssembledLine> LineAssembler::feed(std::string_view bytes)
     return lines;
 }
 
-} // namespace tankserver
+} // namespace server

@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <utility>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -89,4 +89,4 @@ void LineServer::clientReadable(ClientId id)
     observer_.clientDisconnected(id, gone.peer, gone.lines.unended(), error);
 }
 
-} // namespace tankserver
+} // namespace server

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tankserver {
+namespace server {
 
 // Names one connection for as long as the server runs; never reused.
 using ClientId = std::uint64_t;
@@ -88,4 +88,4 @@ private:
     std::vector<char> readBuffer_;
 };
 
-} // namespace tankserver
+} // namespace server

@@ -8,14 +8,14 @@
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
-#include "server/output.h"
+#include "server/print_event.h"
 #include "server/stop_signals.h"
 
 #include <exception>
 
 namespace {
 
-constexpr tankserver::ProgramHelp help{
+constexpr server::ProgramHelp help{
     .name = "tank-server",
     .about = R"(A stand-in game server for the tank client: it accepts any number of TCP
 clients at once and prints every line they send. It never sends anything.
@@ -26,7 +26,7 @@ clients at once and prints every line they send. It never sends anything.
 
 int main(int argc, char **argv)
 {
-    using namespace tankserver;
+    using namespace server;
 
     // One descriptor per client: as many clients as the system lets this user have.
     descriptors::raiseOpenFilesLimit();

@@ -12,7 +12,7 @@
 #include <netinet/in.h>
 #include <vector>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::variant<Options, int> readCommandLine(int argc, char **argv, const ProgramH
     return std::get<Options>(parsed);
 }
 
-} // namespace tankserver
+} // namespace server

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <variant>
 
-namespace tankserver {
+namespace server {
 
 struct Options {
     // Numeric IPv4: names are not resolved, so the server is never bound somewhere unexpected.
@@ -46,4 +46,4 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
 std::variant<Options, int> readCommandLine(int argc, char **argv, const ProgramHelp &help,
                                            std::span<const ProgramOption> own = {});
 
-} // namespace tankserver
+} // namespace server

@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <system_error>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -63,4 +63,4 @@ Accepted acceptClient(int listener)
     return {std::move(fd), endpointText(peer)};
 }
 
-} // namespace tankserver
+} // namespace server

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tankserver {
+namespace server {
 
 struct Listener {
     descriptors::Fd fd;
@@ -31,4 +31,4 @@ struct Accepted {
 
 Accepted acceptClient(int listener);
 
-} // namespace tankserver
+} // namespace server

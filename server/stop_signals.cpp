@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -55,4 +55,4 @@ int readStopSignal(int readEnd)
     return signal;
 }
 
-} // namespace tankserver
+} // namespace server

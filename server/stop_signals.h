@@ -5,7 +5,7 @@
 
 #include "descriptors/fd.h"
 
-namespace tankserver {
+namespace server {
 
 // From now on SIGINT and SIGTERM each put their number, as one byte, into a pipe whose read end
 // this returns, so that an event loop sees them and the handler does nothing but write. Both ends
@@ -16,4 +16,4 @@ descriptors::Fd catchStopSignals();
 // The signal that the read end has become readable for.
 int readStopSignal(int readEnd);
 
-} // namespace tankserver
+} // namespace server

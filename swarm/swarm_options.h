@@ -28,8 +28,8 @@ struct Options {
     std::uint64_t seed = 1;
 };
 
-using tankserver::ShowHelp;
-using tankserver::UsageError;
+using server::ShowHelp;
+using server::UsageError;
 
 // The command line without the program name, read as the servers read theirs: from left to
 // right up to the first error or --help, a later option overriding an earlier one. --clients and

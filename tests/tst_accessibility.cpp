@@ -9,6 +9,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+using support::ShownWindow;
+
 namespace {
 
 // The accessible object of a control as a screen reader finds it: by walking down from the

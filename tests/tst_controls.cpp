@@ -79,7 +79,7 @@ void ControlsTest::tankPictureIsTheRectangleDrawing()
 void ControlsTest::rotatedControlDrawsBeyondItsUnturnedBox()
 {
     Field field;
-    controls::RotatedImage tank(QPixmap(":/assets/tank.png"), {30, 30}, &field);
+    window::RotatedImage tank(QPixmap(":/assets/tank.png"), {30, 30}, &field);
     tank.setPosition({85, 85});
     const QPoint centre(100, 100);
     const QPoint aboveTheBox = centre + QPoint(0, -19);
@@ -96,7 +96,7 @@ void ControlsTest::rotatedControlDrawsBeyondItsUnturnedBox()
 void ControlsTest::rotationWithinATenThousandthOfADegreeChangesNothing()
 {
     QWidget parent;
-    controls::RotatedEllipse shell(Qt::red, {10, 15}, &parent);
+    window::RotatedEllipse shell(Qt::red, {10, 15}, &parent);
 
     shell.setRotationAngle(0.0001f);
     QCOMPARE(shell.RotationAngle(), 0.0f);
@@ -109,7 +109,7 @@ void ControlsTest::rotationWithinATenThousandthOfADegreeChangesNothing()
 void ControlsTest::shellMarkerIsARedEllipseWithABlackOutline()
 {
     Field field;
-    controls::RotatedEllipse shell(QColor(248, 31, 31), {10, 15}, &field);
+    window::RotatedEllipse shell(QColor(248, 31, 31), {10, 15}, &field);
     shell.setPosition({50, 50});
 
     QCOMPARE(field.at({55, 57}), QColor(248, 31, 31));
@@ -121,8 +121,8 @@ void ControlsTest::shellMarkerIsARedEllipseWithABlackOutline()
 
 void ControlsTest::timerKeepsItsScheduleAndStopsAtOnce()
 {
-    controls::PeriodicTimer timer(200ms, nullptr);
-    QSignalSpy ticks(&timer, &controls::PeriodicTimer::tick);
+    window::PeriodicTimer timer(200ms, nullptr);
+    QSignalSpy ticks(&timer, &window::PeriodicTimer::tick);
     QElapsedTimer clock;
 
     // Enabling an enabled timer does not restart its period.

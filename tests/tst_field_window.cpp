@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "field/field_referee.h"
 #include "field/field_window.h"
+#include "field/game_keeper.h"
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
 #include "server/line_server.h"
@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <optional>
 #include <unistd.h>
+
+using support::connectToLoopback;
+using support::LoopbackServer;
 
 namespace {
 
@@ -55,10 +58,10 @@ private:
 // tank-field's window over its game server on a loopback port, wired as the program wires them.
 struct ServedWindow {
     ServedWindow()
-        : referee(std::nullopt)
-        , notifiers(referee)
+        : keeper(std::nullopt)
+        , notifiers(keeper)
         , server("127.0.0.1", 0, notifiers)
-        , window(referee, server.endpoint())
+        , window(keeper, server.endpoint())
     {
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
                          &field::FieldWindow::gameChanged);
@@ -73,9 +76,9 @@ struct ServedWindow {
             std::uint16_t(std::stoi(endpoint.substr(endpoint.rfind(':') + 1))));
     }
 
-    field::FieldReferee referee;
+    field::GameKeeper keeper;
     field::ServerNotifiers notifiers;
-    tankserver::LineServer server;
+    server::LineServer server;
     field::FieldWindow window;
 };
 
@@ -155,7 +158,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     FieldWindowTest test;
-    // The referee prints on standard output, which the test reads: Qt Test's log goes to
+    // The keeper prints on standard output, which the test reads: Qt Test's log goes to
     // standard error.
     return QTest::qExec(&test, QApplication::arguments() << "-o"
                                                          << "/dev/stderr,txt");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "game/field.h"
+#include "game/field_edge.h"
 #include "game/palette.h"
 #include "game/shapes.h"
 #include "game_fixture.h"
@@ -9,6 +9,8 @@
 
 #include <QtTest>
 #include <numeric>
+
+using support::GameFixture;
 
 using namespace std::chrono_literals;
 using swarm::SimulatedClient;

@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <optional>
 
+using support::LoopbackServer;
+
 // The tests that need the game's port run in a network namespace of their own, so that a game
 // server on this machine does not get in their way.
 class OwnNetworkTest : public QObject {

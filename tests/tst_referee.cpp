@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <cmath>
 
+using support::GameFixture;
+
 using namespace std::chrono_literals;
 using swarm::SimulatedClient;
 

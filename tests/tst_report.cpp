@@ -385,8 +385,7 @@ void ReportTest::agreesWithTheReference()
     for (std::size_t i = 0; i < sample_.size(); i += step) {
         const float value = sample_[i];
         const std::u16string text = reportNumber(value, precision, separator);
-        const std::u16string expected =
-            testsupport::referenceReportNumber(value, precision, separator);
+        const std::u16string expected = support::referenceReportNumber(value, precision, separator);
         if (text != expected) {
             QFAIL(qPrintable(QStringLiteral("%1 (bits %2): %3, reference %4")
                                  .arg(double(value), 0, 'g', 9)

@@ -17,8 +17,11 @@
 #include <unistd.h>
 #include <utility>
 
-using tankserver::ClientId;
-using tankserver::LineServer;
+using support::connectToLoopback;
+using support::LoopbackServer;
+
+using server::ClientId;
+using server::LineServer;
 
 namespace {
 
@@ -67,7 +70,7 @@ public:
         events_ << QString("connected %1 %2").arg(id).arg(latin1(peer));
         sockets_[id] = fd;
     }
-    void lineReceived(ClientId id, std::string_view, const tankserver::AssembledLine &line) override
+    void lineReceived(ClientId id, std::string_view, const server::AssembledLine &line) override
     {
         events_
             << QString("%1 %2 %3").arg(line.cut ? "cut" : "line").arg(id).arg(latin1(line.text));

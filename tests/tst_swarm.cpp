@@ -19,6 +19,9 @@
 #include <set>
 #include <sys/resource.h>
 
+using support::LoopbackServer;
+using support::RefusingPort;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -199,8 +202,8 @@ void SwarmTest::playsEachConnectionAsOneClient()
                                                     ? QString::number(client + 1).toStdU16String()
                                                     : fixedPlayer.toStdU16String();
             if (!replayed[client]) {
-                differs = swarmreplay::differs(connection.lines, client, playerNumber,
-                                               separator.unicode());
+                differs = support::differenceFromReplay(connection.lines, client, playerNumber,
+                                                        separator.unicode());
                 replayed[client] = differs.isEmpty();
             }
         }

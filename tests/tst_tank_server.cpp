@@ -276,7 +276,7 @@ void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat()
     flooder.send("\n1048.0 246.0;0.0\r\n");
     QCOMPARE(server.next(), flooder.peer + R"( line "1048.0 246.0;0.0")");
 
-    const long peak = processstatus::peakResidentKiB(pid_t(server.process.processId()));
+    const long peak = support::peakResidentKiB(pid_t(server.process.processId()));
     QVERIFY2(peak > 0 && peak < 16 * 1024, qPrintable(QString("peak %1 KiB").arg(peak)));
 }
 

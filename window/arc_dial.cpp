@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace controls {
+namespace window {
 
 namespace {
 
@@ -87,4 +87,4 @@ void ArcDial::mouseReleaseEvent(QMouseEvent *event)
         emit changed();
 }
 
-} // namespace controls
+} // namespace window

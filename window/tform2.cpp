@@ -80,31 +80,31 @@ void TForm2::applyStoredLayout()
     setPalette(background);
     setAutoFillBackground(true);
 
-    Panel1 = named(new controls::Panel(kFirstRowHeight, this), "Panel1");
-    Edit1 = named(new controls::SingleLineEdit(kDefaultAddress, Panel1), "Edit1");
-    Button2 = named(new controls::FadingButton(QStringLiteral("start"), Panel1), "Button2");
+    Panel1 = named(new window::Panel(kFirstRowHeight, this), "Panel1");
+    Edit1 = named(new window::SingleLineEdit(kDefaultAddress, Panel1), "Edit1");
+    Button2 = named(new window::FadingButton(QStringLiteral("start"), Panel1), "Button2");
     Button2->setEnabled(false);
-    Button3 = named(new controls::FadingButton(QStringLiteral("con"), Panel1), "Button3");
+    Button3 = named(new window::FadingButton(QStringLiteral("con"), Panel1), "Button3");
     Panel1->alignLeft({{Button3, 65}, {Edit1, 129}, {Button2, 64}});
 
-    Timer1 = named(new controls::PeriodicTimer(kTickPeriod, this), "Timer1");
-    Image1 = named(new controls::RotatedImage(tank, sizeOf(core::kTankBox), this), "Image1");
+    Timer1 = named(new window::PeriodicTimer(kTickPeriod, this), "Timer1");
+    Image1 = named(new window::RotatedImage(tank, sizeOf(core::kTankBox), this), "Image1");
     Image1->setPosition(core::kTankStart);
 
-    Panel2 = named(new controls::Panel(kSecondRowHeight, this), "Panel2");
-    Button1 = named(new controls::FadingButton(QStringLiteral("stop"), Panel2), "Button1");
+    Panel2 = named(new window::Panel(kSecondRowHeight, this), "Panel2");
+    Button1 = named(new window::FadingButton(QStringLiteral("stop"), Panel2), "Button1");
     Button1->setEnabled(false);
-    Button4 = named(new controls::FadingButton(QStringLiteral("gun"), Panel2), "Button4");
+    Button4 = named(new window::FadingButton(QStringLiteral("gun"), Panel2), "Button4");
     Button4->setEnabled(false);
-    Edit2 = named(new controls::SingleLineEdit(QStringLiteral("1"), Panel2), "Edit2");
-    ArcDial1 = named(new controls::ArcDial(Panel2), "ArcDial1");
+    Edit2 = named(new window::SingleLineEdit(QStringLiteral("1"), Panel2), "Edit2");
+    ArcDial1 = named(new window::ArcDial(Panel2), "ArcDial1");
     Panel2->alignLeft({{Edit2, 41}, {ArcDial1, 70}, {Button4, 73}, {Button1, 89}});
 
     Ellipse1 =
-        named(new controls::RotatedEllipse(kShellRed, sizeOf(core::kShellBox), this), "Ellipse1");
+        named(new window::RotatedEllipse(kShellRed, sizeOf(core::kShellBox), this), "Ellipse1");
     Ellipse1->setPosition({96, 216});
     Ellipse1->hide();
-    Timer2 = named(new controls::PeriodicTimer(kTickPeriod, this), "Timer2");
+    Timer2 = named(new window::PeriodicTimer(kTickPeriod, this), "Timer2");
     IdTCPClient1.setPort(core::kGamePort);
 
     alignRows();
@@ -114,7 +114,7 @@ void TForm2::applyStoredLayout()
 // that a user who controls the desktop by voice can say what they see.
 void TForm2::describeControls()
 {
-    controls::installAccessibleControls();
+    window::installAccessibleControls();
     const auto describe = [](QWidget *control, const QString &name, const QString &description) {
         control->setAccessibleName(name);
         control->setAccessibleDescription(description);
@@ -142,7 +142,7 @@ void TForm2::bind(Sender *sender, Signal signal, void (TForm2::*handler)())
     connect(
         sender, signal, this,
         [this, handler] {
-            controls::runReportingErrors(
+            window::runReportingErrors(
                 this, [this, handler] { (this->*handler)(); });
         });
 }
@@ -150,12 +150,12 @@ void TForm2::bind(Sender *sender, Signal signal, void (TForm2::*handler)())
 void TForm2::bindEvents()
 {
     bind(Button3, &QPushButton::clicked, &TForm2::Button3Click);
-    bind(ArcDial1, &controls::ArcDial::changed, &TForm2::ArcDial1Change);
+    bind(ArcDial1, &window::ArcDial::changed, &TForm2::ArcDial1Change);
     bind(Button2, &QPushButton::clicked, &TForm2::Button2Click);
     bind(Button1, &QPushButton::clicked, &TForm2::Button1Click);
-    bind(Timer1, &controls::PeriodicTimer::tick, &TForm2::Timer1Timer);
+    bind(Timer1, &window::PeriodicTimer::tick, &TForm2::Timer1Timer);
     bind(Button4, &QPushButton::clicked, &TForm2::Button4Click);
-    bind(Timer2, &controls::PeriodicTimer::tick, &TForm2::Timer2Timer);
+    bind(Timer2, &window::PeriodicTimer::tick, &TForm2::Timer2Timer);
 }
 
 void TForm2::FormCreate()
@@ -222,7 +222,7 @@ void TForm2::Timer2Timer()
     sendPositionReport(u'1', *Ellipse1);
 }
 
-void TForm2::sendPositionReport(char16_t kindDigit, const controls::RotatedControl &object)
+void TForm2::sendPositionReport(char16_t kindDigit, const window::RotatedControl &object)
 {
     const core::FieldPoint at = object.Position();
     IdTCPClient1.writeLine(serverlink::BuildPositionReport(

@@ -32,7 +32,7 @@ void onStop(int)
 int main()
 {
     descriptors::raiseOpenFilesLimit();
-    const tankserver::Listener listener = tankserver::openListener("127.0.0.1", 0);
+    const server::Listener listener = server::openListener("127.0.0.1", 0);
     std::printf("listening on %s\n", listener.endpoint.c_str());
     std::fflush(stdout);
 
@@ -66,7 +66,7 @@ int main()
             }
         }
         if (polled.front().revents != 0) {
-            tankserver::Accepted accepted = tankserver::acceptClient(listener.fd.get());
+            server::Accepted accepted = server::acceptClient(listener.fd.get());
             if (accepted.fd) {
                 polled.push_back({accepted.fd.get(), POLLIN, 0});
                 clients.push_back(std::move(accepted.fd));

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+using support::PrivateDisplay;
+
 namespace {
 
-using benchscale::ServerRun;
+using bench::scale::ServerRun;
 
 constexpr int kClientCounts[] = {100, 1000};
 constexpr std::chrono::seconds kSeconds{30};
@@ -113,14 +115,14 @@ int main(int argc, char **argv)
             note(std::to_string(clients) + " clients for " + std::to_string(kSeconds.count()) +
                  " s against each server");
             const ServerRun floor =
-                benchscale::runAgainst(FLOOR_SERVER_PATH, clients, kSeconds, nullptr);
+                bench::scale::runAgainst(FLOOR_SERVER_PATH, clients, kSeconds, nullptr);
             const ServerRun server =
-                benchscale::runAgainst(TANK_SERVER_PATH, clients, kSeconds, nullptr);
+                bench::scale::runAgainst(TANK_SERVER_PATH, clients, kSeconds, nullptr);
             for (const bench::Row &row : serverRows(clients, "tank-server", server, floor))
                 rows.push_back(row);
-            benchscale::RepaintWatcher repaints;
+            bench::scale::RepaintWatcher repaints;
             const ServerRun field =
-                benchscale::runAgainst(TANK_FIELD_PATH, clients, kSeconds, &repaints);
+                bench::scale::runAgainst(TANK_FIELD_PATH, clients, kSeconds, &repaints);
             for (const bench::Row &row : serverRows(clients, "tank-field", field, floor))
                 rows.push_back(row);
         }
@@ -136,8 +138,8 @@ int main(int argc, char **argv)
             "Damage events of tank-field's window on the bench's own Xvfb, from %lld s after\n"
             "the start to %lld s before the end.\n",
             static_cast<long long>(kSeconds.count()),
-            static_cast<long long>(benchscale::kSteadyFrom.count()),
-            static_cast<long long>(benchscale::kSteadyUntilEnd.count()));
+            static_cast<long long>(bench::scale::kSteadyFrom.count()),
+            static_cast<long long>(bench::scale::kSteadyUntilEnd.count()));
     } catch (const std::exception &error) {
         note(error.what());
         return 1;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <xcb/damage.h>
 
-namespace benchscale {
+namespace bench::scale {
 
 namespace {
 
@@ -130,4 +130,4 @@ void RepaintWatcher::take(std::uint32_t serverTime)
     lastChange_ = serverTime;
 }
 
-} // namespace benchscale
+} // namespace bench::scale

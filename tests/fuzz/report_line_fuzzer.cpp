@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     serverlink::encodeLine(line, bytes);
 
     const std::u16string texts[] = {
-        testsupport::referenceReportNumber(numbers[0], 6, separator),
-        testsupport::referenceReportNumber(numbers[1], 6, separator),
-        testsupport::referenceReportNumber(numbers[2], 5, separator),
+        support::referenceReportNumber(numbers[0], 6, separator),
+        support::referenceReportNumber(numbers[1], 6, separator),
+        support::referenceReportNumber(numbers[2], 5, separator),
     };
     check(line == playerNumber + kindDigit + texts[0] + u' ' + texts[1] + u';' + texts[2],
           "the line is not the player number, kind digit and reference texts", line);

@@ -13,6 +13,8 @@
 #include <string>
 #include <sys/socket.h>
 
+namespace support {
+
 namespace {
 
 using GetName = int (*)(int, sockaddr *, socklen_t *);
@@ -83,3 +85,5 @@ void ClientEnd::waitFor(short event, std::chrono::milliseconds timeout) const
     if (poll(&watched, 1, static_cast<int>(timeout.count())) <= 0 || !(watched.revents & event))
         throw std::runtime_error("the client's socket did not settle in time");
 }
+
+} // namespace support

@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+namespace support {
+
 // The client's socket, in this process, of a connection that a LoopbackServer accepted, found
 // while the connection is up. A test waits on it for what the server's side did to arrive there,
 // instead of sleeping for a guessed time. It watches a duplicate, so the client's code keeps
@@ -28,3 +30,5 @@ private:
 
     descriptors::Fd socket_;
 };
+
+} // namespace support

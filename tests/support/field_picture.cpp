@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+namespace support {
+
 namespace {
 
 // The client's background grey, which fills the field.
@@ -117,3 +119,5 @@ std::optional<QPointF> FieldPicture::centreOf(const QColor &colour) const
     const double scale = field_.width() / double(core::kFieldWidth);
     return (sum / count - field_.topLeft()) / scale;
 }
+
+} // namespace support

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace support {
+
 GameFixture::GameFixture(std::optional<std::chrono::seconds> roundLength)
     : start()
     , state(start, roundLength)
@@ -47,3 +49,5 @@ std::optional<game::ScoreLine> GameFixture::scoreLine(game::ConnectionId id, dou
                                     [id](const game::ScoreLine &line) { return line.id == id; });
     return found == lines.end() ? std::nullopt : std::optional(*found);
 }
+
+} // namespace support

@@ -13,6 +13,8 @@
 #include <sys/socket.h>
 #include <utility>
 
+namespace support {
+
 namespace {
 
 sockaddr_in loopback(std::uint16_t port)
@@ -155,3 +157,5 @@ RefusingPort::RefusingPort()
     , port_(bindToLoopback(socket_.get()))
 {
 }
+
+} // namespace support

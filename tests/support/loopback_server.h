@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace support {
+
 // A game server stand-in for tests: listens on 127.0.0.1, at a port of the system's choice
 // unless told which.
 class LoopbackServer {
@@ -71,3 +73,5 @@ private:
     descriptors::Fd socket_;
     std::uint16_t port_ = 0;
 };
+
+} // namespace support

@@ -17,6 +17,8 @@
 
 extern char **environ;
 
+namespace support {
+
 namespace {
 
 // A loaded machine may take its time to start an X server.
@@ -68,3 +70,5 @@ PrivateDisplay::~PrivateDisplay()
     while (waitpid(server_, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
+
+} // namespace support

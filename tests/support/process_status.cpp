@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace processstatus {
+namespace support {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::chrono::microseconds cpuTime(pid_t pid)
     return std::chrono::microseconds((userTicks + systemTicks) * 1'000'000 / sysconf(_SC_CLK_TCK));
 }
 
-} // namespace processstatus
+} // namespace support

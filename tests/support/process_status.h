@@ -9,7 +9,7 @@
 
 // What Linux's /proc tells of a running process. Each is -1, or empty, when it cannot be read,
 // for example once the process has gone.
-namespace processstatus {
+namespace support {
 
 // The numbers of its open descriptors, in ascending order.
 std::vector<int> openDescriptors(pid_t pid);
@@ -19,4 +19,4 @@ long peakResidentKiB(pid_t pid);
 // User and system time together, in the kernel's clock ticks turned into time.
 std::chrono::microseconds cpuTime(pid_t pid);
 
-} // namespace processstatus
+} // namespace support

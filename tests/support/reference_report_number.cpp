@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace testsupport {
+namespace support {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::u16string referenceReportNumber(float value, int precision, char16_t separa
     return text;
 }
 
-} // namespace testsupport
+} // namespace support

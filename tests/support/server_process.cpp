@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+namespace support {
+
 namespace {
 
 // Generous: a sanitizer build on a loaded machine, and tank-field's first frame, take their time.
@@ -83,3 +85,5 @@ bool ServerProcess::waitForEvents(const QString &ending, int count,
         QThread::msleep(10);
     }
 }
+
+} // namespace support

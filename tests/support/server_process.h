@@ -9,6 +9,8 @@
 #include <chrono>
 #include <functional>
 
+namespace support {
+
 // A game server program (tank-server or tank-field) started on a loopback port of the system's
 // choice. Its output goes to a file, read as it grows, so that the server never waits for a
 // reader however much it prints; its standard error is the test's.
@@ -41,3 +43,5 @@ private:
     QStringList events_;
     qint64 readUpTo_ = 0;
 };
+
+} // namespace support

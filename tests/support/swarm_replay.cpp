@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace swarmreplay {
+namespace support {
 
 namespace {
 
@@ -21,8 +21,9 @@ bool isNear(double read, double stored)
 
 } // namespace
 
-QString differs(const std::vector<std::string> &lines, std::uint32_t client,
-                const std::u16string &playerNumber, char16_t decimalSeparator, std::uint64_t seed)
+QString differenceFromReplay(const std::vector<std::string> &lines, std::uint32_t client,
+                             const std::u16string &playerNumber, char16_t decimalSeparator,
+                             std::uint64_t seed)
 {
     swarm::SwarmPlayer player(playerNumber, decimalSeparator, seed, client);
     const std::string playerBytes = serverlink::encodeText(playerNumber);
@@ -46,16 +47,17 @@ QString differs(const std::vector<std::string> &lines, std::uint32_t client,
     return {};
 }
 
-std::optional<std::uint32_t> clientOf(const std::vector<std::string> &lines, std::uint32_t clients,
-                                      std::uint64_t seed)
+std::optional<std::uint32_t> swarmClientOf(const std::vector<std::string> &lines,
+                                           std::uint32_t clients, std::uint64_t seed)
 {
     for (std::uint32_t client = 0; client < clients; ++client) {
         const std::string number = std::to_string(client + 1);
-        if (differs(lines, client, std::u16string(number.begin(), number.end()), u'.', seed)
+        if (differenceFromReplay(lines, client, std::u16string(number.begin(), number.end()), u'.',
+                                 seed)
                 .isEmpty())
             return client;
     }
     return std::nullopt;
 }
 
-} // namespace swarmreplay
+} // namespace support

@@ -10,6 +10,8 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+namespace support {
+
 namespace {
 
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -57,3 +59,5 @@ QImage windowPixels(quint32 window)
                   QImage::Format_RGB32)
         .copy();
 }
+
+} // namespace support

@@ -85,8 +85,7 @@ std::uint64_t checkChunk(std::uint64_t chunk, MismatchLog &log)
         for (const int precision : kPrecisions) {
             ++checked;
             std::u16string text(serverlink::reportNumberText(value, precision, kSeparator).view());
-            std::u16string expected =
-                testsupport::referenceReportNumber(value, precision, kSeparator);
+            std::u16string expected = support::referenceReportNumber(value, precision, kSeparator);
             if (text != expected) {
                 ++mismatchCount;
                 if (found.size() < kMismatchesShown)

@@ -1,26 +1,26 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "field/field_referee.h"
+#include "field/game_keeper.h"
 
 #include "field/field_event_text.h"
-#include "server/output.h"
+#include "server/print_event.h"
 
 namespace field {
 
-FieldReferee::FieldReferee(std::optional<std::chrono::seconds> roundLength)
+GameKeeper::GameKeeper(std::optional<std::chrono::seconds> roundLength)
     : game_(Clock::now(), roundLength)
     , printedRound_(game_.roundNumber())
 {
 }
 
-void FieldReferee::startNewRound()
+void GameKeeper::startNewRound()
 {
     game_.newRound(Clock::now());
     printAnyNewRound();
 }
 
-FieldReferee::Clock::time_point FieldReferee::advance()
+GameKeeper::Clock::time_point GameKeeper::advance()
 {
     const Clock::time_point now = Clock::now();
     game_.advanceTo(now);
@@ -28,43 +28,43 @@ FieldReferee::Clock::time_point FieldReferee::advance()
     return now;
 }
 
-void FieldReferee::clientConnected(tankserver::ClientId id, std::string_view peer, int fd)
+void GameKeeper::clientConnected(server::ClientId id, std::string_view peer, int fd)
 {
     const Clock::time_point now = advance();
     printer_.clientConnected(id, peer, fd);
     game_.connectionOpened(id, std::string(peer), now);
 }
 
-void FieldReferee::lineReceived(tankserver::ClientId id, std::string_view peer,
-                                const tankserver::AssembledLine &line)
+void GameKeeper::lineReceived(server::ClientId id, std::string_view peer,
+                              const server::AssembledLine &line)
 {
     const game::LineOutcome outcome = game_.lineReceived(id, line.text, line.cut, advance());
     if (outcome.isReport)
         printer_.lineReceived(id, peer, line);
     else
-        tankserver::printEvent(notReportText(peer, line));
+        server::printEvent(notReportText(peer, line));
     if (outcome.hit)
-        tankserver::printEvent(hitText(*outcome.hit));
+        server::printEvent(hitText(*outcome.hit));
 }
 
-void FieldReferee::clientDisconnected(tankserver::ClientId id, std::string_view peer,
-                                      std::string_view unended, int error)
+void GameKeeper::clientDisconnected(server::ClientId id, std::string_view peer,
+                                    std::string_view unended, int error)
 {
     const Clock::time_point now = advance();
     printer_.clientDisconnected(id, peer, unended, error);
     game_.connectionClosed(id, now);
 }
 
-void FieldReferee::acceptFailed(int error)
+void GameKeeper::acceptFailed(int error)
 {
     printer_.acceptFailed(error);
 }
 
-void FieldReferee::printAnyNewRound()
+void GameKeeper::printAnyNewRound()
 {
     if (game_.roundNumber() != printedRound_) {
         printedRound_ = game_.roundNumber();
-        tankserver::printEvent(newRoundText());
+        server::printEvent(newRoundText());
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "game/field.h"
+#include "game/field_edge.h"
 
 #include "core/field_geometry.h"
 
@@ -15,11 +15,6 @@ constexpr double kWidth = core::kFieldWidth;
 constexpr double kHeight = core::kFieldHeight;
 
 } // namespace
-
-Point centreOf(const TurnedBox &box)
-{
-    return {box.topLeft.x + box.width / 2, box.topLeft.y + box.height / 2};
-}
 
 bool isOnField(Point point)
 {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "game/referee.h"
+#include "game/tank_hit.h"
 
+#include "game/hit_geometry.h"
 #include "game/shapes.h"
 
 #include <algorithm>

@@ -3,18 +3,9 @@
 
 #pragma once
 
-#include "game/hit_geometry.h"
+#include "game/point.h"
 
 namespace game {
-
-// Where a report puts an object: the top-left corner of its unturned box, and its angle in
-// degrees, clockwise about the box's centre.
-struct Pose {
-    Point topLeft;
-    double angle;
-};
-
-Point centreOf(const TurnedBox &box);
 
 // An object counts as on the client's field (core/field_geometry.h) while its box's centre is,
 // edges included: a tank half over the edge is still drawn there.

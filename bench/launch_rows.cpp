@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "process_status.h"
+#include "ready_events.h"
 #include "rows.h"
 
 #include <QElapsedTimer>
@@ -71,8 +72,8 @@ public:
             const qint64 left = limit.count() - clock.elapsed();
             if (left <= 0 || xcb_connection_has_error(x_.get()))
                 throw std::runtime_error("a launched program showed no window in time");
-            pollfd readable{xcb_get_file_descriptor(x_.get()), POLLIN, 0};
-            poll(&readable, 1, int(left));
+            support::readyEvents(xcb_get_file_descriptor(x_.get()), POLLIN,
+                                 std::chrono::milliseconds(left));
         }
         return clock.nsecsElapsed();
     }

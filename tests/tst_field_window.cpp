@@ -6,6 +6,7 @@
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
 #include "server/line_server.h"
+#include "server_process.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>
@@ -132,9 +133,8 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     // The hit is printed beside the lines, naming both players by their connections.
     QStringList peers;
     QStringList hits;
-    static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
     for (const QString &line : printed.lines()) {
-        const QString event = stamped.match(line).captured(1);
+        const QString event = support::eventOf(line).value_or(QString());
         if (event.endsWith(" connected"))
             peers << event.section(' ', 0, 0);
         if (event.contains(" hit "))

@@ -3,6 +3,7 @@
 
 #include "core/field_geometry.h"
 #include "loopback_server.h"
+#include "ready_events.h"
 #include "swarm/connection.h"
 #include "swarm/send_times.h"
 #include "swarm/simulated_client.h"
@@ -123,8 +124,7 @@ QString parseOutcome(const QStringList &arguments)
 
 bool waitUntilWritable(int fd)
 {
-    pollfd writable{fd, POLLOUT, 0};
-    return poll(&writable, 1, 5000) == 1;
+    return support::readyEvents(fd, POLLOUT, 5s) != 0;
 }
 
 } // namespace

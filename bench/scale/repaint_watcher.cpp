@@ -3,6 +3,8 @@
 
 #include "repaint_watcher.h"
 
+#include "ready_events.h"
+
 #include <cstdlib>
 #include <poll.h>
 #include <stdexcept>
@@ -79,8 +81,7 @@ void RepaintWatcher::collectUntil(Clock::time_point deadline)
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left <= 0ms)
             return;
-        pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
-        poll(&readable, 1, static_cast<int>(left.count()));
+        support::readyEvents(xcb_get_file_descriptor(connection), POLLIN, left);
     }
 }
 

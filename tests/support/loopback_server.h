@@ -37,8 +37,10 @@ public:
         void close();
         // Closes with an RST instead of a FIN.
         void reset();
-        // The loopback port that this end is bound to.
+        // The loopback port that this end is bound to, and this end as address:port, as a server
+        // names its peer.
         std::uint16_t localPort() const;
+        std::string address() const;
 
     private:
         friend class ClientEnd;

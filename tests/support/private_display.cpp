@@ -4,6 +4,7 @@
 #include "private_display.h"
 
 #include "descriptors/fd.h"
+#include "ready_events.h"
 
 #include <cerrno>
 #include <csignal>
@@ -22,7 +23,7 @@ namespace support {
 namespace {
 
 // A loaded machine may take its time to start an X server.
-constexpr int kStartTimeoutMs = 60000;
+constexpr std::chrono::seconds kStartTimeout{60};
 
 } // namespace
 
@@ -49,10 +50,10 @@ PrivateDisplay::PrivateDisplay()
 
     // It writes the display's number and a line end once it accepts clients.
     std::string number;
-    pollfd ready{reading.get(), POLLIN, 0};
     while (number.empty() || number.back() != '\n') {
         char byte = 0;
-        if (poll(&ready, 1, kStartTimeoutMs) != 1 || read(reading.get(), &byte, 1) != 1) {
+        if (!readyEvents(reading.get(), POLLIN, kStartTimeout) ||
+            read(reading.get(), &byte, 1) != 1) {
             kill(server_, SIGKILL);
             waitpid(server_, nullptr, 0);
             throw std::runtime_error("Xvfb did not start");

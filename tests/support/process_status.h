@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <sys/types.h>
 #include <vector>
 
@@ -18,5 +19,16 @@ long residentKiB(pid_t pid);
 long peakResidentKiB(pid_t pid);
 // User and system time together, in the kernel's clock ticks turned into time.
 std::chrono::microseconds cpuTime(pid_t pid);
+
+// Its soft and hard limits of open files.
+struct OpenFilesLimit {
+    unsigned long long soft;
+    unsigned long long hard;
+};
+std::optional<OpenFilesLimit> openFilesLimit(pid_t pid);
+
+// Whether any process of the process group still runs. A zombie does not: it has ended and waits
+// only for its parent to reap it.
+bool groupRuns(pid_t group);
 
 } // namespace support

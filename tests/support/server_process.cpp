@@ -18,6 +18,13 @@ constexpr int kEndWaitMs = 5000;
 
 } // namespace
 
+std::optional<QString> eventOf(const QString &line)
+{
+    static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
+    const QRegularExpressionMatch match = stamped.match(line);
+    return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
+}
+
 ServerProcess::ServerProcess(const QString &program, const QStringList &arguments,
                              const std::function<void(QProcess &)> &setUp)
 {
@@ -39,6 +46,7 @@ ServerProcess::ServerProcess(const QString &program, const QStringList &argument
         else
             QThread::msleep(10);
     }
+    taken_ = 1;
 }
 
 ServerProcess::~ServerProcess()
@@ -49,24 +57,33 @@ ServerProcess::~ServerProcess()
     }
 }
 
+QStringList ServerProcess::lines()
+{
+    readWholeLines();
+    return lines_;
+}
+
 QStringList ServerProcess::events()
+{
+    readWholeLines();
+    return events_;
+}
+
+void ServerProcess::readWholeLines()
 {
     QFile output(folder_.filePath("output"));
     if (!output.open(QIODevice::ReadOnly) || !output.seek(readUpTo_))
-        return events_;
+        return;
     const QByteArray grown = output.readAll();
     // Only whole lines: the server may be in the middle of one.
     const qsizetype end = grown.lastIndexOf('\n') + 1;
     readUpTo_ += end;
-    static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
     for (const QByteArray &line : grown.left(end).split('\n')) {
         if (line.isEmpty())
             continue;
-        const QString text = QString::fromLatin1(line);
-        const QRegularExpressionMatch match = stamped.match(text);
-        events_ << (match.hasMatch() ? match.captured(1) : text);
+        lines_ << QString::fromLatin1(line);
+        events_ << eventOf(lines_.constLast()).value_or(lines_.constLast());
     }
-    return events_;
 }
 
 bool ServerProcess::waitForEvents(const QString &ending, int count,
@@ -84,6 +101,25 @@ bool ServerProcess::waitForEvents(const QString &ending, int count,
             return false;
         QThread::msleep(10);
     }
+}
+
+QString ServerProcess::nextEvent(std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    for (;;) {
+        // Asked before reading, so that lines printed just before the end are not missed.
+        const bool ended = process_.state() == QProcess::NotRunning;
+        readWholeLines();
+        if (taken_ < lines_.size())
+            break;
+        if (ended)
+            return "<server ended>";
+        if (deadline.hasExpired())
+            return QString("<no line within %1 ms>").arg(timeout.count());
+        QThread::msleep(10);
+    }
+    const QString &line = lines_[taken_++];
+    return eventOf(line).value_or("<no time stamp> " + line);
 }
 
 } // namespace support

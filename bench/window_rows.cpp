@@ -56,7 +56,7 @@ std::vector<Row> windowRows()
     LoopbackServer server;
     QProcess window;
     window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    window.start(WINDOW_TICKS_PATH, {QString::number(server.port())});
+    window.start(BENCH_WINDOW_TICKS_PATH, {QString::number(server.port())});
     LoopbackServer::Peer peer = server.accept(20s);
     if (!peer.isValid())
         throw std::runtime_error("the window did not connect");

@@ -34,7 +34,7 @@ void OwnNetworkTest::realWindowTestPassesWhileThisMachineHoldsTheGamePort()
 
     QProcess test;
     test.setProcessChannelMode(QProcess::ForwardedChannels);
-    test.start(OWN_NETWORK_PATH, {REAL_WINDOW_TEST_PATH});
+    test.start(OWN_NETWORK_PATH, {TST_REAL_WINDOW_PATH});
     QVERIFY(test.waitForFinished(240000));
     QCOMPARE(test.exitStatus(), QProcess::NormalExit);
     QCOMPARE(test.exitCode(), 0);

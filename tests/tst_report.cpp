@@ -3,7 +3,7 @@
 
 #include "link/format_settings.h"
 #include "link/report.h"
-#include "tests/support/reference_report_number.h"
+#include "reference_report_number.h"
 
 #include <QtTest>
 #include <algorithm>

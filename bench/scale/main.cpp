@@ -115,7 +115,7 @@ int main(int argc, char **argv)
             note(std::to_string(clients) + " clients for " + std::to_string(kSeconds.count()) +
                  " s against each server");
             const ServerRun floor =
-                bench::scale::runAgainst(FLOOR_SERVER_PATH, clients, kSeconds, nullptr);
+                bench::scale::runAgainst(BENCH_SCALE_FLOOR_PATH, clients, kSeconds, nullptr);
             const ServerRun server =
                 bench::scale::runAgainst(TANK_SERVER_PATH, clients, kSeconds, nullptr);
             for (const bench::Row &row : serverRows(clients, "tank-server", server, floor))

@@ -10,7 +10,7 @@
 
 #include "link/line_encoding.h"
 #include "link/report.h"
-#include "tests/support/reference_report_number.h"
+#include "reference_report_number.h"
 
 #include <algorithm>
 #include <bit>

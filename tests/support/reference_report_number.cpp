@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "tests/support/reference_report_number.h"
+#include "reference_report_number.h"
 
 #include <charconv>
 #include <string_view>

@@ -5,7 +5,7 @@
 // precisions the report uses. Far too slow for the test suite: `make check-floats` runs it by hand.
 
 #include "link/report.h"
-#include "tests/support/reference_report_number.h"
+#include "reference_report_number.h"
 
 #include <algorithm>
 #include <atomic>

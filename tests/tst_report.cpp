@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "allocation_count.h"
 #include "link/format_settings.h"
 #include "link/report.h"
 #include "reference_report_number.h"
@@ -15,36 +16,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Heap allocations made by this thread, so that a test can see what building a line costs.
-thread_local std::size_t allocationCount = 0;
-
-} // namespace
-
-void *operator new(std::size_t size)
-{
-    ++allocationCount;
-    if (void *memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void *memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -354,12 +329,12 @@ void ReportTest::buildsALineWithOneAllocation()
 {
     // Long enough that neither the player number nor the line fits in a string's own storage.
     const std::u16string playerNumber(40, u'7');
-    const std::size_t before = allocationCount;
+    const std::size_t before = support::allocationCount();
 
     const std::u16string line =
         serverlink::BuildPositionReport(playerNumber, u'0', -1.2345678e38f, -123456.7f, -359.96f);
 
-    QCOMPARE(allocationCount - before, std::size_t{1});
+    QCOMPARE(support::allocationCount() - before, std::size_t{1});
     QCOMPARE(toQString(line), QString(40, u'7') + "0-1.23457E38 -123457.0;-360.0");
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "allocation_count.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
 #include "link/report_reader.h"
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <new>
 #include <optional>
 #include <random>
 #include <string>
@@ -21,31 +21,6 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(serverlink::ReportKind)
-
-namespace {
-
-// Heap allocations made by this thread, so that a test can see what reading a line costs.
-thread_local std::size_t allocationCount = 0;
-
-} // namespace
-
-void *operator new(std::size_t size)
-{
-    ++allocationCount;
-    if (void *memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void *memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -333,10 +308,10 @@ void ReportReaderTest::rejectsLinesThatAreNotReports()
 void ReportReaderTest::readsALineWithoutAllocating()
 {
     // Every split is tried, and the player number fits in a string's own storage.
-    const std::size_t before = allocationCount;
+    const std::size_t before = support::allocationCount();
     const std::optional<serverlink::ReadReport> read =
         serverlink::readReport("12048.0 -1.23457E6;359.9", std::nullopt);
-    const std::size_t allocations = allocationCount - before;
+    const std::size_t allocations = support::allocationCount() - before;
 
     QVERIFY(read);
     QCOMPARE(read->report.player, "12");

@@ -49,9 +49,9 @@ struct ShellView {
     Pose pose;
 };
 
-// Every connection's player, tank, shell and score, as tank-field keeps them: the
-// server reports what happens on the connections, the view draws what the queries return. All
-// times come from the caller, in order; nothing here reads a clock or blocks.
+// Every connection's player, tank, shell and score, as tank-field keeps them: the server reports
+// what happens on the connections, the view draws what the queries return. All times come from
+// the caller, in order; nothing here reads a clock or blocks.
 class GameState {
 public:
     using Clock = std::chrono::steady_clock;

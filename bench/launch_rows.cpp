@@ -146,21 +146,18 @@ std::vector<Row> launchRows()
         peaks[which] = medianPeakMib(watcher, kPrograms[which]);
 
     std::vector<Row> rows;
-    const auto addRow = [&](const Program &peer, const std::string &what, double client,
-                            double other, const char *unit) {
-        rows.push_back({"tank-client beside the " + std::string(peer.name) + ": " + what,
-                        fixed(client, 1) + unit,
-                        std::string(peer.name) + ": " + fixed(other, 1) + unit,
-                        ratioVerdict(client / other, peer.aim)});
+    const auto addRow = [&](const Program &peer, const std::string &what, int launches,
+                            double client, double other, const char *unit) {
+        rows.push_back(
+            {"client " + what + " vs " + peer.name + ", median of " + std::to_string(launches),
+             fixed(client, 1) + unit, std::string(peer.name) + ": " + fixed(other, 1) + unit,
+             ratioVerdict(client / other, peer.aim)});
     };
     for (std::size_t peer = 1; peer < kCount; ++peer) {
-        addRow(kPrograms[peer],
-               "start-up to window mapped, median of " + std::to_string(kStartUpRounds),
-               median(startUps[0]), median(startUps[peer]), " ms");
-        addRow(kPrograms[peer],
-               "peak RSS at " + std::to_string(kMemoryAfter / 1s) + " s, median of " +
-                   std::to_string(kMemoryLaunches),
-               peaks[0], peaks[peer], " MiB");
+        addRow(kPrograms[peer], "start-up", kStartUpRounds, median(startUps[0]),
+               median(startUps[peer]), " ms");
+        addRow(kPrograms[peer], "peak RSS at " + std::to_string(kMemoryAfter / 1s) + " s",
+               kMemoryLaunches, peaks[0], peaks[peer], " MiB");
     }
     return rows;
 }

@@ -18,9 +18,8 @@ QString displayText(std::string_view bytes)
 
 QString playerText(const std::optional<std::string> &number)
 {
-    if (!number) {
+    if (!number)
         return QStringLiteral("\u2014");
-    }
     return number->empty() ? QStringLiteral("\"\"") : displayText(*number);
 }
 

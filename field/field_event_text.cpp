@@ -24,16 +24,16 @@ std::string oneDecimal(double value)
 
 } // namespace
 
-std::string notReportText(std::string_view peer, const tankserver::AssembledLine &line)
+std::string notReportText(std::string_view peer, const server::AssembledLine &line)
 {
-    return tankserver::lineText(peer, line) + " (not a report)";
+    return server::lineText(peer, line) + " (not a report)";
 }
 
 std::string hitText(const game::HitEvent &hit)
 {
-    return hit.shooterPeer + ' ' + tankserver::quoted(hit.shooterNumber) + " hit " +
-           hit.targetPeer + ' ' + tankserver::quoted(hit.targetNumber) + " at " +
-           oneDecimal(hit.where.x) + ' ' + oneDecimal(hit.where.y);
+    return hit.shooterPeer + ' ' + server::quoted(hit.shooterNumber) + " hit " + hit.targetPeer +
+           ' ' + server::quoted(hit.targetNumber) + " at " + oneDecimal(hit.where.x) + ' ' +
+           oneDecimal(hit.where.y);
 }
 
 std::string newRoundText()
@@ -49,9 +49,8 @@ std::string windowClosedText()
 std::string watchingText(const std::vector<std::string> &pageAddresses)
 {
     std::string text = "watching at";
-    for (const std::string &address : pageAddresses) {
+    for (const std::string &address : pageAddresses)
         text += ' ' + address;
-    }
     return text;
 }
 

@@ -16,7 +16,7 @@ namespace field {
 // lists them; printEvent() stamps each with the time.
 
 // The line as tank-server prints it, noted as one that changed nothing on the field.
-std::string notReportText(std::string_view peer, const tankserver::AssembledLine &line);
+std::string notReportText(std::string_view peer, const server::AssembledLine &line);
 // SHOOTER "N" hit TARGET "M" at X Y: the peers, their player numbers, and the centre of the shell
 // where it met the tank, in field pixels.
 std::string hitText(const game::HitEvent &hit);

@@ -3,25 +3,26 @@
 
 #pragma once
 
-#include "game/field.h"
-#include "game/palette.h"
+#include "core/field_geometry.h"
+#include "core/rgb.h"
+
+#include <cmath>
 
 namespace field {
 
-// How the field is drawn, by the window and by the page alike; sizes in field pixels unless said
-// otherwise.
+// How the field is drawn, by the window and by the page alike, on the client's grey
+// (core::kFieldGrey); sizes in field pixels unless said otherwise.
 
-// The client's window background, so that the field looks like a client's.
-inline constexpr game::Rgb kFieldGreyRgb{240, 240, 240};
-inline constexpr game::Rgb kSurroundRgb{200, 200, 200};
-inline constexpr game::Rgb kEdgeRgb{90, 90, 90};
+inline constexpr core::Rgb kSurroundRgb{200, 200, 200};
+inline constexpr core::Rgb kEdgeRgb{90, 90, 90};
 // A player who has left: their tank, its label and their line on the scoreboard.
-inline constexpr game::Rgb kLeaverRgb{150, 150, 150};
+inline constexpr core::Rgb kLeaverRgb{150, 150, 150};
 // In view pixels, whatever the scale.
 inline constexpr int kEdgeWidth = 2;
 
-// From the tank's centre: a turned 30 x 30 box reaches at most 21.2 from it.
-inline constexpr double kBoxReach = 21.3;
+// How far the tank's box reaches from its centre however it is turned, rounded up to a tenth.
+inline const double kBoxReach =
+    std::ceil(std::hypot(core::kTankBox.width, core::kTankBox.height) * 5) / 10;
 inline constexpr double kHitRingRadius = 24;
 inline constexpr double kHitRingWidth = 3;
 // What stands in for a tank that is off the field, at the nearest point of the edge.
@@ -30,7 +31,7 @@ inline constexpr double kLabelGap = 2;
 inline constexpr double kLabelSize = 12;
 inline constexpr double kLongestLabel = 60;
 // Beyond this x a label on the right would leave the field.
-inline constexpr double kLabelsTurnLeftAt = game::kFieldWidth - kLongestLabel - kBoxReach;
+inline const double kLabelsTurnLeftAt = core::kFieldWidth - kLongestLabel - kBoxReach;
 
 // A hit: a star of rays in the shooter's colour about a white core.
 inline constexpr double kBurstOuterRadius = 20;

@@ -18,14 +18,12 @@ std::optional<Number> wholeNumber(std::string_view text, Number lowest, Number h
     Number number = 0;
     const char *end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end || number < lowest ||
-        number > highest) {
+    if (text.empty() || error != std::errc() || stop != end || number < lowest || number > highest)
         return std::nullopt;
-    }
     return number;
 }
 
-tankserver::ProgramOption flag(std::string_view name, bool &set, bool to)
+server::ProgramOption flag(std::string_view name, bool &set, bool to)
 {
     return {name,
             [&set, to](std::string_view) -> std::optional<std::string> {
@@ -37,7 +35,7 @@ tankserver::ProgramOption flag(std::string_view name, bool &set, bool to)
 
 } // namespace
 
-std::vector<tankserver::ProgramOption> programOptions(FieldOptions &options)
+std::vector<server::ProgramOption> programOptions(FieldOptions &options)
 {
     PageOptions &page = options.page;
     return {
@@ -47,10 +45,9 @@ std::vector<tankserver::ProgramOption> programOptions(FieldOptions &options)
         {"--web-port",
          [&page](std::string_view value) -> std::optional<std::string> {
              const auto port = wholeNumber<std::uint16_t>(value, 0, UINT16_MAX);
-             if (!port) {
+             if (!port)
                  return "--web-port needs a number from 0 to 65535, not '" + std::string(value) +
                         "'";
-             }
              page.port = *port;
              page.portNamed = true;
              page.serve = true;
@@ -59,10 +56,9 @@ std::vector<tankserver::ProgramOption> programOptions(FieldOptions &options)
         {"--max-viewers",
          [&page](std::string_view value) -> std::optional<std::string> {
              const auto most = wholeNumber(value, 1, kMostViewersAllowed);
-             if (!most) {
+             if (!most)
                  return "--max-viewers needs a number from 1 to " +
                         std::to_string(kMostViewersAllowed) + ", not '" + std::string(value) + "'";
-             }
              page.mostViewers = *most;
              return std::nullopt;
          }},

@@ -34,7 +34,7 @@ struct FieldOptions {
 };
 
 // The options that fill `options`, which must outlive the parsing.
-std::vector<tankserver::ProgramOption> programOptions(FieldOptions &options);
+std::vector<server::ProgramOption> programOptions(FieldOptions &options);
 
 // For the help: the usage line's part and the lines of these options.
 inline constexpr std::string_view kOptionsUsage =

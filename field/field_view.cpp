@@ -3,6 +3,7 @@
 
 #include "field/field_view.h"
 
+#include "core/field_geometry.h"
 #include "field/field_scale.h"
 #include "field/field_scene.h"
 #include "field/tank_tint.h"
@@ -15,7 +16,7 @@ namespace field {
 
 namespace {
 
-const QColor kFieldGrey = qColor(kFieldGreyRgb);
+const QColor kFieldGrey = qColor(core::kFieldGrey);
 const QColor kSurround = qColor(kSurroundRgb);
 const QColor kEdge = qColor(kEdgeRgb);
 constexpr int kPictureCacheKiB = 96 * 1024;

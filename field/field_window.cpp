@@ -23,9 +23,9 @@
 
 namespace field {
 
-FieldWindow::FieldWindow(FieldReferee &referee, GameRefresh &refresh, std::string_view endpoint,
+FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_view endpoint,
                          const JoinInfo &join)
-    : referee_(referee)
+    : keeper_(keeper)
     , refresh_(refresh)
     , endpoint_(QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
     , scene_(new FieldScene(this))
@@ -104,7 +104,7 @@ QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
 
 void FieldWindow::newRoundClicked()
 {
-    referee_.startNewRound();
+    keeper_.startNewRound();
     refresh_.request();
 }
 
@@ -119,9 +119,8 @@ void FieldWindow::showGame(const GameViews &views)
 void FieldWindow::showCountdown(const std::optional<game::GameState::Clock::duration> &left)
 {
     countdown_->setVisible(left.has_value());
-    if (left) {
+    if (left)
         countdown_->setText(countdownText(*left));
-    }
 }
 
 void FieldWindow::showStatus(std::size_t players)

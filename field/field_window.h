@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "field/field_referee.h"
+#include "field/game_keeper.h"
 #include "field/game_views.h"
 #include "field/join_info.h"
 
@@ -24,14 +24,14 @@ class ScoreboardModel;
 
 // "Tank Field": the field with every player's tank and shell, and beside it how to join, the
 // scoreboard, the "New round" button, the countdown of a timed round and a status line with the
-// server's address and the number of players. It shows what the referee's game holds at each of
+// server's address and the number of players. It shows what the keeper's game holds at each of
 // the game's refreshes.
 class FieldWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // `endpoint` is where the server listens, address:port.
-    FieldWindow(FieldReferee &referee, GameRefresh &refresh, std::string_view endpoint,
+    FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_view endpoint,
                 const JoinInfo &join);
 
 private:
@@ -41,7 +41,7 @@ private:
     void showCountdown(const std::optional<game::GameState::Clock::duration> &left);
     void showStatus(std::size_t players);
 
-    FieldReferee &referee_;
+    GameKeeper &keeper_;
     GameRefresh &refresh_;
     QString endpoint_;
     FieldScene *scene_;

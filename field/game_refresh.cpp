@@ -19,9 +19,9 @@ constexpr auto kTick = 1s;
 
 } // namespace
 
-GameRefresh::GameRefresh(FieldReferee &referee, QObject *parent)
+GameRefresh::GameRefresh(GameKeeper &keeper, QObject *parent)
     : QObject(parent)
-    , referee_(referee)
+    , keeper_(keeper)
     , pacer_(new RefreshPacer(kRefreshInterval, this))
 {
     connect(pacer_, &RefreshPacer::due, this, &GameRefresh::refresh);
@@ -39,14 +39,14 @@ void GameRefresh::request()
 
 void GameRefresh::refresh()
 {
-    const Clock::time_point now = referee_.advance();
-    emit refreshed(viewsOf(referee_.game(), now));
+    const Clock::time_point now = keeper_.advance();
+    emit refreshed(viewsOf(keeper_.game(), now));
     scheduleTimedChange(now);
 }
 
 void GameRefresh::scheduleTimedChange(Clock::time_point now)
 {
-    const std::optional<Clock::time_point> next = referee_.game().nextTimedChange(now);
+    const std::optional<Clock::time_point> next = keeper_.game().nextTimedChange(now);
     if (!next) {
         timedChange_.stop();
         return;

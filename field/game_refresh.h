@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "field/field_referee.h"
+#include "field/game_keeper.h"
 #include "field/game_views.h"
 
 #include <QObject>
@@ -13,7 +13,7 @@ namespace field {
 
 class RefreshPacer;
 
-// Brings the referee's game up to now and hands every view of it what it shows: at most 30 times
+// Brings the keeper's game up to now and hands every view of it what it shows: at most 30 times
 // a second, and only when the game may have changed: on request, when it changes with time alone
 // (a shell or a hit stops showing, a leaver goes, a round ends), and every second, for what counts
 // seconds.
@@ -21,7 +21,7 @@ class GameRefresh : public QObject {
     Q_OBJECT
 
 public:
-    explicit GameRefresh(FieldReferee &referee, QObject *parent = nullptr);
+    explicit GameRefresh(GameKeeper &keeper, QObject *parent = nullptr);
 
     // The game may have changed: shown at the next refresh.
     void request();
@@ -33,7 +33,7 @@ private:
     void refresh();
     void scheduleTimedChange(game::GameState::Clock::time_point now);
 
-    FieldReferee &referee_;
+    GameKeeper &keeper_;
     RefreshPacer *pacer_;
     QTimer timedChange_;
     QTimer everySecond_;

@@ -19,19 +19,15 @@ const std::string kLoopback = "127.0.0.1";
 std::vector<std::string> joinAddresses(const std::string &served,
                                        const std::vector<InterfaceAddress> &interfaces)
 {
-    if (served != kEveryInterface) {
+    if (served != kEveryInterface)
         return {served};
-    }
     std::vector<std::string> addresses;
-    for (const InterfaceAddress &interface : interfaces) {
+    for (const InterfaceAddress &interface : interfaces)
         if (interface.isIpv4 && interface.isUp && !interface.isLoopback &&
-            std::find(addresses.begin(), addresses.end(), interface.address) == addresses.end()) {
+            std::find(addresses.begin(), addresses.end(), interface.address) == addresses.end())
             addresses.push_back(interface.address);
-        }
-    }
-    if (addresses.empty()) {
+    if (addresses.empty())
         addresses.push_back(kLoopback);
-    }
     return addresses;
 }
 

@@ -17,9 +17,8 @@ namespace {
 QString joined(const std::vector<std::string> &texts, const QString &separator)
 {
     QStringList list;
-    for (const std::string &text : texts) {
+    for (const std::string &text : texts)
         list << QString::fromStdString(text);
-    }
     return list.join(separator);
 }
 
@@ -62,9 +61,8 @@ JoinPanel::JoinPanel(const JoinInfo &join, QWidget *parent)
     }
     lines->addStretch(1);
     layout->addLayout(lines, 1);
-    if (!join.pageAddresses.empty()) {
+    if (!join.pageAddresses.empty())
         layout->addWidget(new QrView(qrCode(join.pageAddresses.front()), this), 0, Qt::AlignTop);
-    }
 }
 
 } // namespace field

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "descriptors/open_files_limit.h"
 #include "field/field_event_text.h"
 #include "field/field_options.h"
-#include "field/field_referee.h"
 #include "field/field_window.h"
+#include "field/game_keeper.h"
 #include "field/game_refresh.h"
 #include "field/join_info.h"
 #include "field/server_notifiers.h"
-#include "link/open_files_limit.h"
 #include "server/event_text.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
-#include "server/output.h"
+#include "server/print_event.h"
 #include "server/sockets.h"
 #include "server/stop_signals.h"
 #include "web/live_server.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr tankserver::ProgramHelp help{
+constexpr server::ProgramHelp help{
     .name = "tank-field",
     .about = R"(The game's shared screen and referee: a game server for the tank client with a
 window that shows every player's tank and shell where their reports put them,
@@ -60,18 +60,16 @@ Closing its window stops it, as Ctrl-C does.
 
 // The page's port on the game's address, or none: without its default port the game goes on
 // alone, after saying so in `problem`.
-std::optional<tankserver::Listener> openPagePort(const field::PageOptions &options,
-                                                 const std::string &address, std::string &problem)
+std::optional<server::Listener> openPagePort(const field::PageOptions &options,
+                                             const std::string &address, std::string &problem)
 {
-    if (!options.serve) {
+    if (!options.serve)
         return std::nullopt;
-    }
     try {
         return web::openPagePort(address, options.port);
     } catch (const std::system_error &error) {
-        if (options.portNamed) {
+        if (options.portNamed)
             throw;
-        }
         problem = field::pageNotServedText(error.what());
         return std::nullopt;
     }
@@ -81,22 +79,21 @@ std::optional<tankserver::Listener> openPagePort(const field::PageOptions &optio
 
 int main(int argc, char **argv)
 {
-    using namespace tankserver;
+    using namespace server;
 
     // One descriptor per client: as many clients as the system lets this user have.
-    serverlink::raiseOpenFilesLimit();
+    descriptors::raiseOpenFilesLimit();
     field::FieldOptions fieldOptions;
     const std::vector<ProgramOption> own = field::programOptions(fieldOptions);
     const auto commandLine = readCommandLine(argc, argv, help, own);
-    if (const int *status = std::get_if<int>(&commandLine)) {
+    if (const int *status = std::get_if<int>(&commandLine))
         return *status;
-    }
     const auto &options = std::get<Options>(commandLine);
 
     try {
-        const serverlink::Fd stopSignals = catchStopSignals();
-        field::FieldReferee referee(fieldOptions.roundLength);
-        field::ServerNotifiers notifiers(referee);
+        const descriptors::Fd stopSignals = catchStopSignals();
+        field::GameKeeper keeper(fieldOptions.roundLength);
+        field::ServerNotifiers notifiers(keeper);
         // The ports first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
         std::string pageProblem;
@@ -107,15 +104,14 @@ int main(int argc, char **argv)
         const std::unique_ptr<QCoreApplication> application =
             fieldOptions.window ? std::make_unique<QApplication>(argc, argv)
                                 : std::make_unique<QCoreApplication>(argc, argv);
-        if (fieldOptions.window) {
+        if (fieldOptions.window)
             QApplication::setDesktopFileName(QStringLiteral("tank-field"));
-        }
         // Qt takes the user's locale for the C library too; the terminal lines stay as
         // tank-server prints them.
         std::setlocale(LC_NUMERIC, "C");
         std::setlocale(LC_MESSAGES, "C");
 
-        field::GameRefresh refresh(referee);
+        field::GameRefresh refresh(keeper);
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
                          &field::GameRefresh::request);
         notifiers.watch(server);
@@ -134,10 +130,8 @@ int main(int argc, char **argv)
                              &web::LiveServer::showGame);
         }
         std::unique_ptr<field::FieldWindow> window;
-        if (fieldOptions.window) {
-            window =
-                std::make_unique<field::FieldWindow>(referee, refresh, server.endpoint(), join);
-        }
+        if (fieldOptions.window)
+            window = std::make_unique<field::FieldWindow>(keeper, refresh, server.endpoint(), join);
 
         bool stoppedBySignal = false;
         QSocketNotifier stopNotifier(stopSignals.get(), QSocketNotifier::Read);
@@ -157,15 +151,13 @@ int main(int argc, char **argv)
             window->grab();
         }
         printEvent(listeningText(server.endpoint()));
-        if (page) {
+        if (page)
             printEvent(field::watchingText(join.pageAddresses));
-        } else if (!pageProblem.empty()) {
+        else if (!pageProblem.empty())
             printEvent(pageProblem);
-        }
         QCoreApplication::exec();
-        if (!stoppedBySignal) {
+        if (!stoppedBySignal)
             printEvent(field::windowClosedText());
-        }
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }

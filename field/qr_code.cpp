@@ -14,9 +14,8 @@ QrCode qrCode(const std::string &text)
     // letters as they are.
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> encoded(
         QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), &QRcode_free);
-    if (!encoded) {
+    if (!encoded)
         return {};
-    }
     QrCode code{encoded->width, {}};
     const std::size_t modules = std::size_t(encoded->width) * std::size_t(encoded->width);
     code.dark.reserve(modules);

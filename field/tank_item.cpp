@@ -7,15 +7,20 @@
 #include "field/field_look.h"
 #include "field/field_scale.h"
 #include "field/tank_pictures.h"
+#include "game/field_edge.h"
 #include "game/shapes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 namespace field {
 
 namespace {
 
+// The tank's box about its centre, in field pixels.
+constexpr game::TurnedBox kTank = game::tankBox({0, 0}, 0);
+const QRectF kBox(-kTank.width / 2, -kTank.height / 2, kTank.width, kTank.height);
 constexpr double kReach = kHitRingRadius + kHitRingWidth;
 
 } // namespace
@@ -42,9 +47,8 @@ void TankItem::show(const game::TankView &tank)
     }
     const Look look{elidedNumber_, tank.colour,      tank.pose.angle,           tank.connected,
                     tank.onField,  tank.recentlyHit, at.x() > kLabelsTurnLeftAt};
-    if (look == look_) {
+    if (look == look_)
         return;
-    }
     if (look.label != look_.label || look.onField != look_.onField ||
         look.labelOnTheLeft != look_.labelOnTheLeft) {
         prepareGeometryChange();
@@ -78,10 +82,9 @@ void TankItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
         const QPixmap &picture =
             look_.connected ? pictures_.player(look_.colour) : pictures_.leaver();
         // As the client draws it: scaled to fit the box, centred in it.
-        const QRectF box(-15, -15, 30, 30);
         QRectF fitted(QPointF(0, 0),
-                      QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio));
-        fitted.moveCenter(box.center());
+                      QSizeF(picture.size()).scaled(kBox.size(), Qt::KeepAspectRatio));
+        fitted.moveCenter(kBox.center());
         painter->save();
         painter->rotate(look_.angle);
         painter->drawPixmap(fitted, picture, QRectF(picture.rect()));

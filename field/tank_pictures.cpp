@@ -10,9 +10,8 @@ namespace field {
 TankPictures::TankPictures()
 {
     const QImage picture = tankPicture();
-    for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour) {
+    for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour)
         players_.push_back(QPixmap::fromImage(tinted(picture, playerColour(colour))));
-    }
     leaver_ = QPixmap::fromImage(tinted(picture, kLeaverGrey));
 }
 

@@ -3,6 +3,8 @@
 
 #include "field/tank_tint.h"
 
+#include "game/palette.h"
+
 #include <algorithm>
 
 namespace field {
@@ -18,7 +20,7 @@ bool isRed(QRgb pixel)
 
 } // namespace
 
-QColor qColor(game::Rgb rgb)
+QColor qColor(core::Rgb rgb)
 {
     return {rgb.red, rgb.green, rgb.blue};
 }

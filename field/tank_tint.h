@@ -10,7 +10,7 @@
 
 namespace field {
 
-QColor qColor(game::Rgb rgb);
+QColor qColor(core::Rgb rgb);
 
 inline const QColor kLeaverGrey = qColor(kLeaverRgb);
 

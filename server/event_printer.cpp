@@ -4,9 +4,9 @@
 #include "server/event_printer.h"
 
 #include "server/event_text.h"
-#include "server/output.h"
+#include "server/print_event.h"
 
-namespace tankserver {
+namespace server {
 
 void EventPrinter::clientConnected(ClientId, std::string_view peer, int)
 {
@@ -21,9 +21,8 @@ void EventPrinter::lineReceived(ClientId, std::string_view peer, const Assembled
 void EventPrinter::clientDisconnected(ClientId, std::string_view peer, std::string_view unended,
                                       int error)
 {
-    if (!unended.empty()) {
+    if (!unended.empty())
         printEvent(partialText(peer, unended));
-    }
     printEvent(disconnectedText(peer, error));
 }
 
@@ -32,4 +31,4 @@ void EventPrinter::acceptFailed(int error)
     printEvent(acceptFailedText(error));
 }
 
-} // namespace tankserver
+} // namespace server

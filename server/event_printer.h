@@ -5,7 +5,7 @@
 
 #include "server/line_server.h"
 
-namespace tankserver {
+namespace server {
 
 // Prints what happens on a LineServer as the servers' terminal lines, one per event.
 class EventPrinter : public LineServer::Observer {
@@ -18,4 +18,4 @@ public:
     void acceptFailed(int error) override;
 };
 
-} // namespace tankserver
+} // namespace server

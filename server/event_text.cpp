@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::string stoppedText(int signal)
     return "stopped by " + std::string(signalName(signal));
 }
 
-} // namespace tankserver
+} // namespace server

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/format_settings.h"
-#include "link/open_files_limit.h"
+#include "descriptors/open_files_limit.h"
 #include "swarm/summary.h"
 #include "swarm/swarm_options.h"
 #include "swarm/swarm_run.h"
@@ -44,7 +43,7 @@ int main(int argc, char **argv)
     }
     const auto &options = std::get<Options>(parsed);
 
-    const rlim_t allowed = serverlink::raiseOpenFilesLimit();
+    const rlim_t allowed = descriptors::raiseOpenFilesLimit();
     const rlim_t needed = options.clients + kOwnDescriptors;
     if (allowed < needed) {
         std::fprintf(stderr,
@@ -55,7 +54,6 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    serverlink::FormatSettings.DecimalSeparator = options.decimalSeparator;
     try {
         const Summary summary = runSwarm(options);
         std::printf("tank-swarm: %u clients for %u s against %s, seed %llu\n%s", options.clients,

@@ -38,10 +38,11 @@ std::string range(std::uint64_t lowest, std::uint64_t highest)
 
 // Keeps a number from lowest to highest; the message for any other value.
 template <typename Number>
-tankserver::ProgramOption numberOption(std::string_view name, Number lowest, Number highest,
-                                       Number &kept)
+server::ProgramOption numberOption(std::string_view name, Number lowest, Number highest,
+                                   Number &kept)
 {
-    return {name, [name, lowest, highest, &kept](std::string_view value) {
+    return {name,
+            [name, lowest, highest, &kept](std::string_view value) {
                 const std::optional<Number> number = parseNumber(value, lowest, highest);
                 if (number)
                     kept = *number;
@@ -55,7 +56,7 @@ tankserver::ProgramOption numberOption(std::string_view name, Number lowest, Num
 std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args)
 {
     Options options;
-    const tankserver::ProgramOption own[] = {
+    const server::ProgramOption own[] = {
         numberOption<std::uint32_t>("--clients", 1, kMostClients, options.clients),
         numberOption<std::uint32_t>("--seconds", 1, kMostSeconds, options.seconds),
         numberOption<std::uint64_t>("--seed", 0, UINT64_MAX, options.seed),
@@ -75,12 +76,12 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
                         : std::optional(badValue("--separator", "one character", value));
          }},
     };
-    const auto parsed = tankserver::parseOptions(args, own);
-    if (!std::holds_alternative<tankserver::Options>(parsed))
+    const auto parsed = server::parseOptions(args, own);
+    if (!std::holds_alternative<server::Options>(parsed))
         return std::holds_alternative<ShowHelp>(parsed)
                    ? std::variant<Options, ShowHelp, UsageError>(ShowHelp{})
                    : std::get<UsageError>(parsed);
-    const tankserver::Options &server = std::get<tankserver::Options>(parsed);
+    const server::Options &server = std::get<server::Options>(parsed);
     // The servers read a numeric address already, and port 0 only means "any" to a listener.
     options.address = *serverlink::parseDottedDecimal(server.address);
     if (server.port == 0)

@@ -3,7 +3,7 @@
 
 #include "swarm/swarm_run.h"
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 #include "swarm/connection.h"
 #include "swarm/swarm_player.h"
 #include "swarm/tick_wheel.h"
@@ -71,7 +71,7 @@ private:
 
     const Options &options_;
     Summary summary_;
-    serverlink::Fd events_;
+    descriptors::Fd events_;
     std::vector<Client> clients_;
     std::string line_;
 };
@@ -116,8 +116,9 @@ void Swarm::open()
     int descriptorError = 0;
     clients_.reserve(options_.clients);
     for (std::uint32_t client = 0; client < options_.clients; ++client) {
-        clients_.push_back({Connection(server),
-                            SwarmPlayer(playerNumberOf(options_, client), options_.seed, client)});
+        clients_.push_back(
+            {Connection(server), SwarmPlayer(playerNumberOf(options_, client),
+                                             options_.decimalSeparator, options_.seed, client)});
         const Connection &connection = clients_.back().connection;
         if (connection.state() == Connection::State::Connecting) {
             watch(client);

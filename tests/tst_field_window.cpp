@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "field/field_referee.h"
 #include "field/field_window.h"
+#include "field/game_keeper.h"
 #include "field/game_refresh.h"
 #include "field/join_info.h"
 #include "field/qr_view.h"
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
 #include "server/line_server.h"
+#include "server_process.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -19,6 +20,9 @@
 #include <cstdio>
 #include <optional>
 #include <unistd.h>
+
+using support::connectToLoopback;
+using support::LoopbackServer;
 
 namespace {
 
@@ -59,11 +63,11 @@ private:
 // tank-field's window over its game server on a loopback port, wired as the program wires them.
 struct ServedWindow {
     ServedWindow()
-        : referee(std::nullopt)
-        , notifiers(referee)
+        : keeper(std::nullopt)
+        , notifiers(keeper)
         , server("127.0.0.1", 0, notifiers)
-        , refresh(referee)
-        , window(referee, refresh, server.endpoint(),
+        , refresh(keeper)
+        , window(keeper, refresh, server.endpoint(),
                  field::joinInfo("127.0.0.1", field::portOf(server.endpoint()), std::nullopt, {}))
     {
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
@@ -80,9 +84,9 @@ struct ServedWindow {
             std::uint16_t(std::stoi(endpoint.substr(endpoint.rfind(':') + 1))));
     }
 
-    field::FieldReferee referee;
+    field::GameKeeper keeper;
     field::ServerNotifiers notifiers;
-    tankserver::LineServer server;
+    server::LineServer server;
     field::GameRefresh refresh;
     field::FieldWindow window;
 };
@@ -99,10 +103,9 @@ QString scoreOf(const field::FieldWindow &window, const QString &player, const Q
     while (column < model->columnCount() &&
            model->headerData(column, Qt::Horizontal).toString() != header)
         ++column;
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (int row = 0; row < model->rowCount(); ++row)
         if (model->index(row, 0).data().toString() == player)
             return model->index(row, column).data().toString();
-    }
     return "<no line for " + player + ">";
 }
 
@@ -139,9 +142,8 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     // The hit is printed beside the lines, naming both players by their connections.
     QStringList peers;
     QStringList hits;
-    static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
     for (const QString &line : printed.lines()) {
-        const QString event = stamped.match(line).captured(1);
+        const QString event = support::eventOf(line).value_or(QString());
         if (event.endsWith(" connected"))
             peers << event.section(' ', 0, 0);
         if (event.contains(" hit "))
@@ -163,11 +165,11 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
 
 void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
 {
-    field::FieldReferee referee(std::nullopt);
-    field::GameRefresh refresh(referee);
+    field::GameKeeper keeper(std::nullopt);
+    field::GameRefresh refresh(keeper);
     const std::vector<field::InterfaceAddress> lan{{"192.168.1.20", true, true, false},
                                                    {"10.0.0.5", true, true, false}};
-    field::FieldWindow window(referee, refresh, "0.0.0.0:1234",
+    field::FieldWindow window(keeper, refresh, "0.0.0.0:1234",
                               field::joinInfo("0.0.0.0", 1234, 8080, lan));
 
     const auto text = [&window](const char *name) {
@@ -180,7 +182,7 @@ void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
     QVERIFY(window.findChild<field::QrView *>());
 
     // Without the page, only how to join.
-    field::FieldWindow alone(referee, refresh, "0.0.0.0:1234",
+    field::FieldWindow alone(keeper, refresh, "0.0.0.0:1234",
                              field::joinInfo("0.0.0.0", 1234, std::nullopt, lan));
     QVERIFY(!alone.findChild<QLabel *>("pageAddress"));
     QVERIFY(!alone.findChild<field::QrView *>());
@@ -190,7 +192,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     FieldWindowTest test;
-    // The referee prints on standard output, which the test reads: Qt Test's log goes to
+    // The keeper prints on standard output, which the test reads: Qt Test's log goes to
     // standard error.
     return QTest::qExec(&test, QApplication::arguments() << "-o"
                                                          << "/dev/stderr,txt");

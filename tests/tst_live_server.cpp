@@ -19,6 +19,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+using support::LoopbackServer;
+using support::pageUrl;
+using support::PageViewer;
+
 namespace {
 
 constexpr int kTimeoutMs = 10000;
@@ -95,7 +99,7 @@ QStringList textMessages(const std::string &stream)
 // A viewer that does not read: its socket takes in little, so the server's queue fills at once.
 LoopbackServer::Peer stalledViewer(std::uint16_t port)
 {
-    serverlink::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    descriptors::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const int small = 4096;
     ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     sockaddr_in address{};

@@ -8,6 +8,11 @@
 #include <QtTest>
 #include <optional>
 
+using support::connectToLoopback;
+using support::environmentWithoutDisplay;
+using support::LoopbackServer;
+using support::ServerProcess;
+
 namespace {
 
 constexpr quint16 kDefaultPagePort = 8080;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/format_settings.h"
+#include "core/field_geometry.h"
 #include "loopback_server.h"
+#include "ready_events.h"
 #include "swarm/connection.h"
 #include "swarm/send_times.h"
 #include "swarm/simulated_client.h"
@@ -18,6 +19,9 @@
 #include <poll.h>
 #include <set>
 #include <sys/resource.h>
+
+using support::LoopbackServer;
+using support::RefusingPort;
 
 using namespace std::chrono_literals;
 
@@ -120,8 +124,7 @@ QString parseOutcome(const QStringList &arguments)
 
 bool waitUntilWritable(int fd)
 {
-    pollfd writable{fd, POLLOUT, 0};
-    return poll(&writable, 1, 5000) == 1;
+    return support::readyEvents(fd, POLLOUT, 5s) != 0;
 }
 
 } // namespace
@@ -160,8 +163,6 @@ void SwarmTest::playsEachConnectionAsOneClient()
     QFETCH(QStringList, options);
     QFETCH(QString, fixedPlayer);
     QFETCH(QChar, separator);
-    // For the replay.
-    serverlink::FormatSettings.DecimalSeparator = separator.unicode();
 
     LoopbackServer server;
     QProcess swarm;
@@ -201,7 +202,8 @@ void SwarmTest::playsEachConnectionAsOneClient()
                                                     ? QString::number(client + 1).toStdU16String()
                                                     : fixedPlayer.toStdU16String();
             if (!replayed[client]) {
-                differs = swarmreplay::differs(connection.lines, client, playerNumber);
+                differs = support::differenceFromReplay(connection.lines, client, playerNumber,
+                                                        separator.unicode());
                 replayed[client] = differs.isEmpty();
             }
         }
@@ -315,7 +317,7 @@ void SwarmTest::flightsEndPastTheEdgeOfTheField()
     QFETCH(float, lastX);
     QFETCH(float, lastY);
 
-    swarm::SimulatedClient client(u"1", swarm::kTankStart, heading);
+    swarm::SimulatedClient client(u"1", core::kTankStart, heading);
     client.fire();
     int flown = 0;
     while (client.isShellFlying() && flown < 100) {

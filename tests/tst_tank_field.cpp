@@ -16,6 +16,18 @@
 #include <chrono>
 #include <optional>
 
+using support::connectToLoopback;
+using support::environmentWithoutDisplay;
+using support::FieldPicture;
+using support::LoopbackServer;
+using support::pageUrl;
+using support::PageViewer;
+using support::playerColour;
+using support::PrivateDisplay;
+using support::ServerProcess;
+using support::shownWindowOf;
+using support::windowPixels;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -200,10 +212,9 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
     // The scoreboard's first place is the shooter's, with the point.
     const QJsonValue first = frame.value("o").toArray().at(0).toArray().at(1);
     QJsonArray leader;
-    for (const QJsonValue &player : frame.value("p").toArray()) {
+    for (const QJsonValue &player : frame.value("p").toArray())
         if (player.toArray().at(0) == first)
             leader = player.toArray();
-    }
     QCOMPARE(leader.at(1), "1");
     QCOMPARE(leader.at(4), 1);
 

@@ -43,9 +43,8 @@ QJsonArray hitsValue(std::vector<HitMark>::const_iterator first,
                      std::vector<HitMark>::const_iterator last)
 {
     QJsonArray array;
-    for (auto hit = first; hit != last; ++hit) {
+    for (auto hit = first; hit != last; ++hit)
         array.append(QJsonArray{hit->x, hit->y, hit->shooterColour});
-    }
     return array;
 }
 
@@ -67,16 +66,14 @@ void putOrder(QJsonObject &frame, const std::vector<game::ConnectionId> &before,
                  });
     QJsonArray moves;
     for (std::size_t place = 0; place < after.size(); ++place) {
-        if (place < order.size() && order[place] == after[place]) {
+        if (place < order.size() && order[place] == after[place])
             continue;
-        }
         order.erase(std::remove(order.begin(), order.end(), after[place]), order.end());
         order.insert(order.begin() + std::ptrdiff_t(place), after[place]);
         moves.append(QJsonArray{qint64(place), idValue(after[place])});
     }
-    if (!moves.isEmpty()) {
+    if (!moves.isEmpty())
         frame.insert(QStringLiteral("o"), moves);
-    }
 }
 
 // Hits only go from the oldest and come after the newest: how many of `before`'s went, and
@@ -86,24 +83,21 @@ void putHits(QJsonObject &frame, const std::vector<HitMark> &before,
 {
     std::size_t gone = before.size();
     if (!after.empty()) {
-        gone = std::size_t(
-            std::find_if(before.begin(), before.end(),
-                         [&](const HitMark &hit) { return sameHit(hit, after.front()); }) -
-            before.begin());
+        gone = std::size_t(std::find_if(
+                               before.begin(), before.end(),
+                               [&](const HitMark &hit) { return sameHit(hit, after.front()); }) -
+                           before.begin());
     }
     // What stayed is as it was; were it not, every hit is told again.
     const std::size_t stayed = before.size() - gone;
     if (stayed > after.size() ||
-        !std::equal(before.begin() + std::ptrdiff_t(gone), before.end(), after.begin())) {
+        !std::equal(before.begin() + std::ptrdiff_t(gone), before.end(), after.begin()))
         gone = before.size();
-    }
     const auto came = after.begin() + std::ptrdiff_t(before.size() - gone);
-    if (gone > 0) {
+    if (gone > 0)
         frame.insert(QStringLiteral("hd"), qint64(gone));
-    }
-    if (came != after.end()) {
+    if (came != after.end())
         frame.insert(QStringLiteral("h"), hitsValue(came, after.end()));
-    }
 }
 
 // The things of `after` that are new or differ from `before` under `key`, and under
@@ -116,22 +110,17 @@ void putChanges(QJsonObject &frame, const QString &key,
     QJsonArray changed;
     for (const auto &[id, mark] : after) {
         const auto old = before.find(id);
-        if (old == before.end() || !(old->second == mark)) {
+        if (old == before.end() || !(old->second == mark))
             changed.append(entry(id, mark));
-        }
     }
     QJsonArray gone;
-    for (const auto &[id, mark] : before) {
-        if (!after.contains(id)) {
+    for (const auto &[id, mark] : before)
+        if (!after.contains(id))
             gone.append(idValue(id));
-        }
-    }
-    if (!changed.isEmpty()) {
+    if (!changed.isEmpty())
         frame.insert(key, changed);
-    }
-    if (!gone.isEmpty()) {
+    if (!gone.isEmpty())
         frame.insert(key + QLatin1Char('x'), gone);
-    }
 }
 
 QString text(const QJsonObject &frame)
@@ -148,11 +137,9 @@ QString fullFrame(const Snapshot &snapshot)
     putChanges(frame, QStringLiteral("s"), {}, snapshot.shells);
     putChanges(frame, QStringLiteral("p"), {}, snapshot.players);
     // Every key, so that the page drops what it had under each.
-    for (const char *key : {"t", "s", "p", "o"}) {
-        if (!frame.contains(QLatin1String(key))) {
+    for (const char *key : {"t", "s", "p", "o"})
+        if (!frame.contains(QLatin1String(key)))
             frame.insert(QLatin1String(key), QJsonArray());
-        }
-    }
     putOrder(frame, {}, snapshot.order);
     frame.insert(QStringLiteral("h"), hitsValue(snapshot.hits.begin(), snapshot.hits.end()));
     frame.insert(QStringLiteral("r"), snapshot.countdown);
@@ -168,12 +155,10 @@ QString changeFrame(const Snapshot &before, const Snapshot &after)
     putChanges(frame, QStringLiteral("p"), before.players, after.players);
     putOrder(frame, before.order, after.order);
     putHits(frame, before.hits, after.hits);
-    if (after.countdown != before.countdown) {
+    if (after.countdown != before.countdown)
         frame.insert(QStringLiteral("r"), after.countdown);
-    }
-    if (after.connectedCount != before.connectedCount) {
+    if (after.connectedCount != before.connectedCount)
         frame.insert(QStringLiteral("c"), after.connectedCount);
-    }
     return frame.isEmpty() ? QString() : text(frame);
 }
 

@@ -3,8 +3,9 @@
 
 #include "web/hello_json.h"
 
+#include "core/field_geometry.h"
 #include "field/field_look.h"
-#include "game/shapes.h"
+#include "game/palette.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,7 +15,7 @@ namespace web {
 
 namespace {
 
-QJsonValue colourValue(game::Rgb rgb)
+QJsonValue colourValue(core::Rgb rgb)
 {
     return QStringLiteral("#%1%2%3")
         .arg(rgb.red, 2, 16, QLatin1Char('0'))
@@ -22,7 +23,7 @@ QJsonValue colourValue(game::Rgb rgb)
         .arg(rgb.blue, 2, 16, QLatin1Char('0'));
 }
 
-QJsonArray sizeValue(const game::TurnedBox &box)
+QJsonArray sizeValue(core::BoxSize box)
 {
     return {box.width, box.height};
 }
@@ -30,9 +31,8 @@ QJsonArray sizeValue(const game::TurnedBox &box)
 QJsonArray textsValue(const std::vector<std::string> &texts)
 {
     QJsonArray array;
-    for (const std::string &text : texts) {
+    for (const std::string &text : texts)
         array.append(QString::fromStdString(text));
-    }
     return array;
 }
 
@@ -41,9 +41,8 @@ QJsonArray qrValue(const field::QrCode &qr)
     QJsonArray rows;
     for (int y = 0; y < qr.size; ++y) {
         QString row;
-        for (int x = 0; x < qr.size; ++x) {
+        for (int x = 0; x < qr.size; ++x)
             row += qr.isDark(x, y) ? QLatin1Char('1') : QLatin1Char('0');
-        }
         rows.append(row);
     }
     return rows;
@@ -54,11 +53,10 @@ QJsonArray qrValue(const field::QrCode &qr)
 QString helloText(const field::JoinInfo &join, const field::QrCode &qr, QSize tankCell)
 {
     QJsonArray players;
-    for (const game::Rgb &rgb : game::kPlayerColours) {
+    for (const core::Rgb &rgb : game::kPlayerColours)
         players.append(colourValue(rgb));
-    }
     const QJsonObject colours{
-        {QStringLiteral("field"), colourValue(field::kFieldGreyRgb)},
+        {QStringLiteral("field"), colourValue(core::kFieldGrey)},
         {QStringLiteral("surround"), colourValue(field::kSurroundRgb)},
         {QStringLiteral("edge"), colourValue(field::kEdgeRgb)},
         {QStringLiteral("leaver"), colourValue(field::kLeaverRgb)},
@@ -86,9 +84,9 @@ QString helloText(const field::JoinInfo &join, const field::QrCode &qr, QSize ta
         {QStringLiteral("qr"), qrValue(qr)},
     };
     const QJsonObject hello{
-        {QStringLiteral("field"), QJsonArray{game::kFieldWidth, game::kFieldHeight}},
-        {QStringLiteral("tankBox"), sizeValue(game::tankBox({0, 0}, 0))},
-        {QStringLiteral("shellBox"), sizeValue(game::shellBox({0, 0}, 0))},
+        {QStringLiteral("field"), QJsonArray{core::kFieldWidth, core::kFieldHeight}},
+        {QStringLiteral("tankBox"), sizeValue(core::kTankBox)},
+        {QStringLiteral("shellBox"), sizeValue(core::kShellBox)},
         {QStringLiteral("colours"), colours},
         {QStringLiteral("look"), look},
         {QStringLiteral("sheetCell"), QJsonArray{tankCell.width(), tankCell.height()}},

@@ -20,9 +20,8 @@ QString LiveFrames::next(const field::GameViews &views)
 
 const QString &LiveFrames::full()
 {
-    if (!full_) {
+    if (!full_)
         full_ = fullFrame(last_);
-    }
     return *full_;
 }
 

@@ -43,9 +43,8 @@ void addPageHeaders(QHttpServerResponse &response)
 QByteArray resource(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("the page's " + path.toStdString() + " is missing");
-    }
     return file.readAll();
 }
 
@@ -63,10 +62,10 @@ void answerBare(Status status, QHttpServerResponder &&responder)
 
 } // namespace
 
-tankserver::Listener openPagePort(const std::string &address, std::uint16_t port)
+server::Listener openPagePort(const std::string &address, std::uint16_t port)
 {
     try {
-        tankserver::Listener listener = tankserver::openListener(address, port);
+        server::Listener listener = server::openListener(address, port);
         ::setsockopt(listener.fd.get(), SOL_SOCKET, SO_SNDBUF, &kSystemSendBuffer,
                      sizeof kSystemSendBuffer);
         return listener;
@@ -76,7 +75,7 @@ tankserver::Listener openPagePort(const std::string &address, std::uint16_t port
     }
 }
 
-LiveServer::LiveServer(tankserver::Listener listener, int mostViewers, QObject *parent)
+LiveServer::LiveServer(server::Listener listener, int mostViewers, QObject *parent)
     : QObject(parent)
     , tankSheet_(tankSheet())
     , viewers_(mostViewers, frames_)
@@ -141,16 +140,14 @@ void LiveServer::setJoin(const field::JoinInfo &join)
 void LiveServer::showGame(const field::GameViews &views)
 {
     const QString change = frames_.next(views);
-    if (!change.isEmpty()) {
+    if (!change.isEmpty())
         viewers_.sendChange(change);
-    }
 }
 
 void LiveServer::takeViewers()
 {
-    while (http_.hasPendingWebSocketConnections()) {
+    while (http_.hasPendingWebSocketConnections())
         viewers_.add(http_.nextPendingWebSocketConnection());
-    }
 }
 
 } // namespace web

@@ -16,7 +16,7 @@
 
 class QTcpServer;
 
-namespace tankserver {
+namespace server {
 struct Listener;
 }
 
@@ -25,7 +25,7 @@ namespace web {
 // The page's port on a numeric IPv4 address (port 0 lets the system pick), opened before any
 // Qt application exists, so that a port that is taken is told without a display. Throws
 // std::system_error when it cannot be had: "cannot serve the page on A:P: REASON".
-tankserver::Listener openPagePort(const std::string &address, std::uint16_t port);
+server::Listener openPagePort(const std::string &address, std::uint16_t port);
 
 // The live page of the game: its few files over HTTP, and the game to every viewer over a
 // WebSocket, a frame at each refresh of the game that changed what it shows. Any other path is
@@ -35,7 +35,7 @@ class LiveServer : public QObject {
 
 public:
     // Serves on a port that openPagePort opened, and takes it over.
-    LiveServer(tankserver::Listener listener, int mostViewers, QObject *parent = nullptr);
+    LiveServer(server::Listener listener, int mostViewers, QObject *parent = nullptr);
 
     std::uint16_t port() const;
     // How to join, as every viewer is told first.

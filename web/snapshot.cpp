@@ -5,6 +5,7 @@
 
 #include "field/countdown_text.h"
 #include "field/display_text.h"
+#include "game/field_edge.h"
 #include "game/shapes.h"
 
 #include <cmath>
@@ -47,12 +48,10 @@ PlayerMark playerMark(const game::ScoreLine &line)
 Snapshot snapshotOf(const field::GameViews &views)
 {
     Snapshot snapshot;
-    for (const game::TankView &tank : views.tanks) {
+    for (const game::TankView &tank : views.tanks)
         snapshot.tanks.emplace(tank.id, tankMark(tank));
-    }
-    for (const game::ShellView &shell : views.shells) {
+    for (const game::ShellView &shell : views.shells)
         snapshot.shells.emplace(shell.id, shellMark(shell));
-    }
     for (const game::ScoreLine &line : views.scoreboard) {
         snapshot.players.emplace(line.id, playerMark(line));
         snapshot.order.push_back(line.id);
@@ -61,9 +60,8 @@ Snapshot snapshotOf(const field::GameViews &views)
         snapshot.hits.push_back({hit.at.time_since_epoch().count(), hit.shooter, hit.target,
                                  tenth(hit.where.x), tenth(hit.where.y), hit.shooterColour});
     }
-    if (views.roundTimeLeft) {
+    if (views.roundTimeLeft)
         snapshot.countdown = field::countdownText(*views.roundTimeLeft);
-    }
     snapshot.connectedCount = int(views.connectedCount);
     return snapshot;
 }

@@ -16,16 +16,14 @@ TankSheet tankSheet()
 {
     const QImage picture = field::tankPicture();
     std::vector<QColor> colours;
-    for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour) {
+    for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour)
         colours.push_back(field::playerColour(colour));
-    }
     colours.push_back(field::kLeaverGrey);
 
     QImage sheet(picture.width() * int(colours.size()), picture.height(), QImage::Format_RGB32);
     QPainter painter(&sheet);
-    for (std::size_t cell = 0; cell < colours.size(); ++cell) {
+    for (std::size_t cell = 0; cell < colours.size(); ++cell)
         painter.drawImage(int(cell) * picture.width(), 0, field::tinted(picture, colours[cell]));
-    }
     painter.end();
 
     QByteArray png;

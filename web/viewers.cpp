@@ -47,11 +47,11 @@ void Viewers::add(std::unique_ptr<QWebSocket> socket)
     }
     added->setMaxAllowedIncomingFrameSize(kLongestFromViewer);
     added->setMaxAllowedIncomingMessageSize(kLongestFromViewer);
-    connect(added, &QWebSocket::disconnected, this, [this, added] { drop(added); });
+    connect(
+        added, &QWebSocket::disconnected, this, [this, added] { drop(added); });
     connect(added, &QWebSocket::bytesWritten, this, [this, added] {
-        if (Viewer *viewer = find(added); viewer && !viewer->inStep) {
+        if (Viewer *viewer = find(added); viewer && !viewer->inStep)
             sendFullIfDrained(*viewer);
-        }
     });
     viewers_.push_back({added, false});
     added->sendTextMessage(hello_);
@@ -60,15 +60,13 @@ void Viewers::add(std::unique_ptr<QWebSocket> socket)
 
 void Viewers::sendChange(const QString &change)
 {
-    for (Viewer &viewer : viewers_) {
-        if (!viewer.inStep) {
+    for (Viewer &viewer : viewers_)
+        if (!viewer.inStep)
             sendFullIfDrained(viewer);
-        } else if (isDrained(*viewer.socket)) {
+        else if (isDrained(*viewer.socket))
             viewer.socket->sendTextMessage(change);
-        } else {
+        else
             viewer.inStep = false;
-        }
-    }
 }
 
 void Viewers::sendFullIfDrained(Viewer &viewer)

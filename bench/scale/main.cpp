@@ -21,9 +21,12 @@
 #include <string>
 #include <vector>
 
+using support::PrivateDisplay;
+using support::ServerProcess;
+
 namespace {
 
-using benchscale::ServerRun;
+using bench::scale::ServerRun;
 
 constexpr int kClientCounts[] = {100, 1000};
 constexpr std::chrono::seconds kSeconds{30};
@@ -111,16 +114,15 @@ void note(const std::string &what)
 
 struct PageRun {
     ServerRun field;
-    benchscale::PageWatch page;
+    bench::scale::PageWatch page;
 };
 
 quint16 pagePortOf(ServerProcess &server)
 {
     static const QRegularExpression watching(R"(^watching at http://127\.0\.0\.1:(\d+)/$)");
-    for (const QString &event : server.events()) {
+    for (const QString &event : server.events())
         if (const QRegularExpressionMatch match = watching.match(event); match.hasMatch())
             return match.captured(1).toUShort();
-    }
     throw std::runtime_error("tank-field did not say where it serves the page");
 }
 
@@ -129,11 +131,11 @@ quint16 pagePortOf(ServerProcess &server)
 PageRun runWatched(int players, int viewers)
 {
     PageRun run;
-    run.field = benchscale::runAgainst(
+    run.field = bench::scale::runAgainst(
         TANK_FIELD_PATH, players - 1, kPageSeconds, nullptr, {"--no-window", "--web-port", "0"},
         [&](ServerProcess &server, std::chrono::steady_clock::time_point start) {
-            run.page = benchscale::watchPage(server.port(), pagePortOf(server), viewers, start,
-                                             kPageSeconds);
+            run.page = bench::scale::watchPage(server.port(), pagePortOf(server), viewers, start,
+                                               kPageSeconds);
         });
     return run;
 }
@@ -199,14 +201,14 @@ int main(int argc, char **argv)
             note(std::to_string(clients) + " clients for " + std::to_string(kSeconds.count()) +
                  " s against each server");
             const ServerRun floor =
-                benchscale::runAgainst(FLOOR_SERVER_PATH, clients, kSeconds, nullptr);
+                bench::scale::runAgainst(BENCH_SCALE_FLOOR_PATH, clients, kSeconds, nullptr);
             const ServerRun server =
-                benchscale::runAgainst(TANK_SERVER_PATH, clients, kSeconds, nullptr);
+                bench::scale::runAgainst(TANK_SERVER_PATH, clients, kSeconds, nullptr);
             for (const bench::Row &row : serverRows(clients, "tank-server", server, floor))
                 rows.push_back(row);
-            benchscale::RepaintWatcher repaints;
-            const ServerRun field =
-                benchscale::runAgainst(TANK_FIELD_PATH, clients, kSeconds, &repaints, {"--no-web"});
+            bench::scale::RepaintWatcher repaints;
+            const ServerRun field = bench::scale::runAgainst(TANK_FIELD_PATH, clients, kSeconds,
+                                                             &repaints, {"--no-web"});
             for (const bench::Row &row : serverRows(clients, "tank-field", field, floor))
                 rows.push_back(row);
         }
@@ -239,8 +241,8 @@ int main(int argc, char **argv)
             "sent over loopback, to the frame with its move at each viewer. Bytes: the frames\n"
             "with their WebSocket framing, over the same steady part of the run.\n",
             static_cast<long long>(kSeconds.count()),
-            static_cast<long long>(benchscale::kSteadyFrom.count()),
-            static_cast<long long>(benchscale::kSteadyUntilEnd.count()),
+            static_cast<long long>(bench::scale::kSteadyFrom.count()),
+            static_cast<long long>(bench::scale::kSteadyUntilEnd.count()),
             static_cast<long long>(kPageSeconds.count()));
     } catch (const std::exception &error) {
         note(error.what());

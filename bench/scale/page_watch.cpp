@@ -18,7 +18,12 @@
 #include <optional>
 #include <string>
 
-namespace benchscale {
+using support::connectToLoopback;
+using support::LoopbackServer;
+using support::pageUrl;
+using support::PageViewer;
+
+namespace bench::scale {
 
 namespace {
 
@@ -74,10 +79,9 @@ public:
         if (now >= steadyFrom_ && now < steadyUntil_)
             bytes_ += framedSize(message.toUtf8().size());
         const QJsonObject frame = QJsonDocument::fromJson(message.toUtf8()).object();
-        for (const QJsonValue &player : frame.value("p").toArray()) {
+        for (const QJsonValue &player : frame.value("p").toArray())
             if (player.toArray().at(1).toString() == kProbeNumber)
                 probeId_ = player.toArray().at(0).toInteger();
-        }
         // A full frame shows where the tank is, not when it got there.
         if (!probeId_ || frame.contains("full"))
             return;
@@ -147,4 +151,4 @@ PageWatch watchPage(quint16 gamePort, quint16 pagePort, int viewers, Clock::time
     return watch;
 }
 
-} // namespace benchscale
+} // namespace bench::scale

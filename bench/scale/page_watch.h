@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-namespace benchscale {
+namespace bench::scale {
 
 // What the live page's viewers saw while tank-swarm played: a probe player of the bench's own
 // moved its tank five times a second, and each viewer noted when each move reached it in a frame.
@@ -25,4 +25,4 @@ struct PageWatch {
 PageWatch watchPage(quint16 gamePort, quint16 pagePort, int viewers,
                     std::chrono::steady_clock::time_point start, std::chrono::seconds seconds);
 
-} // namespace benchscale
+} // namespace bench::scale

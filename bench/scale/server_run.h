@@ -9,9 +9,11 @@
 #include <functional>
 #include <optional>
 
+namespace support {
 class ServerProcess;
+}
 
-namespace benchscale {
+namespace bench::scale {
 
 class RepaintWatcher;
 
@@ -34,8 +36,8 @@ struct ServerRun {
 
 // What runs beside the swarm, from the moment it starts, for as long as it plays; it closes every
 // connection it opened before it returns.
-using WhilePlaying =
-    std::function<void(ServerProcess &server, std::chrono::steady_clock::time_point start)>;
+using WhilePlaying = std::function<void(support::ServerProcess &server,
+                                        std::chrono::steady_clock::time_point start)>;
 
 // Starts the server, with its arguments, on a loopback port of its own choice, plays `clients`
 // clients against it for `seconds`, and waits until it has read every connection to its end
@@ -45,4 +47,4 @@ ServerRun runAgainst(const QString &server, int clients, std::chrono::seconds se
                      RepaintWatcher *repaints, const QStringList &serverArguments = {},
                      const WhilePlaying &whilePlaying = {});
 
-} // namespace benchscale
+} // namespace bench::scale

@@ -3,6 +3,8 @@
 
 #include "no_display.h"
 
+namespace support {
+
 QProcessEnvironment environmentWithoutDisplay()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -11,3 +13,5 @@ QProcessEnvironment environmentWithoutDisplay()
     environment.insert("QT_QPA_PLATFORM", "xcb");
     return environment;
 }
+
+} // namespace support

@@ -5,7 +5,11 @@
 
 #include <QProcessEnvironment>
 
+namespace support {
+
 // This process's environment as a machine without a display has it: no DISPLAY, no
 // WAYLAND_DISPLAY, and Qt told to use X, so that a program that tries to open a window fails
 // instead of drawing offscreen.
 QProcessEnvironment environmentWithoutDisplay();
+
+} // namespace support

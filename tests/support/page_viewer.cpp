@@ -5,6 +5,8 @@
 
 #include <QJsonDocument>
 
+namespace support {
+
 PageViewer::PageViewer(const QUrl &url)
 {
     QObject::connect(&socket_, &QWebSocket::textMessageReceived,
@@ -21,3 +23,5 @@ QUrl pageUrl(quint16 port, const QString &path, const QString &scheme)
 {
     return QUrl(QString("%1://127.0.0.1:%2%3").arg(scheme).arg(port).arg(path));
 }
+
+} // namespace support

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QWebSocket>
 
+namespace support {
+
 // A browser's WebSocket to tank-field's live page, keeping every message that it receives while
 // the event loop runs.
 class PageViewer {
@@ -28,3 +30,5 @@ private:
 
 // An address of the page on loopback: "ws" for the viewers' stream.
 QUrl pageUrl(quint16 port, const QString &path, const QString &scheme = "http");
+
+} // namespace support

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "server/output.h"
+#include "server/print_event.h"
 
 #include <cstdio>
 #include <ctime>
 
-namespace tankserver {
+namespace server {
 
 void printEvent(std::string_view event)
 {
@@ -22,4 +22,4 @@ void printEvent(std::string_view event)
     std::fflush(stdout);
 }
 
-} // namespace tankserver
+} // namespace server

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-namespace tankserver {
+namespace server {
 
 // Prints one event line on stdout, after the local time with milliseconds, and flushes it so that
 // a reader on a pipe sees it at once.
 void printEvent(std::string_view event);
 
-} // namespace tankserver
+} // namespace server

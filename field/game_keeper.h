@@ -16,12 +16,12 @@ namespace field {
 // The field's side of the game server: it keeps the game that the window shows, and prints every
 // event as tank-server does, with a note on each line that is not a report, a line for each hit
 // and one for each new round.
-class FieldReferee final : public tankserver::LineServer::Observer {
+class GameKeeper final : public server::LineServer::Observer {
 public:
     using Clock = game::GameState::Clock;
 
     // `roundLength` makes every round end on its own after that long; it is positive.
-    explicit FieldReferee(std::optional<std::chrono::seconds> roundLength);
+    explicit GameKeeper(std::optional<std::chrono::seconds> roundLength);
 
     const game::GameState &game() const { return game_; }
 
@@ -30,17 +30,17 @@ public:
     // Brings the game up to now (a timed round that is over gives way to the next); returns now.
     Clock::time_point advance();
 
-    void clientConnected(tankserver::ClientId id, std::string_view peer, int fd) override;
-    void lineReceived(tankserver::ClientId id, std::string_view peer,
-                      const tankserver::AssembledLine &line) override;
-    void clientDisconnected(tankserver::ClientId id, std::string_view peer,
-                            std::string_view unended, int error) override;
+    void clientConnected(server::ClientId id, std::string_view peer, int fd) override;
+    void lineReceived(server::ClientId id, std::string_view peer,
+                      const server::AssembledLine &line) override;
+    void clientDisconnected(server::ClientId id, std::string_view peer, std::string_view unended,
+                            int error) override;
     void acceptFailed(int error) override;
 
 private:
     void printAnyNewRound();
 
-    tankserver::EventPrinter printer_;
+    server::EventPrinter printer_;
     game::GameState game_;
     std::uint64_t printedRound_;
 };

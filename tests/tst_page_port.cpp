@@ -9,18 +9,13 @@
 #include <optional>
 
 using support::connectToLoopback;
-using support::environmentWithoutDisplay;
 using support::LoopbackServer;
+using support::runWithoutDisplay;
 using support::ServerProcess;
 
 namespace {
 
 constexpr quint16 kDefaultPagePort = 8080;
-
-void withoutDisplay(QProcess &process)
-{
-    process.setProcessEnvironment(environmentWithoutDisplay());
-}
 
 } // namespace
 
@@ -54,7 +49,7 @@ void PagePortTest::theGameComesFirstWhenThePagesPortIsTaken()
     std::optional<LoopbackServer> occupant;
     if (taken)
         occupant.emplace(kDefaultPagePort);
-    ServerProcess field(TANK_FIELD_PATH, {"--no-window"}, withoutDisplay);
+    ServerProcess field(TANK_FIELD_PATH, {"--no-window"}, runWithoutDisplay);
     QVERIFY(field.port() != 0);
     QTRY_VERIFY_WITH_TIMEOUT(field.events().size() >= 2, 10000);
     QCOMPARE(field.events().at(1), said);

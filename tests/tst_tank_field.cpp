@@ -6,6 +6,7 @@
 #include "no_display.h"
 #include "page_viewer.h"
 #include "private_display.h"
+#include "process_status.h"
 #include "server_process.h"
 #include "window_pixels.h"
 
@@ -17,13 +18,15 @@
 #include <optional>
 
 using support::connectToLoopback;
-using support::environmentWithoutDisplay;
 using support::FieldPicture;
 using support::LoopbackServer;
+using support::mappedFiles;
+using support::pagePortOf;
 using support::pageUrl;
 using support::PageViewer;
 using support::playerColour;
 using support::PrivateDisplay;
+using support::runWithoutDisplay;
 using support::ServerProcess;
 using support::shownWindowOf;
 using support::windowPixels;
@@ -163,7 +166,7 @@ void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()
     const QString port = QString::number(occupant.port());
 
     QProcess field;
-    field.setProcessEnvironment(environmentWithoutDisplay());
+    runWithoutDisplay(field);
     field.start(TANK_FIELD_PATH, arguments.replaceInStrings("PORT", port));
     QVERIFY(field.waitForFinished(10000));
 
@@ -176,19 +179,16 @@ void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()
 
 void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
 {
-    ServerProcess field(TANK_FIELD_PATH, {"--no-window", "--web-port", "0"}, [](QProcess &process) {
-        process.setProcessEnvironment(environmentWithoutDisplay());
-    });
+    ServerProcess field(TANK_FIELD_PATH, {"--no-window", "--web-port", "0"}, runWithoutDisplay);
     QVERIFY(field.port() != 0);
     QTRY_VERIFY_WITH_TIMEOUT(field.events().size() >= 2, kShowTimeoutMs);
-    static const QRegularExpression watching(R"(^watching at http://127\.0\.0\.1:(\d+)/$)");
-    const QRegularExpressionMatch page = watching.match(field.events().value(1));
-    QVERIFY2(page.hasMatch(), qPrintable(field.events().join('\n')));
-    const quint16 pagePort = page.captured(1).toUShort();
+    const std::optional<quint16> pagePort = pagePortOf(field.events().value(1));
+    QVERIFY2(pagePort, qPrintable(field.events().join('\n')));
     // No platform of Qt's, so nothing that could open a window or talk to a display.
-    QFile maps(QString("/proc/%1/maps").arg(field.pid()));
-    QVERIFY(maps.open(QIODevice::ReadOnly));
-    QVERIFY(!maps.readAll().contains("/platforms/"));
+    const std::vector<std::string> mapped = mappedFiles(pid_t(field.pid()));
+    QVERIFY(!mapped.empty());
+    for (const std::string &path : mapped)
+        QVERIFY2(path.find("/platforms/") == std::string::npos, path.c_str());
 
     // It referees: player 1 fires straight up at player 2's tank, and hits it.
     LoopbackServer::Peer shooter = connectToLoopback(field.port());
@@ -201,11 +201,11 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
 
     // And a browser sees the page, and on it the game with the point scored.
     QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(pageUrl(pagePort, "/")));
+    QNetworkReply *reply = network.get(QNetworkRequest(pageUrl(*pagePort, "/")));
     QSignalSpy finished(reply, &QNetworkReply::finished);
     QVERIFY(finished.wait(kShowTimeoutMs));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-    PageViewer viewer(pageUrl(pagePort, "/live", "ws"));
+    PageViewer viewer(pageUrl(*pagePort, "/live", "ws"));
     QTRY_VERIFY_WITH_TIMEOUT(viewer.messages().size() >= 2, kShowTimeoutMs);
     const QJsonObject frame = viewer.message(1);
     QCOMPARE(frame.value("t").toArray().size(), 2);

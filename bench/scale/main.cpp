@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -119,10 +118,9 @@ struct PageRun {
 
 quint16 pagePortOf(ServerProcess &server)
 {
-    static const QRegularExpression watching(R"(^watching at http://127\.0\.0\.1:(\d+)/$)");
     for (const QString &event : server.events())
-        if (const QRegularExpressionMatch match = watching.match(event); match.hasMatch())
-            return match.captured(1).toUShort();
+        if (const std::optional<quint16> port = support::pagePortOf(event))
+            return *port;
     throw std::runtime_error("tank-field did not say where it serves the page");
 }
 

@@ -5,13 +5,13 @@
 
 namespace support {
 
-QProcessEnvironment environmentWithoutDisplay()
+void runWithoutDisplay(QProcess &process)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
-    return environment;
+    process.setProcessEnvironment(environment);
 }
 
 } // namespace support

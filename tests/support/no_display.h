@@ -3,13 +3,13 @@
 
 #pragma once
 
-#include <QProcessEnvironment>
+#include <QProcess>
 
 namespace support {
 
-// This process's environment as a machine without a display has it: no DISPLAY, no
-// WAYLAND_DISPLAY, and Qt told to use X, so that a program that tries to open a window fails
-// instead of drawing offscreen.
-QProcessEnvironment environmentWithoutDisplay();
+// Gives the process this process's environment as a machine without a display has it: no
+// DISPLAY, no WAYLAND_DISPLAY, and Qt told to use X, so that a program that tries to open a
+// window fails instead of drawing offscreen.
+void runWithoutDisplay(QProcess &process);
 
 } // namespace support

@@ -13,6 +13,7 @@
 #include "server/options.h"
 #include "server/output.h"
 #include "server/stop_signals.h"
+#include "server/terminal_log.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -43,8 +44,11 @@ Closing its window stops it, as Ctrl-C does.
                             the tank of the second, player M; X Y is the
                             shell's centre then, in the client's field
                             pixels
-  TIME new round            every score back to zero, by "New round" or
-                            at the end of a timed round
+  TIME tank-field VERSION started, rounds of N s
+                            or ", untimed rounds": how rounds end
+  TIME new round            every score back to zero, by "New round"
+  TIME new round (time is up)
+                            the same at the end of a timed round
   TIME stopped by closing the window
 )",
 };
@@ -67,10 +71,11 @@ int main(int argc, char **argv)
 
     try {
         const serverlink::Fd stopSignals = catchStopSignals();
-        field::FieldReferee referee(roundLength);
+        field::FieldReferee referee(terminalLog(), roundLength);
         field::ServerNotifiers notifiers(referee);
         // The port first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
+        referee.printStart();
 
         QApplication application(argc, argv);
         QApplication::setDesktopFileName(QStringLiteral("tank-field"));

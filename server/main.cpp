@@ -10,6 +10,7 @@
 #include "server/options.h"
 #include "server/output.h"
 #include "server/stop_signals.h"
+#include "server/terminal_log.h"
 
 #include <exception>
 
@@ -38,8 +39,9 @@ int main(int argc, char **argv)
 
     try {
         const serverlink::Fd stopSignals = catchStopSignals();
-        EventPrinter printer;
+        EventPrinter printer(terminalLog());
         LineServer server(options.address, options.port, printer);
+        printEvent(startedText(help.name));
         printEvent(listeningText(server.endpoint()));
         printEvent(stoppedText(serve(server, stopSignals.get())));
     } catch (const std::exception &error) {

@@ -6,6 +6,7 @@
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
 #include "server/line_server.h"
+#include "server/terminal_log.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>
@@ -55,7 +56,7 @@ private:
 // tank-field's window over its game server on a loopback port, wired as the program wires them.
 struct ServedWindow {
     ServedWindow()
-        : referee(std::nullopt)
+        : referee(tankserver::terminalLog(), std::nullopt)
         , notifiers(referee)
         , server("127.0.0.1", 0, notifiers)
         , window(referee, server.endpoint())

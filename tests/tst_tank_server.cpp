@@ -25,7 +25,15 @@ public:
             setUp(process);
         }
         process.start(TANK_SERVER_PATH, {"--port", "0"});
+        static const QRegularExpression date(R"(^date \d{4}-\d\d-\d\d [+-]\d\d:\d\d(:\d\d)?$)");
         static const QRegularExpression listening(R"(^listening on 127\.0\.0\.1:(\d+)$)");
+        // The log names its date and its program before it says where it listens.
+        const QStringList start{next(), next()};
+        if (!date.match(start[0]).hasMatch() || !start[1].startsWith("tank-server ") ||
+            !start[1].endsWith(" started")) {
+            qWarning("the log begins otherwise: %s", qPrintable(start.join('\n')));
+            return;
+        }
         const QRegularExpressionMatch match = listening.match(next());
         if (match.hasMatch()) {
             port = match.captured(1).toUShort();

@@ -31,10 +31,12 @@ ServerProcess::ServerProcess(const QString &program, const QStringList &argument
     static const QRegularExpression listening(R"(^listening on 127\.0\.0\.1:(\d+)$)");
     QDeadlineTimer deadline(kListeningWaitMs);
     while (port_ == 0 && !deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
-        const QStringList seen = events();
-        if (!seen.isEmpty())
-            port_ = listening.match(seen.front()).captured(1).toUShort();
-        else
+        // After the lines that name the date and the program.
+        for (const QString &event : events()) {
+            if (const QRegularExpressionMatch match = listening.match(event); match.hasMatch())
+                port_ = match.captured(1).toUShort();
+        }
+        if (port_ == 0)
             QThread::msleep(10);
     }
 }

@@ -4,6 +4,7 @@
 #include "field/field_event_text.h"
 #include "field/field_referee.h"
 #include "field/field_window.h"
+#include "field/replay_program.h"
 #include "field/round_seconds_option.h"
 #include "field/server_notifiers.h"
 #include "link/open_files_limit.h"
@@ -30,11 +31,16 @@ scores a hit when a shell meets another player's tank, and keeps the
 scoreboard. It serves the port as tank-server does and prints the same lines.
 Closing its window stops it, as Ctrl-C does.
 )",
-    .ownUsage = " [--round-seconds N]",
+    .ownUsage = " [--round-seconds N] [--replay FILE]",
     .ownOptions = R"(  --round-seconds N
                timed rounds of N seconds, 1 to 86400: at the end of each the
                scores go back to zero, and the window counts down to it.
                Without it, only the "New round" button resets the scores.
+  --replay FILE
+               plays back the game that FILE, a saved output of tank-field or
+               tank-server, recorded: the game recomputed, with play, pause,
+               speed, seek and a jump to each hit. It takes no players: the
+               other options do not apply, and the log says how rounds end.
 )",
     .ownEvents = R"(  TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
@@ -62,12 +68,21 @@ int main(int argc, char **argv)
     // One descriptor per client: as many clients as the system lets this user have.
     serverlink::raiseOpenFilesLimit();
     std::optional<std::chrono::seconds> roundLength;
-    const ProgramOption own[] = {field::roundSecondsOption(roundLength)};
+    std::optional<std::string> replayFile;
+    const ProgramOption own[] = {field::roundSecondsOption(roundLength),
+                                 field::replayOption(replayFile)};
     const auto commandLine = readCommandLine(argc, argv, help, own);
     if (const int *status = std::get_if<int>(&commandLine)) {
         return *status;
     }
     const auto &options = std::get<Options>(commandLine);
+    if (replayFile) {
+        try {
+            return field::runReplay(argc, argv, *replayFile);
+        } catch (const std::exception &error) {
+            return reportFailure(help.name, error);
+        }
+    }
 
     try {
         const serverlink::Fd stopSignals = catchStopSignals();

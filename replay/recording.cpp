@@ -224,12 +224,26 @@ void RecordingReader::accept(const Candidate &candidate)
         event.bytesLength = line.bytes.size();
         recording_.bytes_ += line.bytes;
     };
+    const auto open = [&] {
+        Event opened = event;
+        opened.kind = Event::Kind::Opened;
+        opened.connection = static_cast<std::uint32_t>(recording_.connections.size());
+        recording_.connections.emplace_back(line.peer);
+        open_.emplace(keyOf(line), opened.connection);
+        recording_.events.push_back(opened);
+        return opened.connection;
+    };
+    // A connection whose "connected" line was lost counts as connected from its first line on.
     const auto ofOpenConnection = [&] {
-        const std::optional<std::uint32_t> connection = openConnection(line);
-        if (!connection) {
+        std::optional<std::uint32_t> connection = openConnection(line);
+        if (!connection && line.kind != LineKind::Disconnected) {
             skip(candidate.lineNumber, candidate.text,
-                 "no connection from its address:port is open");
-        } else {
+                 "no line before it opens this connection: it counts as opened here");
+            connection = open();
+        } else if (!connection) {
+            skip(candidate.lineNumber, candidate.text, "no line before it opens this connection");
+        }
+        if (connection) {
             event.connection = *connection;
         }
         return connection.has_value();
@@ -267,11 +281,7 @@ void RecordingReader::accept(const Candidate &candidate)
             skip(candidate.lineNumber, candidate.text, "its address:port is connected already");
             return;
         }
-        event.kind = Event::Kind::Opened;
-        event.connection = static_cast<std::uint32_t>(recording_.connections.size());
-        recording_.connections.emplace_back(line.peer);
-        open_.emplace(keyOf(line), event.connection);
-        recording_.events.push_back(event);
+        open();
         return;
     case LineKind::Line:
     case LineKind::Cut:

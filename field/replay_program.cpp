@@ -8,8 +8,10 @@
 #include "replay/findings.h"
 #include "replay/replay.h"
 #include "server/exit_status.h"
+#include "server/stop_signals.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <cstdio>
 
 namespace field {
@@ -42,6 +44,11 @@ int runReplay(int &argc, char **argv, const std::string &file)
             std::fprintf(stderr, "tank-field: %s: %s\n", file.c_str(), found.text.c_str());
         }
     });
+    // Stopped by SIGINT and SIGTERM as the live field is, with nothing to print.
+    const serverlink::Fd stopSignals = tankserver::catchStopSignals();
+    QSocketNotifier stop(stopSignals.get(), QSocketNotifier::Read);
+    QObject::connect(&stop, &QSocketNotifier::activated, &QApplication::quit);
+
     window.show();
     return QApplication::exec() == 0 ? tankserver::exitStopped : tankserver::exitFailed;
 }

@@ -30,42 +30,40 @@ void SeekBar::setMarks(std::vector<int> marks)
     update();
 }
 
-void SeekBar::paintEvent(QPaintEvent *event)
+SeekBar::Track SeekBar::track() const
 {
-    QSlider::paintEvent(event);
-    if (marks_.empty() || maximum() <= minimum()) {
-        return;
-    }
     QStyleOptionSlider option;
     initStyleOption(&option);
     const QRect groove =
         style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const QRect handle =
         style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    const int span = groove.width() - handle.width();
+    return {groove.x() + handle.width() / 2, groove.width() - handle.width(), handle};
+}
+
+void SeekBar::paintEvent(QPaintEvent *event)
+{
+    QSlider::paintEvent(event);
+    if (marks_.empty() || maximum() <= minimum()) {
+        return;
+    }
+    const Track along = track();
     QPainter painter(this);
     painter.setPen(QPen(kMark, 2));
     for (const int mark : marks_) {
-        const int x = groove.x() + handle.width() / 2 +
-                      QStyle::sliderPositionFromValue(minimum(), maximum(), mark, span);
+        const int x =
+            along.start + QStyle::sliderPositionFromValue(minimum(), maximum(), mark, along.span);
         painter.drawLine(x, rect().top() + 1, x, rect().bottom() - 1);
     }
 }
 
 void SeekBar::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        const QRect groove =
-            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
-        const QRect handle =
-            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-        if (!handle.contains(event->position().toPoint())) {
-            const int x = event->position().toPoint().x() - groove.x() - handle.width() / 2;
-            setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), x,
-                                                     groove.width() - handle.width()));
-        }
+    const Track along = track();
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && !along.handle.contains(at)) {
+        setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), at.x() - along.start,
+                                                 along.span));
     }
     QSlider::mousePressEvent(event);
 }

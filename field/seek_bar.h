@@ -25,6 +25,15 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Where values lie along the bar: from `start`, `span` pixels long; and the handle.
+    struct Track {
+        int start;
+        int span;
+        QRect handle;
+    };
+
+    Track track() const;
+
     std::vector<int> marks_;
 };
 

@@ -9,6 +9,7 @@
 #include "loopback_server.h"
 #include "replay/clock_text.h"
 #include "replay/replay.h"
+#include "scoreboard_text.h"
 #include "server/line_server.h"
 #include "server/terminal_log.h"
 #include "swarm_game_log.h"
@@ -148,18 +149,8 @@ struct ReplayWindow {
 // The scoreboard of a game at the log's time `at`: what must be the same, live and replayed.
 QStringList scoresOf(const field::FieldReferee &referee, replay::Milliseconds at)
 {
-    QStringList scores;
-    const field::FieldReferee::Clock::time_point now{std::chrono::milliseconds(at)};
-    for (const game::ScoreLine &line : referee.game().scoreboard(now))
-        scores << QString("%1 %2: %3 lines, %4 not reports, %5 points, %6 hits taken%7")
-                      .arg(QString::fromStdString(line.playerNumber.value_or("-")),
-                           QString::fromStdString(line.peer))
-                      .arg(line.linesReceived)
-                      .arg(line.linesNotReports)
-                      .arg(line.points)
-                      .arg(line.hitsTaken)
-                      .arg(line.connected ? "" : ", gone");
-    return scores;
+    return scoreboardText(referee.game(),
+                          field::FieldReferee::Clock::time_point{std::chrono::milliseconds(at)});
 }
 
 QList<QPair<qint64, QString>> hitsOf(const std::vector<replay::RecordedHit> &hits)

@@ -5,6 +5,7 @@
 #include "replay/clock_text.h"
 #include "replay/findings.h"
 #include "replay/replay.h"
+#include "scoreboard_text.h"
 #include "server/event_printer.h"
 #include "server/event_text.h"
 #include "swarm_game_log.h"
@@ -109,21 +110,12 @@ QByteArray withTime(QByteArray line, const char *time)
     return line.replace(0, 12, time);
 }
 
-// All that the field shows of a game at a moment, and its scoreboard, as text to compare.
+// The scoreboard of a game at a moment, and all that the field shows, as text to compare.
 QString describe(field::FieldReferee &referee)
 {
     const auto now = referee.advance();
     const game::GameState &game = referee.game();
-    QString text;
-    for (const game::ScoreLine &line : game.scoreboard(now))
-        text += QString("player %1 %2 lines %3/%4 points %5 hits %6 %7\n")
-                    .arg(QString::fromStdString(line.playerNumber.value_or("-")),
-                         QString::fromStdString(line.peer))
-                    .arg(line.linesReceived)
-                    .arg(line.linesNotReports)
-                    .arg(line.points)
-                    .arg(line.hitsTaken)
-                    .arg(line.connected ? "in" : "gone");
+    QString text = scoreboardText(game, now).join('\n') + '\n';
     for (const game::TankView &tank : game.tanks(now))
         text += QString("tank %1 at %2 %3 %4%5\n")
                     .arg(tank.id)
@@ -294,11 +286,11 @@ void ReplayTest::theSampleGameReplaysWithTheHitsItRecorded()
 
     QCOMPARE(sample.recording().program, "tank-field");
     QCOMPARE(sample.recording().connections.size(), 8u);
-    QVERIFY(sample.recording().skipped.empty());
     QVERIFY(!sample.recording().hits.empty());
     QVERIFY(sample.recording().recordsHits());
     QCOMPARE(sample.hits().size(), sample.recording().hits.size());
-    QVERIFY2(sample.differences().empty(), sample.differences().front().hit.c_str());
+    const std::vector<replay::Finding> found = replay::findings(sample);
+    QVERIFY2(found.empty(), found.empty() ? "" : found.front().text.c_str());
 }
 
 void ReplayTest::showsTheTimeAsMinutesAndSeconds_data()

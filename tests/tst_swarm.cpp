@@ -82,6 +82,20 @@ struct Received {
     }
 };
 
+// Accepts and reads every connection while the swarm plays, to see when each line comes.
+std::vector<Received> receivedWhilePlaying(QProcess &swarm, LoopbackServer &server)
+{
+    std::vector<Received> connections;
+    const auto deadline = Clock::now() + 15s;
+    while (!swarm.waitForFinished(5) && Clock::now() < deadline) {
+        for (LoopbackServer::Peer peer; (peer = server.accept(0ms)).isValid();)
+            connections.push_back({std::move(peer), {}, {}, {}});
+        for (Received &connection : connections)
+            connection.take(connection.peer.read(1 << 16, 0ms));
+    }
+    return connections;
+}
+
 // In how many tenths of the second lines came, the second counted from the first line: all ten
 // for ticks spread over the second, two for ticks sent in bursts. A stall of the test itself
 // bunches the lines it reads late, but only those.
@@ -177,15 +191,7 @@ void SwarmTest::playsEachConnectionAsOneClient()
     swarm.start(TANK_SWARM_PATH, QStringList{"--clients", QString::number(kClients), "--seconds",
                                              "3", "--port", QString::number(server.port())} +
                                      options);
-    // Accepts and reads every connection while the swarm plays, to see when each line comes.
-    std::vector<Received> connections;
-    const auto deadline = Clock::now() + 15s;
-    while (!swarm.waitForFinished(5) && Clock::now() < deadline) {
-        for (LoopbackServer::Peer peer; (peer = server.accept(0ms)).isValid();)
-            connections.push_back({std::move(peer), {}, {}, {}});
-        for (Received &connection : connections)
-            connection.take(connection.peer.read(1 << 16, 0ms));
-    }
+    std::vector<Received> connections = receivedWhilePlaying(swarm, server);
     QCOMPARE(swarm.state(), QProcess::NotRunning);
     QCOMPARE(swarm.exitCode(), 0);
     const QStringList summary = QString::fromUtf8(swarm.readAllStandardOutput()).split('\n');
@@ -263,14 +269,7 @@ void SwarmTest::replaysEachRecordedConnectionWithItsLinesOnTime()
     QProcess swarm;
     swarm.start(TANK_SWARM_PATH, {"--replay", log.fileName(), "--speed", "2", "--port",
                                   QString::number(server.port())});
-    std::vector<Received> connections;
-    const auto deadline = Clock::now() + 15s;
-    while (!swarm.waitForFinished(5) && Clock::now() < deadline) {
-        for (LoopbackServer::Peer peer; (peer = server.accept(0ms)).isValid();)
-            connections.push_back({std::move(peer), {}, {}, {}});
-        for (Received &connection : connections)
-            connection.take(connection.peer.read(1 << 16, 0ms));
-    }
+    std::vector<Received> connections = receivedWhilePlaying(swarm, server);
     QCOMPARE(swarm.exitCode(), 0);
     const QStringList summary = QString::fromUtf8(swarm.readAllStandardOutput()).split('\n');
     QVERIFY2(summary.value(0).startsWith("tank-swarm: replay of " + log.fileName() +

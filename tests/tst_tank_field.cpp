@@ -33,6 +33,15 @@ QRectF shellBox(double x, double y)
     return {x, y, 10, 15};
 }
 
+// What tank-field must fail without, before it needs a display: none is there.
+QProcessEnvironment withoutADisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    return environment;
+}
+
 } // namespace
 
 // tank-field as a user runs it, in an X server of the test's own, fed by loopback clients.
@@ -131,10 +140,7 @@ void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()
     const QString port = QString::number(occupant.port());
 
     QProcess field;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    field.setProcessEnvironment(environment);
+    field.setProcessEnvironment(withoutADisplay());
     field.start(TANK_FIELD_PATH, {"--port", port});
     QVERIFY(field.waitForFinished(10000));
 
@@ -177,10 +183,7 @@ void TankFieldTest::aReplayTellsWhatItCannotReadAndTakesNoPlayers()
     QTemporaryDir folder;
     const QString missing = folder.filePath("missing.log");
     QProcess unread;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    unread.setProcessEnvironment(environment);
+    unread.setProcessEnvironment(withoutADisplay());
     unread.start(TANK_FIELD_PATH, {"--replay", missing});
     QVERIFY(unread.waitForFinished(10000));
     QCOMPARE(unread.exitCode(), 1);

@@ -42,7 +42,10 @@ Closing its window stops it, as Ctrl-C does.
                speed, seek and a jump to each hit. It takes no players: the
                other options do not apply, and the log says how rounds end.
 )",
-    .ownEvents = R"(  TIME PEER line "TEXT" (not a report)
+    .ownEvents = R"(  TIME tank-field VERSION started, rounds of N s
+                            or ", untimed rounds": in place of tank-server's
+                            line, how rounds end
+  TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
                             cut line is noted so too
   TIME PEER "N" hit PEER "M" at X Y
@@ -50,8 +53,6 @@ Closing its window stops it, as Ctrl-C does.
                             the tank of the second, player M; X Y is the
                             shell's centre then, in the client's field
                             pixels
-  TIME tank-field VERSION started, rounds of N s
-                            or ", untimed rounds": how rounds end
   TIME new round            every score back to zero, by "New round"
   TIME new round (time is up)
                             the same at the end of a timed round

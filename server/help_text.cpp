@@ -35,13 +35,13 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
   TIME accept failed: REASON        new clients wait half a second; the
                                     connected ones are served meanwhile
   TIME stopped by SIGINT            or SIGTERM
-A connection that opens while another from its address:port is still open
-gets a number N from 2 up, and its lines end with " #N". The time never goes
-back: if the clock is set back, it holds until the clock has caught up.
 )";
 
 constexpr std::string_view textAndStatuses =
-    R"(In TEXT, printable ASCII stands for itself except \ and ", written \\ and
+    R"(A connection that opens while another from its address:port is still open
+gets a number N from 2 up, and its lines end with " #N". The time never goes
+back: if the clock is set back, it holds until the clock has caught up.
+In TEXT, printable ASCII stands for itself except \ and ", written \\ and
 \"; tab and CR are \t and \r; any other byte is \xNN (lowercase hex).
 
 Exit status:

@@ -130,20 +130,20 @@ void RecordingReader::take(std::string_view text)
         return;
     }
     candidate.at = timeOf(candidate.line.millisecondOfDay);
-    if (holding_) {
-        Candidate &held = candidates_[held_];
-        if (candidate.at < held.at) {
-            const bool heldJumpedAhead = lastAt_ && candidate.at >= *lastAt_;
-            if (heldJumpedAhead) {
-                skip(held.lineNumber, held.text, "its time is later than the lines after it");
-                holding_ = false;
-            } else if (held.line.millisecondOfDay - candidate.line.millisecondOfDay > kHalfADay) {
-                ++daysPassed_;
-                candidate.at += tankserver::kMillisecondsPerDay;
-            } else {
-                skip(lineNumber_, text, "its time is earlier than the line before it");
-                return;
-            }
+    // The line read last, held or taken.
+    const Candidate &held = candidates_[held_];
+    const std::optional<Milliseconds> before = holding_ ? held.at : lastAt_;
+    const std::int64_t beforeOfDay = holding_ ? held.line.millisecondOfDay : lastOfDay_;
+    if (before && candidate.at < *before) {
+        if (holding_ && lastAt_ && candidate.at >= *lastAt_) {
+            skip(held.lineNumber, held.text, "its time is later than the lines after it");
+            holding_ = false;
+        } else if (beforeOfDay - candidate.line.millisecondOfDay > kHalfADay) {
+            ++daysPassed_;
+            candidate.at += tankserver::kMillisecondsPerDay;
+        } else {
+            skip(lineNumber_, text, "its time is earlier than the line before it");
+            return;
         }
     }
     if (holding_) {
@@ -214,6 +214,7 @@ void RecordingReader::accept(const Candidate &candidate)
         recording_.startsAt = candidate.at;
     }
     lastAt_ = candidate.at;
+    lastOfDay_ = line.millisecondOfDay;
     recording_.endsAt = candidate.at;
 
     Event event{Event::Kind::NewRound};

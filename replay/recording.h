@@ -139,7 +139,9 @@ private:
     std::optional<tankserver::LocalDate> date_;
     std::int32_t utcOffsetSeconds_ = 0;
     std::int64_t daysPassed_ = 0;
+    // Of the last line taken.
     std::optional<Milliseconds> lastAt_;
+    std::int64_t lastOfDay_ = 0;
     bool anyAccepted_ = false;
     bool started_ = false;
     bool stopped_ = false;

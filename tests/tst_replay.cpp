@@ -192,6 +192,11 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
     QTest::newRow("a connection's first line damaged")
         << joined(unopened) << QList<int>{connected, lineWith(lines, "40001 line")} << 1 << 0;
 
+    QList<QByteArray> beforeTheDate = lines;
+    beforeTheDate.insert(1, "09:00:00.000 127.0.0.1:40009 connected");
+    QTest::newRow("a time before the date line's")
+        << joined(beforeTheDate) << QList<int>{2} << 1 << 0;
+
     // Without the target's tank, nothing is hit: the log's hit is not the replay's.
     QList<QByteArray> back = lines;
     const int targetTank = lineWith(lines, "20150.0 200.0");

@@ -212,8 +212,12 @@ void ReplayControls::setPlaying(bool playing)
 
 void ReplayControls::playFrame()
 {
-    const double elapsed = double(sinceFrame_.restart());
-    replay_.playTo(replay_.position() + qint64(elapsed * speed()));
+    // In nanoseconds, and what a slow speed leaves of a millisecond carried to the next frame.
+    playedAhead_ += double(sinceFrame_.nsecsElapsed()) / 1e6 * speed();
+    sinceFrame_.restart();
+    const auto step = qint64(playedAhead_);
+    playedAhead_ -= double(step);
+    replay_.playTo(replay_.position() + step);
     if (position() >= length()) {
         setPlaying(false);
     }
@@ -223,6 +227,7 @@ void ReplayControls::playFrame()
 
 void ReplayControls::seekTo(qint64 at)
 {
+    playedAhead_ = 0;
     replay_.seek(replay_.startsAt() + std::clamp<qint64>(at, 0, length()));
     showPosition();
     emit moved();

@@ -72,6 +72,7 @@ private:
     QTimer loading_;
     QTimer frames_;
     QElapsedTimer sinceFrame_;
+    double playedAhead_ = 0;
     bool playing_ = false;
 };
 

@@ -124,7 +124,7 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
     options.port = server.port;
     const bool speedGiven = std::ranges::find(given, "--speed") != given.end();
     if (options.replayFile) {
-        if (given.size() > (speedGiven ? 1u : 0u))
+        if (std::ranges::any_of(given, [](std::string_view name) { return name != "--speed"; }))
             return UsageError{"--replay plays the log's own connections, lines and times: "
                               "--clients, --seconds, --player, --separator and --seed do not go "
                               "with it"};

@@ -478,7 +478,7 @@ void SwarmTest::parsesTheCommandLine_data()
     QTest::newRow("two-character separator")
         << QStringList{"--separator", ".,"} << "error: --separator needs one character, not '.,'";
     QTest::newRow("a replay, faster")
-        << QStringList{"--replay", "game.log", "--speed", "2.5", "--port", "4000"}
+        << QStringList{"--replay", "game.log", "--speed", "8", "--speed", "2.5", "--port", "4000"}
         << "replay of game.log at 2.5x to 127.0.0.1:4000";
     QTest::newRow("a replay with clients of its own")
         << QStringList{"--replay", "game.log", "--clients", "20"}

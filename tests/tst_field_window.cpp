@@ -278,8 +278,9 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
         QTRY_VERIFY_WITH_TIMEOUT(!window.controls->isPlaying(), kTimeoutMs);
         QCOMPARE(window.replay.position(), window.replay.endsAt());
         QCOMPARE(scoresOf(window.replay.referee(), window.replay.endsAt()), live);
-        QTRY_COMPARE_WITH_TIMEOUT(scoreOf(window.window, "1", "Points"), "1", kTimeoutMs);
-        QCOMPARE(scoreOf(window.window, "2", "Not reports"), "1");
+        // The window shows it once it has refreshed.
+        QTRY_COMPARE_WITH_TIMEOUT(scoreOf(window.window, "2", "Not reports"), "1", kTimeoutMs);
+        QCOMPARE(scoreOf(window.window, "1", "Points"), "1");
     }
 }
 

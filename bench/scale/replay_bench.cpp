@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
         reads.push_back(millisecondsOf(timer));
     }
     print("lines", double(lines));
+    print("log_mib", double(QFileInfo(QString::fromStdString(path)).size()) / (1 << 20));
     print("read_ms", median(reads));
 
     const long residentBefore = processstatus::residentKiB(getpid());

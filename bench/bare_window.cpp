@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 // The reference for the client's start-up and memory: one empty window of the client's size.
+#include "core/field_geometry.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -9,7 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QWidget window;
-    window.resize(380, 480);
+    window.resize(core::kFieldWidth, core::kFieldHeight);
     window.show();
     return application.exec();
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "process_status.h"
+#include "ready_events.h"
 #include "rows.h"
 
 #include <QElapsedTimer>
@@ -71,8 +72,8 @@ public:
             const qint64 left = limit.count() - clock.elapsed();
             if (left <= 0 || xcb_connection_has_error(x_.get()))
                 throw std::runtime_error("a launched program showed no window in time");
-            pollfd readable{xcb_get_file_descriptor(x_.get()), POLLIN, 0};
-            poll(&readable, 1, int(left));
+            support::readyEvents(xcb_get_file_descriptor(x_.get()), POLLIN,
+                                 std::chrono::milliseconds(left));
         }
         return clock.nsecsElapsed();
     }
@@ -119,7 +120,7 @@ double medianPeakMib(MapWatcher &watcher, const Program &program)
     std::this_thread::sleep_for(kMemoryAfter - std::chrono::milliseconds(clock.elapsed()));
     std::vector<double> peaks;
     for (const Launched &launched : launches)
-        peaks.push_back(double(processstatus::peakResidentKiB(pid_t(launched.processId()))) / 1024);
+        peaks.push_back(double(support::peakResidentKiB(pid_t(launched.processId()))) / 1024);
     return median(peaks);
 }
 
@@ -145,22 +146,18 @@ std::vector<Row> launchRows()
         peaks[which] = medianPeakMib(watcher, kPrograms[which]);
 
     std::vector<Row> rows;
-    char letter = 'a';
-    const auto addRow = [&](const Program &peer, const std::string &what, double client,
-                            double other, const char *unit) {
-        rows.push_back({std::string("4") + letter++ + " tank-client " + what,
-                        fixed(client, 1) + unit,
-                        std::string(peer.name) + ": " + fixed(other, 1) + unit,
-                        ratioVerdict(client / other, peer.aim)});
+    const auto addRow = [&](const Program &peer, const std::string &what, int launches,
+                            double client, double other, const char *unit) {
+        rows.push_back(
+            {"client " + what + " vs " + peer.name + ", median of " + std::to_string(launches),
+             fixed(client, 1) + unit, std::string(peer.name) + ": " + fixed(other, 1) + unit,
+             ratioVerdict(client / other, peer.aim)});
     };
     for (std::size_t peer = 1; peer < kCount; ++peer) {
-        addRow(kPrograms[peer],
-               "start-up to window mapped, median of " + std::to_string(kStartUpRounds),
-               median(startUps[0]), median(startUps[peer]), " ms");
-        addRow(kPrograms[peer],
-               "peak RSS at " + std::to_string(kMemoryAfter / 1s) + " s, median of " +
-                   std::to_string(kMemoryLaunches),
-               peaks[0], peaks[peer], " MiB");
+        addRow(kPrograms[peer], "start-up", kStartUpRounds, median(startUps[0]),
+               median(startUps[peer]), " ms");
+        addRow(kPrograms[peer], "peak RSS at " + std::to_string(kMemoryAfter / 1s) + " s",
+               kMemoryLaunches, peaks[0], peaks[peer], " MiB");
     }
     return rows;
 }

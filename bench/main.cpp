@@ -10,10 +10,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
-#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <exception>
+
+using support::PrivateDisplay;
 
 namespace {
 
@@ -34,30 +35,27 @@ int main(int argc, char *argv[])
         const QString date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'");
         const std::string loadAtStart = bench::loadAverage();
 
-        note("rows 1 and 2: report numbers and report lines");
+        note("report numbers and report lines");
         std::vector<bench::Row> rows = bench::reportRows();
-        note("rows 3 and 5: the window with both timers running, then driven ticks");
+        note("the window with both timers running, then driven ticks");
         for (bench::Row &row : bench::windowRows())
             rows.push_back(std::move(row));
-        note("rows 4: launching tank-client and its two peers");
+        note("launching tank-client and its two peers");
         for (bench::Row &row : bench::launchRows())
             rows.push_back(std::move(row));
-        // In the order of the rows' numbers, which start their names.
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const bench::Row &a, const bench::Row &b) { return a.name < b.name; });
 
         std::printf("\ntank-client benchmarks, %s, %d cores (%s), load average %s at the start\n\n",
                     qPrintable(date), QThread::idealThreadCount(), bench::processorModel().c_str(),
                     loadAtStart.c_str());
         bench::printTable(rows);
         std::fputs("\n"
-                   "Rows 3 and 5: TForm2 in bench-window-ticks on the bench's own Xvfb, against\n"
-                   "a loopback server of the bench; times are when the server reads each line.\n"
-                   "The shell is re-fired before it can pass an edge, so the flight timer keeps\n"
-                   "its first schedule. Row 4: shown is the X server's MapNotify for the\n"
-                   "launched program's top-level window, seen the same way for every program;\n"
-                   "the stock-widgets window is the client's window at start built from\n"
-                   "QPushButton, QLineEdit, QDial and a QLabel.\n",
+                   "Timers, client CPU and RSS: TForm2 in bench-window-ticks on the bench's own\n"
+                   "Xvfb, against a loopback server of the bench; times are when the server\n"
+                   "reads each line. The shell is re-fired before it can pass an edge, so the\n"
+                   "flight timer keeps its first schedule. Start-up: shown is the X server's\n"
+                   "MapNotify for the launched program's top-level window, seen the same way for\n"
+                   "every program; the stock-widgets window is the client's window at start\n"
+                   "built from QPushButton, QLineEdit, QDial and a QLabel.\n",
                    stdout);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "tank-bench: %s\n", error.what());

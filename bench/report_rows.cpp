@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "core/field_geometry.h"
 #include "core/motion.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
@@ -14,6 +15,9 @@
 #include <cstdint>
 #include <optional>
 #include <thread>
+
+using support::connectToLoopback;
+using support::LoopbackServer;
 
 namespace bench {
 
@@ -47,9 +51,9 @@ std::vector<Position> typicalPositions()
 {
     std::vector<Position> positions;
     for (int heading = 0; heading < 360; heading += 5) {
-        core::FieldPoint at{48, 256};
+        core::FieldPoint at = core::kTankStart;
         for (int step = 0; step < 40; ++step) {
-            at = core::motionStep(at, heading, 10);
+            at = core::motionStep(at, heading, core::kTankStep);
             positions.push_back({at.x, at.y, float(heading)});
         }
     }
@@ -65,10 +69,9 @@ double numbersPerSecond(const std::vector<Number> &numbers, int repeats, Format 
     std::size_t length = 0;
     QElapsedTimer clock;
     clock.start();
-    for (int repeat = 0; repeat < repeats; ++repeat) {
+    for (int repeat = 0; repeat < repeats; ++repeat)
         for (const Number &number : numbers)
             length += format(number);
-    }
     keptLength = length;
     return double(numbers.size()) * repeats * 1000 / milliseconds(clock.nsecsElapsed());
 }
@@ -145,7 +148,7 @@ Row oneReportRow(const std::vector<Position> &positions)
     bare.close();
     client.reset();
 
-    return {"2  report + writeLine to loopback, " + std::to_string(kReportSamples / 1000) + "k",
+    return {"report + writeLine to loopback, " + std::to_string(kReportSamples / 1000) + "k",
             medianAndTail(reports), "bare send(): " + medianAndTail(sends),
             fixed(median(reports) / median(sends), 2) + "x median, " +
                 fixed(percentile(reports, 0.99) / percentile(sends, 0.99), 2) +
@@ -157,19 +160,18 @@ Row oneReportRow(const std::vector<Position> &positions)
 std::vector<Row> reportRows()
 {
     std::vector<Number> strided;
-    for (std::uint64_t bits = 0; bits <= UINT32_MAX; bits += kBitPatternStride) {
+    for (std::uint64_t bits = 0; bits <= UINT32_MAX; bits += kBitPatternStride)
         if (const auto value = std::bit_cast<float>(std::uint32_t(bits)); std::isfinite(value))
             strided.push_back({value, 6});
-    }
     // X and Y with the report's 6 digits, the angle with its 5.
     const std::vector<Position> positions = typicalPositions();
     std::vector<Number> typical;
     for (const Position &at : positions)
         typical.insert(typical.end(), {{at.x, 6}, {at.y, 6}, {at.angle, 5}});
-    return {reportNumberRow("1a report numbers: finite floats, stride " +
+    return {reportNumberRow("report numbers: finite floats, stride " +
                                 std::to_string(kBitPatternStride),
                             strided, 1),
-            reportNumberRow("1b report numbers: typical X, Y, angle", typical, kTypicalRepeats),
+            reportNumberRow("report numbers: typical X, Y, angle", typical, kTypicalRepeats),
             oneReportRow(positions)};
 }
 

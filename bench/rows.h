@@ -16,18 +16,18 @@ inline double milliseconds(qint64 nanoseconds)
     return double(nanoseconds) / 1e6;
 }
 
-// Rows 1: report numbers beside std::to_chars, over every finite float at a stride and over
-// coordinates and angles as the game makes them. Row 2: building one position report and
-// writing its line to a loopback socket, beside a bare send() of the same bytes.
+// Report numbers beside std::to_chars, over every finite float at a stride and over coordinates
+// and angles as the game makes them; building one position report and writing its line to a
+// loopback socket, beside a bare send() of the same bytes.
 std::vector<Row> reportRows();
 
-// The client's window in a child process against a loopback server of the driver's own. Rows 3:
-// both timers for the real ticks, seen from the server. Rows 5: the CPU time meanwhile, and the
-// memory over many driven ticks.
+// The client's window in a child process against a loopback server of the driver's own: both
+// timers for the real ticks, seen from the server; the CPU time meanwhile, and the memory over
+// many driven ticks.
 std::vector<Row> windowRows();
 
-// Rows 4: the real tank-client beside an empty Qt Widgets window and beside its own window built
-// from stock widgets, on the X display in DISPLAY: time from launch until the window is mapped,
+// The real tank-client beside an empty Qt Widgets window and beside its own window built from
+// stock widgets, on the X display in DISPLAY: time from launch until the window is mapped,
 // and peak resident memory a few seconds in.
 std::vector<Row> launchRows();
 

@@ -17,10 +17,9 @@ void printTable(const std::vector<Row> &rows)
     for (const Row &row : rows)
         lines.push_back({row.name, row.figure, row.comparedWith, row.verdict});
     std::array<std::size_t, 4> widths{};
-    for (const Line &line : lines) {
+    for (const Line &line : lines)
         for (std::size_t column = 0; column < widths.size(); ++column)
             widths[column] = std::max(widths[column], line[column].size());
-    }
     for (std::size_t column = 0; column < widths.size(); ++column)
         lines[1][column] = std::string(column < 3 ? widths[column] : lines[0][3].size(), '-');
     for (const Line &line : lines) {

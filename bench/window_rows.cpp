@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using support::LoopbackServer;
+
 namespace bench {
 
 namespace {
@@ -54,7 +56,7 @@ std::vector<Row> windowRows()
     LoopbackServer server;
     QProcess window;
     window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    window.start(WINDOW_TICKS_PATH, {QString::number(server.port())});
+    window.start(BENCH_WINDOW_TICKS_PATH, {QString::number(server.port())});
     LoopbackServer::Peer peer = server.accept(20s);
     if (!peer.isValid())
         throw std::runtime_error("the window did not connect");
@@ -86,19 +88,19 @@ std::vector<Row> windowRows()
         throw std::runtime_error("the window's harness did not report its figures");
 
     const std::string ticks = std::to_string(kRealTicks);
-    std::vector<Row> rows = timerRows("3a drive timer period, " + ticks + " real ticks",
-                                      "3b drive timer " + ticks + "th tick", driveTicks);
-    for (Row &row : timerRows("3c flight timer period, same " + ticks + " s",
-                              "3d flight timer " + ticks + "th tick", flightTicks))
+    std::vector<Row> rows = timerRows("drive timer period, " + ticks + " real ticks",
+                                      "drive timer " + ticks + "th tick", driveTicks);
+    for (Row &row : timerRows("flight timer period, same " + ticks + " s",
+                              "flight timer " + ticks + "th tick", flightTicks))
         rows.push_back(std::move(row));
 
     const double cpuPercent = 100 * cpuSeconds / wallSeconds;
     rows.push_back(
-        {"5a client CPU, user+sys, in the " + ticks + " s of rows 3",
+        {"client CPU, user+sys, in the " + ticks + " s of the timer rows",
          fixed(cpuSeconds * 1000, 1) + " ms = " + fixed(cpuPercent, 3) + "% of one core",
          fixed(wallSeconds, 1) + " s of wall time",
          verdict(cpuPercent < kCpuAimPercent, "CPU < " + fixed(kCpuAimPercent, 1) + "%")});
-    rows.push_back({"5b RSS after " + std::to_string(kDrivenTicks) + " ticks vs " +
+    rows.push_back({"client RSS after " + std::to_string(kDrivenTicks) + " ticks vs " +
                         std::to_string(kEarlyDrivenTicks) + " (tick emitted, not timed)",
                     fixed(late / 1024, 2) + " MiB",
                     "after " + std::to_string(kEarlyDrivenTicks) +

@@ -73,11 +73,11 @@ int main(int argc, char *argv[])
         application.quit();
     };
     // Connected after the window's own tick handlers, so these run after each tick's report.
-    QObject::connect(window.Timer1, &controls::PeriodicTimer::tick, &window, [&] {
+    QObject::connect(window.Timer1, &window::PeriodicTimer::tick, &window, [&] {
         ++driveTicks;
         stopAfterRealTicks();
     });
-    QObject::connect(window.Timer2, &controls::PeriodicTimer::tick, &window, [&] {
+    QObject::connect(window.Timer2, &window::PeriodicTimer::tick, &window, [&] {
         if (++flightTicks % kFlightTicksPerShot == 0)
             window.Button4Click();
         stopAfterRealTicks();
@@ -103,13 +103,13 @@ int main(int argc, char *argv[])
         window.Timer2->setEnabled(false);
         QCoreApplication::processEvents();
         if (tick == kEarlyDrivenTicks)
-            residentEarly = double(processstatus::residentKiB(getpid()));
+            residentEarly = double(support::residentKiB(getpid()));
         if (tick == kMiddleDrivenTicks)
-            residentMiddle = double(processstatus::residentKiB(getpid()));
+            residentMiddle = double(support::residentKiB(getpid()));
     }
     // In the form the driver reads, whatever the user's settings that Qt has put in place.
     std::setlocale(LC_NUMERIC, "C");
     std::printf(kHarnessFigures, cpuInRealPhase, double(wallInRealPhase) / 1e9, residentEarly,
-                residentMiddle, double(processstatus::residentKiB(getpid())));
+                residentMiddle, double(support::residentKiB(getpid())));
     return 0;
 }

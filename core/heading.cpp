@@ -3,7 +3,9 @@
 
 #include "core/heading.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace core {
 
@@ -15,6 +17,15 @@ double headingFromDialValue(float dialValue)
     if (value > 0)
         return 360.0 - value;
     return 0.0;
+}
+
+float dialValueForOffset(double dx, double dy)
+{
+    const double length = std::hypot(dx, dy);
+    const double cosine = length > 0 ? std::clamp(-dy / length, -1.0, 1.0) : 0.0;
+    const double fromUp = std::acos(cosine) * (180.0 / std::numbers::pi);
+    const float value = static_cast<float>(dx >= 0 ? -fromUp : fromUp);
+    return value == -180.0f ? 180.0f : value;
 }
 
 bool changesAngle(float current, float candidate)

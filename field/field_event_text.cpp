@@ -26,7 +26,7 @@ std::string oneDecimal(double value)
 
 std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength)
 {
-    return tankserver::startedText("tank-field") +
+    return server::startedText("tank-field") +
            (roundLength ? ", rounds of " + std::to_string(roundLength->count()) + " s"
                         : std::string(", untimed rounds"));
 }
@@ -38,9 +38,9 @@ std::string_view notReportNote()
 
 std::string hitText(const game::HitEvent &hit)
 {
-    return hit.shooterPeer + ' ' + tankserver::quoted(hit.shooterNumber) + " hit " +
-           hit.targetPeer + ' ' + tankserver::quoted(hit.targetNumber) + " at " +
-           oneDecimal(hit.where.x) + ' ' + oneDecimal(hit.where.y);
+    return hit.shooterPeer + ' ' + server::quoted(hit.shooterNumber) + " hit " + hit.targetPeer +
+           ' ' + server::quoted(hit.targetNumber) + " at " + oneDecimal(hit.where.x) + ' ' +
+           oneDecimal(hit.where.y);
 }
 
 std::string newRoundText()

@@ -3,7 +3,7 @@
 
 #include "field/field_scale.h"
 
-#include "game/field.h"
+#include "core/field_geometry.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace field {
 double fieldScale(QSizeF view)
 {
     return std::max(0.0,
-                    std::min(view.width() / game::kFieldWidth, view.height() / game::kFieldHeight));
+                    std::min(view.width() / core::kFieldWidth, view.height() / core::kFieldHeight));
 }
 
 } // namespace field

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "game/hit_geometry.h"
+#include "game/point.h"
 
 #include <QPointF>
 #include <QSizeF>

@@ -3,10 +3,10 @@
 
 #include "field/field_scene.h"
 
+#include "core/field_geometry.h"
 #include "field/hit_flash_item.h"
 #include "field/shell_item.h"
 #include "field/tank_item.h"
-#include "game/field.h"
 
 namespace field {
 
@@ -27,22 +27,20 @@ void showEach(Items &items, const std::vector<View> &views, KeyOf keyOf, Make ma
         const auto key = keyOf(view);
         const auto found = items.find(key);
         auto *item = found == items.end() ? make() : found->second;
-        if (found != items.end()) {
+        if (found != items.end())
             items.erase(found);
-        }
         item->show(view);
         shown.emplace(key, item);
     }
-    for (const auto &[key, gone] : items) {
+    for (const auto &[key, gone] : items)
         delete gone;
-    }
     items = std::move(shown);
 }
 
 } // namespace
 
 FieldScene::FieldScene(QObject *parent)
-    : QGraphicsScene(0, 0, game::kFieldWidth, game::kFieldHeight, parent)
+    : QGraphicsScene(0, 0, core::kFieldWidth, core::kFieldHeight, parent)
 {
     // Nearly everything moves every second: an index would cost more than it saves.
     setItemIndexMethod(NoIndex);

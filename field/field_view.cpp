@@ -3,6 +3,7 @@
 
 #include "field/field_view.h"
 
+#include "core/field_geometry.h"
 #include "field/field_scale.h"
 #include "field/field_scene.h"
 
@@ -15,7 +16,7 @@ namespace field {
 namespace {
 
 // The client's window background, so that the field looks like a client's.
-const QColor kFieldGrey(240, 240, 240);
+const QColor kFieldGrey(core::kFieldGrey.red, core::kFieldGrey.green, core::kFieldGrey.blue);
 const QColor kSurround(200, 200, 200);
 const QColor kEdge(90, 90, 90);
 // In view pixels, whatever the scale.

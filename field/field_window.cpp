@@ -40,8 +40,8 @@ QString countdownText(Clock::duration left)
 
 } // namespace
 
-FieldWindow::FieldWindow(FieldReferee &referee, std::string_view endpoint)
-    : referee_(referee)
+FieldWindow::FieldWindow(GameKeeper &keeper, std::string_view endpoint)
+    : keeper_(keeper)
     , source_(QStringLiteral("Listening on ") +
               QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
     , scene_(new FieldScene(this))
@@ -141,14 +141,14 @@ void FieldWindow::showReplay(const QString &file, QWidget *controls)
 
 void FieldWindow::newRoundClicked()
 {
-    referee_.startNewRound();
+    keeper_.startNewRound();
     gameChanged();
 }
 
 void FieldWindow::refresh()
 {
-    const Clock::time_point now = referee_.advance();
-    const game::GameState &game = referee_.game();
+    const Clock::time_point now = keeper_.advance();
+    const game::GameState &game = keeper_.game();
     scene_->show(game.tanks(now), game.shells(now), game.recentHits(now));
     scoreboard_->show(game.scoreboard(now));
     showCountdown(now);
@@ -158,16 +158,15 @@ void FieldWindow::refresh()
 
 void FieldWindow::showCountdown(Clock::time_point now)
 {
-    const std::optional<Clock::duration> left = referee_.game().roundTimeLeft(now);
+    const std::optional<Clock::duration> left = keeper_.game().roundTimeLeft(now);
     countdown_->setVisible(left.has_value());
-    if (left) {
+    if (left)
         countdown_->setText(countdownText(*left));
-    }
 }
 
 void FieldWindow::showStatus()
 {
-    const std::size_t players = referee_.game().connectedCount();
+    const std::size_t players = keeper_.game().connectedCount();
     status_->setText(QStringLiteral("%1 \u00b7 %2 %3")
                          .arg(source_)
                          .arg(players)
@@ -176,7 +175,7 @@ void FieldWindow::showStatus()
 
 void FieldWindow::scheduleTimedChange(Clock::time_point now)
 {
-    const std::optional<Clock::time_point> next = referee_.game().nextTimedChange(now);
+    const std::optional<Clock::time_point> next = keeper_.game().nextTimedChange(now);
     if (!next) {
         timedChange_.stop();
         return;

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "field/field_referee.h"
+#include "field/game_keeper.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -24,14 +24,14 @@ class ScoreboardModel;
 
 // "Tank Field": the field with every player's tank and shell, and beside it the scoreboard, the
 // "New round" button, the countdown of a timed round and a status line with the server's address
-// and the number of players. It shows what the referee's game holds, brought up to date at most
+// and the number of players. It shows what the keeper's game holds, brought up to date at most
 // 30 times a second and only when something changed.
 class FieldWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // `endpoint` is where the server listens, address:port.
-    FieldWindow(FieldReferee &referee, std::string_view endpoint);
+    FieldWindow(GameKeeper &keeper, std::string_view endpoint);
 
     // The game may have changed: shown at the next refresh.
     void gameChanged();
@@ -47,7 +47,7 @@ private:
     void showStatus();
     void scheduleTimedChange(game::GameState::Clock::time_point now);
 
-    FieldReferee &referee_;
+    GameKeeper &keeper_;
     // Where the game comes from, in the status line.
     QString source_;
     FieldScene *scene_;

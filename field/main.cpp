@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "descriptors/open_files_limit.h"
 #include "field/field_event_text.h"
-#include "field/field_referee.h"
 #include "field/field_window.h"
+#include "field/game_keeper.h"
 #include "field/replay_program.h"
 #include "field/round_seconds_option.h"
 #include "field/server_notifiers.h"
-#include "link/open_files_limit.h"
 #include "server/event_text.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
-#include "server/output.h"
+#include "server/print_event.h"
 #include "server/stop_signals.h"
 #include "server/terminal_log.h"
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr tankserver::ProgramHelp help{
+constexpr server::ProgramHelp help{
     .name = "tank-field",
     .about = R"(The game's shared screen and referee: a game server for the tank client with a
 window that shows every player's tank and shell where their reports put them,
@@ -64,18 +64,17 @@ Closing its window stops it, as Ctrl-C does.
 
 int main(int argc, char **argv)
 {
-    using namespace tankserver;
+    using namespace server;
 
     // One descriptor per client: as many clients as the system lets this user have.
-    serverlink::raiseOpenFilesLimit();
+    descriptors::raiseOpenFilesLimit();
     std::optional<std::chrono::seconds> roundLength;
     std::optional<std::string> replayFile;
     const ProgramOption own[] = {field::roundSecondsOption(roundLength),
                                  field::replayOption(replayFile)};
     const auto commandLine = readCommandLine(argc, argv, help, own);
-    if (const int *status = std::get_if<int>(&commandLine)) {
+    if (const int *status = std::get_if<int>(&commandLine))
         return *status;
-    }
     const auto &options = std::get<Options>(commandLine);
     if (replayFile) {
         try {
@@ -86,12 +85,12 @@ int main(int argc, char **argv)
     }
 
     try {
-        const serverlink::Fd stopSignals = catchStopSignals();
-        field::FieldReferee referee(terminalLog(), roundLength);
-        field::ServerNotifiers notifiers(referee);
+        const descriptors::Fd stopSignals = catchStopSignals();
+        field::GameKeeper keeper(terminalLog(), roundLength);
+        field::ServerNotifiers notifiers(keeper);
         // The port first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
-        referee.printStart();
+        keeper.printStart();
 
         QApplication application(argc, argv);
         QApplication::setDesktopFileName(QStringLiteral("tank-field"));
@@ -100,7 +99,7 @@ int main(int argc, char **argv)
         std::setlocale(LC_NUMERIC, "C");
         std::setlocale(LC_MESSAGES, "C");
 
-        field::FieldWindow window(referee, server.endpoint());
+        field::FieldWindow window(keeper, server.endpoint());
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
                          &field::FieldWindow::gameChanged);
         notifiers.watch(server);
@@ -121,9 +120,8 @@ int main(int argc, char **argv)
         window.grab();
         printEvent(listeningText(server.endpoint()));
         QApplication::exec();
-        if (!stoppedBySignal) {
+        if (!stoppedBySignal)
             printEvent(field::windowClosedText());
-        }
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }

@@ -21,9 +21,8 @@ RefreshPacer::RefreshPacer(std::chrono::milliseconds interval, QObject *parent)
 
 void RefreshPacer::request()
 {
-    if (timer_.isActive()) {
+    if (timer_.isActive())
         return;
-    }
     const auto wait = sinceLast_.isValid()
                           ? std::max(std::chrono::milliseconds(0),
                                      interval_ - std::chrono::milliseconds(sinceLast_.elapsed()))

@@ -78,13 +78,11 @@ ReplayControls::ReplayControls(replay::Replay &replay, QWidget *parent)
     speed_->setToolTip(QStringLiteral("Speed (Up, Down)"));
     speed_->setAccessibleName(QStringLiteral("Speed"));
     speed_->setFocusPolicy(Qt::NoFocus);
-    for (const double speed : kSpeeds) {
+    for (const double speed : kSpeeds)
         speed_->addItem(speedText(speed), speed);
-    }
     speed_->setCurrentIndex(kNormalSpeed);
-    for (QWidget *control : std::initializer_list<QWidget *>{previous_, play_, next_}) {
+    for (QWidget *control : std::initializer_list<QWidget *>{previous_, play_, next_})
         row->addWidget(control);
-    }
     row->addWidget(seekBar_, 1);
     row->addWidget(time_);
     row->addWidget(speed_);
@@ -105,25 +103,35 @@ ReplayControls::ReplayControls(replay::Replay &replay, QWidget *parent)
     connect(previous_, &QToolButton::clicked, this, &ReplayControls::previousHit);
     connect(next_, &QToolButton::clicked, this, &ReplayControls::nextHit);
     connect(seekBar_, &QSlider::valueChanged, this, &ReplayControls::seekTo);
-    connect(speed_, &QComboBox::currentIndexChanged, this, [this] { sinceFrame_.restart(); });
+    connect(
+        speed_, &QComboBox::currentIndexChanged, this, [this] { sinceFrame_.restart(); });
 
     const auto key = [this](QKeySequence sequence, auto action) {
         auto *shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, action] {
-            if (replay_.isLoaded()) {
-                action();
-            }
-        });
+        connect(
+            shortcut, &QShortcut::activated, this,
+            [this, action] {
+                if (replay_.isLoaded())
+                    action();
+            });
     };
-    key(Qt::Key_Space, [this] { togglePlaying(); });
-    key(Qt::Key_Left, [this] { seekBy(-kArrowStep); });
-    key(Qt::Key_Right, [this] { seekBy(kArrowStep); });
-    key(Qt::Key_Up, [this] { stepSpeed(1); });
-    key(Qt::Key_Down, [this] { stepSpeed(-1); });
-    key(Qt::Key_PageUp, [this] { previousHit(); });
-    key(Qt::Key_PageDown, [this] { nextHit(); });
-    key(Qt::Key_Home, [this] { seekTo(0); });
+    key(
+        Qt::Key_Space, [this] { togglePlaying(); });
+    key(
+        Qt::Key_Left, [this] { seekBy(-kArrowStep); });
+    key(
+        Qt::Key_Right, [this] { seekBy(kArrowStep); });
+    key(
+        Qt::Key_Up, [this] { stepSpeed(1); });
+    key(
+        Qt::Key_Down, [this] { stepSpeed(-1); });
+    key(
+        Qt::Key_PageUp, [this] { previousHit(); });
+    key(
+        Qt::Key_PageDown, [this] { nextHit(); });
+    key(
+        Qt::Key_Home, [this] { seekTo(0); });
     key(Qt::Key_End, [this] { seekTo(length()); });
 
     frames_.setTimerType(Qt::PreciseTimer);
@@ -138,9 +146,8 @@ ReplayControls::ReplayControls(replay::Replay &replay, QWidget *parent)
 void ReplayControls::setControlsEnabled(bool enabled)
 {
     for (QWidget *control :
-         std::initializer_list<QWidget *>{previous_, play_, next_, seekBar_, speed_}) {
+         std::initializer_list<QWidget *>{previous_, play_, next_, seekBar_, speed_})
         control->setEnabled(enabled);
-    }
 }
 
 double ReplayControls::speed() const
@@ -152,9 +159,8 @@ void ReplayControls::loadSome()
 {
     const bool more = replay_.loadSome(kLinesPerLoadStep);
     progress_->setValue(int(replay_.loadedShare() * progress_->maximum()));
-    if (!more) {
+    if (!more)
         finishLoading();
-    }
 }
 
 void ReplayControls::finishLoading()
@@ -167,19 +173,16 @@ void ReplayControls::finishLoading()
         seekBar_->setRange(0, int(length()));
     }
     std::vector<int> marks;
-    for (const replay::RecordedHit &hit : replay_.hits()) {
+    for (const replay::RecordedHit &hit : replay_.hits())
         marks.push_back(int(hit.at - replay_.startsAt()));
-    }
     seekBar_->setMarks(std::move(marks));
 
     const std::vector<replay::Finding> found = replay::findings(replay_);
     QStringList lines;
-    for (std::size_t i = 0; i < std::min(found.size(), kFindingsShown); ++i) {
+    for (std::size_t i = 0; i < std::min(found.size(), kFindingsShown); ++i)
         lines << QString::fromStdString(found[i].text);
-    }
-    if (found.size() > kFindingsShown) {
+    if (found.size() > kFindingsShown)
         lines << QStringLiteral("and %1 more").arg(found.size() - kFindingsShown);
-    }
     QString summary = QString::fromStdString(replay::hitsSummary(replay_));
     if (!replay_.recording().skipped.empty()) {
         summary +=
@@ -196,9 +199,8 @@ void ReplayControls::finishLoading()
 
 void ReplayControls::setPlaying(bool playing)
 {
-    if (playing && position() >= length()) {
+    if (playing && position() >= length())
         seekTo(0);
-    }
     playing_ = playing;
     play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     play_->setToolTip(playing ? QStringLiteral("Pause (Space)") : QStringLiteral("Play (Space)"));
@@ -218,9 +220,8 @@ void ReplayControls::playFrame()
     const auto step = qint64(playedAhead_);
     playedAhead_ -= double(step);
     replay_.playTo(replay_.position() + step);
-    if (position() >= length()) {
+    if (position() >= length())
         setPlaying(false);
-    }
     showPosition();
     emit moved();
 }
@@ -249,9 +250,8 @@ void ReplayControls::previousHit()
     const auto after = std::lower_bound(
         hits.begin(), hits.end(), replay_.position(),
         [](const replay::RecordedHit &hit, replay::Milliseconds at) { return hit.at < at; });
-    if (after != hits.begin()) {
+    if (after != hits.begin())
         seekTo(std::prev(after)->at - replay_.startsAt());
-    }
 }
 
 void ReplayControls::nextHit()
@@ -260,9 +260,8 @@ void ReplayControls::nextHit()
     const auto after = std::upper_bound(
         hits.begin(), hits.end(), replay_.position(),
         [](replay::Milliseconds at, const replay::RecordedHit &hit) { return at < hit.at; });
-    if (after != hits.end()) {
+    if (after != hits.end())
         seekTo(after->at - replay_.startsAt());
-    }
 }
 
 void ReplayControls::showPosition()

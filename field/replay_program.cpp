@@ -16,12 +16,12 @@
 
 namespace field {
 
-tankserver::ProgramOption replayOption(std::optional<std::string> &file)
+server::ProgramOption replayOption(std::optional<std::string> &file)
 {
-    return {"--replay", [&file](std::string_view value) -> std::optional<std::string> {
-                if (value.empty()) {
+    return {"--replay",
+            [&file](std::string_view value) -> std::optional<std::string> {
+                if (value.empty())
                     return "--replay needs the name of a saved log";
-                }
                 file = value;
                 return std::nullopt;
             }};
@@ -35,22 +35,21 @@ int runReplay(int &argc, char **argv, const std::string &file)
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("tank-field"));
 
-    FieldWindow window(replay.referee(), {});
+    FieldWindow window(replay.keeper(), {});
     auto *controls = new ReplayControls(replay);
     window.showReplay(QString::fromLocal8Bit(file), controls);
     QObject::connect(controls, &ReplayControls::moved, &window, &FieldWindow::gameChanged);
     QObject::connect(controls, &ReplayControls::loaded, [&replay, &file] {
-        for (const replay::Finding &found : replay::findings(replay)) {
+        for (const replay::Finding &found : replay::findings(replay))
             std::fprintf(stderr, "tank-field: %s: %s\n", file.c_str(), found.text.c_str());
-        }
     });
     // Stopped by SIGINT and SIGTERM as the live field is, with nothing to print.
-    const serverlink::Fd stopSignals = tankserver::catchStopSignals();
+    const descriptors::Fd stopSignals = server::catchStopSignals();
     QSocketNotifier stop(stopSignals.get(), QSocketNotifier::Read);
     QObject::connect(&stop, &QSocketNotifier::activated, &QApplication::quit);
 
     window.show();
-    return QApplication::exec() == 0 ? tankserver::exitStopped : tankserver::exitFailed;
+    return QApplication::exec() == 0 ? server::exitStopped : server::exitFailed;
 }
 
 } // namespace field

@@ -11,7 +11,7 @@
 namespace field {
 
 // --replay FILE, kept in `file`, which must outlive the parsing.
-tankserver::ProgramOption replayOption(std::optional<std::string> &file);
+server::ProgramOption replayOption(std::optional<std::string> &file);
 
 // tank-field --replay FILE: the game that a saved log of tank-field or tank-server recorded, in
 // the field's window with a replay's controls, taking no players. What loading finds (skipped

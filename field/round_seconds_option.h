@@ -15,6 +15,6 @@ inline constexpr std::chrono::seconds kLongestRound{86400};
 
 // --round-seconds N: timed rounds of N seconds, a whole number from 1 to kLongestRound; kept in
 // `length`, which must outlive the parsing.
-tankserver::ProgramOption roundSecondsOption(std::optional<std::chrono::seconds> &length);
+server::ProgramOption roundSecondsOption(std::optional<std::chrono::seconds> &length);
 
 } // namespace field

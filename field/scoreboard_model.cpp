@@ -18,9 +18,8 @@ namespace {
 // shown by its quotes.
 QString playerText(const std::optional<std::string> &number)
 {
-    if (!number) {
+    if (!number)
         return QStringLiteral("\u2014");
-    }
     return number->empty() ? QStringLiteral("\"\"") : displayText(*number);
 }
 
@@ -34,9 +33,8 @@ ScoreboardModel::ScoreboardModel(QObject *parent)
 ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line)
 {
     std::optional<qint64> seconds;
-    if (line.sinceLastLine) {
+    if (line.sinceLastLine)
         seconds = std::chrono::floor<std::chrono::seconds>(*line.sinceLastLine).count();
-    }
     return {line.id,
             playerText(line.playerNumber),
             line.colour,
@@ -65,16 +63,13 @@ void ScoreboardModel::show(const std::vector<game::ScoreLine> &lines)
     }
     const auto differs = [&](std::size_t row) { return !(rows[row] == rows_[row]); };
     std::size_t first = 0;
-    while (first < rows.size() && !differs(first)) {
+    while (first < rows.size() && !differs(first))
         ++first;
-    }
-    if (first == rows.size()) {
+    if (first == rows.size())
         return;
-    }
     std::size_t last = rows.size() - 1;
-    while (!differs(last)) {
+    while (!differs(last))
         --last;
-    }
     rows_ = std::move(rows);
     emit dataChanged(index(int(first), 0), index(int(last), ColumnCount - 1));
 }
@@ -114,27 +109,23 @@ QVariant ScoreboardModel::text(const Row &row, int column) const
 
 QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(rows_.size())) {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
-    }
     const Row &row = rows_[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
         return text(row, index.column());
     case Qt::DecorationRole:
-        if (index.column() == Player) {
+        if (index.column() == Player)
             return row.connected ? playerColour(row.colour) : kLeaverGrey;
-        }
         return {};
     case Qt::ForegroundRole:
-        if (!row.connected) {
+        if (!row.connected)
             return kLeaverGrey;
-        }
         return {};
     case Qt::TextAlignmentRole:
-        if (index.column() >= Lines) {
+        if (index.column() >= Lines)
             return int(Qt::AlignRight | Qt::AlignVCenter);
-        }
         return {};
     default:
         return {};
@@ -143,9 +134,8 @@ QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
 
 QVariant ScoreboardModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    }
     switch (section) {
     case Player:
         return QStringLiteral("Player");

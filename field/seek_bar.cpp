@@ -44,9 +44,8 @@ SeekBar::Track SeekBar::track() const
 void SeekBar::paintEvent(QPaintEvent *event)
 {
     QSlider::paintEvent(event);
-    if (marks_.empty() || maximum() <= minimum()) {
+    if (marks_.empty() || maximum() <= minimum())
         return;
-    }
     const Track along = track();
     QPainter painter(this);
     painter.setPen(QPen(kMark, 2));

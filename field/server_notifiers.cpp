@@ -9,14 +9,14 @@
 
 namespace field {
 
-ServerNotifiers::ServerNotifiers(tankserver::LineServer::Observer &next)
+ServerNotifiers::ServerNotifiers(server::LineServer::Observer &next)
     : next_(next)
 {
     acceptPause_.setSingleShot(true);
     connect(&acceptPause_, &QTimer::timeout, this, [this] { listener_->setEnabled(true); });
 }
 
-void ServerNotifiers::watch(tankserver::LineServer &server)
+void ServerNotifiers::watch(server::LineServer &server)
 {
     server_ = &server;
     listener_ = new QSocketNotifier(server.listenerFd(), QSocketNotifier::Read, this);
@@ -29,13 +29,13 @@ void ServerNotifiers::acceptOne()
     if (const auto pausedUntil = server_->acceptPausedUntil()) {
         listener_->setEnabled(false);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            *pausedUntil - tankserver::LineServer::Clock::now());
+            *pausedUntil - server::LineServer::Clock::now());
         acceptPause_.start(std::max(left, std::chrono::milliseconds(0)));
     }
     emit served();
 }
 
-void ServerNotifiers::clientConnected(tankserver::ClientId id, std::string_view peer, int fd)
+void ServerNotifiers::clientConnected(server::ClientId id, std::string_view peer, int fd)
 {
     auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this, id] {
@@ -46,13 +46,13 @@ void ServerNotifiers::clientConnected(tankserver::ClientId id, std::string_view 
     next_.clientConnected(id, peer, fd);
 }
 
-void ServerNotifiers::lineReceived(tankserver::ClientId id, std::string_view peer,
-                                   const tankserver::AssembledLine &line)
+void ServerNotifiers::lineReceived(server::ClientId id, std::string_view peer,
+                                   const server::AssembledLine &line)
 {
     next_.lineReceived(id, peer, line);
 }
 
-void ServerNotifiers::clientDisconnected(tankserver::ClientId id, std::string_view peer,
+void ServerNotifiers::clientDisconnected(server::ClientId id, std::string_view peer,
                                          std::string_view unended, int error)
 {
     // Called from the notifier's own signal, and its descriptor closes right after: off at once,

@@ -16,20 +16,20 @@ namespace field {
 // Drives a LineServer from Qt's event loop: a socket notifier on the listener and one on each
 // client, and a timer that ends a pause in accepting. It is the server's observer and passes every
 // event on to `next`, so that it learns of each client's socket as it comes and goes.
-class ServerNotifiers final : public QObject, public tankserver::LineServer::Observer {
+class ServerNotifiers final : public QObject, public server::LineServer::Observer {
     Q_OBJECT
 
 public:
-    explicit ServerNotifiers(tankserver::LineServer::Observer &next);
+    explicit ServerNotifiers(server::LineServer::Observer &next);
 
     // Starts serving `server`, whose observer this is, once the application object exists.
-    void watch(tankserver::LineServer &server);
+    void watch(server::LineServer &server);
 
-    void clientConnected(tankserver::ClientId id, std::string_view peer, int fd) override;
-    void lineReceived(tankserver::ClientId id, std::string_view peer,
-                      const tankserver::AssembledLine &line) override;
-    void clientDisconnected(tankserver::ClientId id, std::string_view peer,
-                            std::string_view unended, int error) override;
+    void clientConnected(server::ClientId id, std::string_view peer, int fd) override;
+    void lineReceived(server::ClientId id, std::string_view peer,
+                      const server::AssembledLine &line) override;
+    void clientDisconnected(server::ClientId id, std::string_view peer, std::string_view unended,
+                            int error) override;
     void acceptFailed(int error) override;
 
 signals:
@@ -39,11 +39,11 @@ signals:
 private:
     void acceptOne();
 
-    tankserver::LineServer::Observer &next_;
-    tankserver::LineServer *server_ = nullptr;
+    server::LineServer::Observer &next_;
+    server::LineServer *server_ = nullptr;
     QSocketNotifier *listener_ = nullptr;
     QTimer acceptPause_;
-    std::unordered_map<tankserver::ClientId, QSocketNotifier *> clients_;
+    std::unordered_map<server::ClientId, QSocketNotifier *> clients_;
 };
 
 } // namespace field

@@ -6,17 +6,22 @@
 #include "field/display_text.h"
 #include "field/field_scale.h"
 #include "field/tank_pictures.h"
+#include "game/field_edge.h"
 #include "game/shapes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 namespace field {
 
 namespace {
 
-// In field pixels, from the tank's centre: a turned 30 x 30 box reaches at most 21.2 from it.
-constexpr double kBoxReach = 21.3;
+// The tank's box about its centre, in field pixels, and how far it reaches from there however it
+// is turned, rounded up to a tenth.
+constexpr game::TurnedBox kTank = game::tankBox({0, 0}, 0);
+const QRectF kBox(-kTank.width / 2, -kTank.height / 2, kTank.width, kTank.height);
+const double kBoxReach = std::ceil(std::hypot(kTank.width, kTank.height) * 5) / 10;
 constexpr double kHitRingRadius = 24;
 constexpr double kHitRingWidth = 3;
 constexpr double kReach = kHitRingRadius + kHitRingWidth;
@@ -26,7 +31,7 @@ constexpr double kLabelSize = 12;
 constexpr double kLongestLabel = 60;
 
 // Beyond this x a label on the right would leave the field.
-constexpr double kLabelsTurnLeftAt = game::kFieldWidth - kLongestLabel - kBoxReach;
+const double kLabelsTurnLeftAt = core::kFieldWidth - kLongestLabel - kBoxReach;
 
 } // namespace
 
@@ -52,9 +57,8 @@ void TankItem::show(const game::TankView &tank)
     }
     const Look look{elidedNumber_, tank.colour,      tank.pose.angle,           tank.connected,
                     tank.onField,  tank.recentlyHit, at.x() > kLabelsTurnLeftAt};
-    if (look == look_) {
+    if (look == look_)
         return;
-    }
     if (look.label != look_.label || look.onField != look_.onField ||
         look.labelOnTheLeft != look_.labelOnTheLeft) {
         prepareGeometryChange();
@@ -88,10 +92,9 @@ void TankItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
         const QPixmap &picture =
             look_.connected ? pictures_.player(look_.colour) : pictures_.leaver();
         // As the client draws it: scaled to fit the box, centred in it.
-        const QRectF box(-15, -15, 30, 30);
         QRectF fitted(QPointF(0, 0),
-                      QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio));
-        fitted.moveCenter(box.center());
+                      QSizeF(picture.size()).scaled(kBox.size(), Qt::KeepAspectRatio));
+        fitted.moveCenter(kBox.center());
         painter->save();
         painter->rotate(look_.angle);
         painter->drawPixmap(fitted, picture, QRectF(picture.rect()));

@@ -33,16 +33,15 @@ QPixmap tinted(const QImage &picture, QColor colour)
 
 QColor playerColour(int colour)
 {
-    const game::Rgb rgb = game::kPlayerColours.at(static_cast<std::size_t>(colour));
+    const core::Rgb rgb = game::kPlayerColours.at(static_cast<std::size_t>(colour));
     return {rgb.red, rgb.green, rgb.blue};
 }
 
 TankPictures::TankPictures()
 {
     const QImage picture(QStringLiteral(":/assets/tank.png"));
-    for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour) {
+    for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour)
         players_.push_back(tinted(picture, playerColour(colour)));
-    }
     leaver_ = tinted(picture, kLeaverGrey);
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/flight.h"
 
+#include "core/field_geometry.h"
 #include "core/motion.h"
 
 #include <cmath>
@@ -41,7 +42,7 @@ bool isNextStep(double previous, double predicted, double reported)
 
 Point firingPoint(const Pose &firstReport)
 {
-    return stepped(firstReport.topLeft, firstReport.angle, -kShellStep);
+    return stepped(firstReport.topLeft, firstReport.angle, -core::kShellStep);
 }
 
 Flight::Flight(const Pose &firstReport, TimePoint at)
@@ -55,10 +56,9 @@ Flight::Flight(const Pose &firstReport, TimePoint at)
 // read from them, are equal exactly.
 bool Flight::isContinuedBy(const Pose &report) const
 {
-    if (report.angle != shell_.angle) {
+    if (report.angle != shell_.angle)
         return false;
-    }
-    const Point next = stepped(shell_.topLeft, shell_.angle, kShellStep);
+    const Point next = stepped(shell_.topLeft, shell_.angle, core::kShellStep);
     return isNextStep(shell_.topLeft.x, next.x, report.topLeft.x) &&
            isNextStep(shell_.topLeft.y, next.y, report.topLeft.y);
 }

@@ -3,7 +3,8 @@
 
 #pragma once
 
-#include "game/field.h"
+#include "game/point.h"
+#include "game/pose.h"
 
 #include <chrono>
 

@@ -3,9 +3,10 @@
 
 #include "game/game_state.h"
 
-#include "game/referee.h"
+#include "game/field_edge.h"
 #include "game/shapes.h"
-#include "server/report_reader.h"
+#include "game/tank_hit.h"
+#include "link/report_reader.h"
 
 #include <algorithm>
 
@@ -47,42 +48,38 @@ GameState::GameState(Clock::time_point start, std::optional<std::chrono::seconds
 void GameState::connectionOpened(ConnectionId id, std::string peer, Clock::time_point now)
 {
     advanceTo(now);
-    if (const auto known = joinNumbers_.find(id); known != joinNumbers_.end()) {
+    if (const auto known = joinNumbers_.find(id); known != joinNumbers_.end())
         forget(players_.find(known->second));
-    }
     const std::uint64_t joinNumber = nextJoinNumber_++;
     Player player{.id = id, .peer = std::move(peer), .colour = palette_.take()};
     players_.emplace(joinNumber, std::move(player));
     joinNumbers_.emplace(id, joinNumber);
 }
 
-LineOutcome GameState::lineReceived(ConnectionId id, const tankserver::AssembledLine &line,
+LineOutcome GameState::lineReceived(ConnectionId id, std::string_view text, bool cut,
                                     Clock::time_point now)
 {
     advanceTo(now);
     Player *player = find(id);
-    if (!player || !player->isConnected()) {
+    if (!player || !player->isConnected())
         return {false, std::nullopt};
-    }
     ++player->linesReceived;
     player->lastLineAt = now;
 
     // A cut line lacks its end, so whatever it reads as is not what was sent.
-    std::optional<tankserver::ReadReport> read;
-    if (!line.cut) {
-        read = tankserver::readReport(line.text, player->settledNumber);
-    }
+    std::optional<serverlink::ReadReport> read;
+    if (!cut)
+        read = serverlink::readReport(text, player->settledNumber);
     if (!read) {
         ++player->linesNotReports;
         return {false, std::nullopt};
     }
-    if (read->certain) {
+    if (read->certain)
         player->settledNumber = read->report.player;
-    }
     player->number = read->report.player;
 
     const Pose pose{{read->report.x, read->report.y}, read->report.angle};
-    if (read->report.kind == tankserver::ReportKind::Tank) {
+    if (read->report.kind == serverlink::ReportKind::Tank) {
         player->tank = pose;
         player->tankReported = true;
         return {true, std::nullopt};
@@ -97,17 +94,14 @@ std::optional<HitEvent> GameState::applyShell(Player &shooter, const Pose &repor
         shooter.flight->continueWith(report, now);
     } else {
         shooter.flight.emplace(report, now);
-        if (!shooter.tankReported) {
+        if (!shooter.tankReported)
             shooter.tank = Pose{shooter.flight->sweptFrom(), report.angle};
-        }
     }
-    if (shooter.flight->hasHit()) {
+    if (shooter.flight->hasHit())
         return std::nullopt;
-    }
     const std::optional<TankHit> hit = firstTankHit(shooter, players_);
-    if (!hit) {
+    if (!hit)
         return std::nullopt;
-    }
     shooter.flight->markHit();
     ++shooter.points;
     ++hit->target->hitsTaken;
@@ -121,9 +115,8 @@ void GameState::connectionClosed(ConnectionId id, Clock::time_point now)
 {
     advanceTo(now);
     Player *player = find(id);
-    if (!player || !player->isConnected()) {
+    if (!player || !player->isConnected())
         return;
-    }
     player->closedAt = now;
     departures_.emplace_back(now, id);
 }
@@ -146,18 +139,15 @@ void GameState::advanceTo(Clock::time_point now)
         const auto [closedAt, id] = departures_.front();
         departures_.pop_front();
         const auto known = joinNumbers_.find(id);
-        if (known == joinNumbers_.end()) {
+        if (known == joinNumbers_.end())
             continue;
-        }
         const auto player = players_.find(known->second);
         // Players keep their scoreboard line until the next round; the rest go with their tank.
-        if (player->second.closedAt == closedAt && !player->second.hasPlayed()) {
+        if (player->second.closedAt == closedAt && !player->second.hasPlayed())
             forget(player);
-        }
     }
-    while (!recentHits_.empty() && now - recentHits_.front().at >= kHitShownFor) {
+    while (!recentHits_.empty() && now - recentHits_.front().at >= kHitShownFor)
         recentHits_.pop_front();
-    }
 }
 
 std::vector<TankView> GameState::tanks(Clock::time_point now) const
@@ -177,42 +167,36 @@ std::vector<TankView> GameState::tanks(Clock::time_point now) const
 std::vector<ShellView> GameState::shells(Clock::time_point now) const
 {
     std::vector<ShellView> views;
-    for (const auto &[joined, player] : players_) {
-        if (player.flight && isShown(player, now) && isShellShown(*player.flight, now)) {
+    for (const auto &[joined, player] : players_)
+        if (player.flight && isShown(player, now) && isShellShown(*player.flight, now))
             views.push_back({player.id, player.colour, player.flight->shell()});
-        }
-    }
     return views;
 }
 
 std::vector<HitEvent> GameState::recentHits(Clock::time_point now) const
 {
     std::vector<HitEvent> shown;
-    for (const HitEvent &hit : recentHits_) {
-        if (now - hit.at < kHitShownFor) {
+    for (const HitEvent &hit : recentHits_)
+        if (now - hit.at < kHitShownFor)
             shown.push_back(hit);
-        }
-    }
     return shown;
 }
 
 std::vector<ScoreLine> GameState::scoreboard(Clock::time_point now) const
 {
     std::vector<ScoreLine> lines;
-    for (const auto &[joined, player] : players_) {
-        if (player.hasPlayed() || isShown(player, now)) {
+    for (const auto &[joined, player] : players_)
+        if (player.hasPlayed() || isShown(player, now))
             lines.push_back(scoreLine(player, now));
-        }
-    }
     sortByPoints(lines);
     return lines;
 }
 
 std::size_t GameState::connectedCount() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(players_.begin(), players_.end(),
-                      [](const Players::value_type &entry) { return entry.second.isConnected(); }));
+    return static_cast<std::size_t>(std::count_if(
+        players_.begin(), players_.end(),
+        [](const Players::value_type &entry) { return entry.second.isConnected(); }));
 }
 
 std::optional<GameState::Clock::duration> GameState::roundTimeLeft(Clock::time_point now) const
@@ -224,25 +208,20 @@ std::optional<GameState::Clock::time_point> GameState::nextTimedChange(Clock::ti
 {
     std::optional<Clock::time_point> next = round_.endsAt();
     const auto consider = [&](Clock::time_point change) {
-        if (change > now && (!next || change < *next)) {
+        if (change > now && (!next || change < *next))
             next = change;
-        }
     };
     for (const auto &[joined, player] : players_) {
-        if (!isShown(player, now)) {
+        if (!isShown(player, now))
             continue;
-        }
-        if (!player.isConnected()) {
+        if (!player.isConnected())
             consider(*player.closedAt + kLeaverShownFor);
-        }
-        if (player.flight && isShellShown(*player.flight, now)) {
+        if (player.flight && isShellShown(*player.flight, now))
             consider(player.flight->lastReportAt() + kShellShownFor + kJustAfter);
-        }
     }
     // A hit's flash and its target's mark end together.
-    for (const HitEvent &hit : recentHits_) {
+    for (const HitEvent &hit : recentHits_)
         consider(hit.at + kHitShownFor);
-    }
     return next;
 }
 

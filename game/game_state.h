@@ -4,13 +4,12 @@
 #pragma once
 
 #include "game/connection_id.h"
-#include "game/field.h"
 #include "game/hit_event.h"
 #include "game/palette.h"
 #include "game/player.h"
+#include "game/pose.h"
 #include "game/round_clock.h"
 #include "game/scoreboard.h"
-#include "server/line_assembler.h"
 
 #include <chrono>
 #include <cstddef>
@@ -18,6 +17,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -49,9 +49,9 @@ struct ShellView {
     Pose pose;
 };
 
-// Every connection's player, tank, shell and score, as the field's referee keeps them: the
-// server reports what happens on the connections, the view draws what the queries return. All
-// times come from the caller, in order; nothing here reads a clock or blocks.
+// Every connection's player, tank, shell and score, as tank-field keeps them: the server reports
+// what happens on the connections, the view draws what the queries return. All times come from
+// the caller, in order; nothing here reads a clock or blocks.
 class GameState {
 public:
     using Clock = std::chrono::steady_clock;
@@ -60,8 +60,9 @@ public:
     GameState(Clock::time_point start, std::optional<std::chrono::seconds> roundLength);
 
     void connectionOpened(ConnectionId id, std::string peer, Clock::time_point now);
-    // Only for an open connection: a line for any other changes nothing.
-    LineOutcome lineReceived(ConnectionId id, const tankserver::AssembledLine &line,
+    // A line without its line end; `cut` when it was longer than the server keeps, and `text`
+    // only its start. Only for an open connection: a line for any other changes nothing.
+    LineOutcome lineReceived(ConnectionId id, std::string_view text, bool cut,
                              Clock::time_point now);
     void connectionClosed(ConnectionId id, Clock::time_point now);
 

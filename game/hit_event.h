@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/connection_id.h"
-#include "game/hit_geometry.h"
+#include "game/point.h"
 
 #include <chrono>
 #include <string>

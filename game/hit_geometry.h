@@ -3,24 +3,12 @@
 
 #pragma once
 
+#include "game/point.h"
+#include "game/turned_box.h"
+
 #include <optional>
 
 namespace game {
-
-// Field coordinates: logical pixels, x right, y down.
-struct Point {
-    double x;
-    double y;
-};
-
-// A box given by its unturned top-left corner and size, turned clockwise (on screen, y down) by
-// angleDegrees about the box's centre -- the geometry in which the client draws its controls.
-struct TurnedBox {
-    Point topLeft;
-    double width;
-    double height;
-    double angleDegrees;
-};
 
 // The shell's marker is the ellipse inscribed in `marker` (a 10 x 15 box in the game). Its box
 // moves in a straight line, without turning, from marker.topLeft to markerEnd (the box's

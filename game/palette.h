@@ -3,20 +3,15 @@
 
 #pragma once
 
+#include "core/rgb.h"
+
 #include <array>
-#include <cstdint>
 
 namespace game {
 
-struct Rgb {
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-};
-
 // Clearly distinct on the field's light grey, and none of them grey: grey marks a player who
 // has left.
-inline constexpr std::array<Rgb, 9> kPlayerColours{{
+inline constexpr std::array<core::Rgb, 9> kPlayerColours{{
     {31, 119, 180},  // blue
     {255, 127, 14},  // orange
     {44, 160, 44},   // green

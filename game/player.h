@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/connection_id.h"
-#include "game/field.h"
 #include "game/flight.h"
+#include "game/pose.h"
 
 #include <chrono>
 #include <cstdint>

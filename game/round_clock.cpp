@@ -17,9 +17,8 @@ RoundClock::RoundClock(std::optional<std::chrono::seconds> length, Clock::time_p
 
 bool RoundClock::advance(Clock::time_point now)
 {
-    if (!length_ || now < start_ + *length_) {
+    if (!length_ || now < start_ + *length_)
         return false;
-    }
     start_ += (now - start_) / *length_ * *length_;
     return true;
 }
@@ -31,18 +30,16 @@ void RoundClock::restart(Clock::time_point now)
 
 std::optional<RoundClock::Clock::time_point> RoundClock::endsAt() const
 {
-    if (!length_) {
+    if (!length_)
         return std::nullopt;
-    }
     return start_ + *length_;
 }
 
 std::optional<RoundClock::Clock::duration> RoundClock::timeLeft(Clock::time_point now) const
 {
     const std::optional<Clock::time_point> end = endsAt();
-    if (!end) {
+    if (!end)
         return std::nullopt;
-    }
     return std::max(Clock::duration::zero(), *end - now);
 }
 

@@ -10,9 +10,8 @@ namespace game {
 ScoreLine scoreLine(const Player &player, std::chrono::steady_clock::time_point now)
 {
     std::optional<std::chrono::steady_clock::duration> sinceLastLine;
-    if (player.lastLineAt) {
+    if (player.lastLineAt)
         sinceLastLine = now - *player.lastLineAt;
-    }
     return {player.id,           player.number,        player.colour,
             player.peer,         player.linesReceived, player.linesNotReports,
             sinceLastLine,       player.points,        player.hitsTaken,
@@ -21,8 +20,9 @@ ScoreLine scoreLine(const Player &player, std::chrono::steady_clock::time_point 
 
 void sortByPoints(std::vector<ScoreLine> &lines)
 {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const ScoreLine &a, const ScoreLine &b) { return a.points > b.points; });
+    std::stable_sort(
+        lines.begin(), lines.end(),
+        [](const ScoreLine &a, const ScoreLine &b) { return a.points > b.points; });
 }
 
 } // namespace game

@@ -3,7 +3,8 @@
 
 #pragma once
 
-#include "game/hit_geometry.h"
+#include "core/field_geometry.h"
+#include "game/turned_box.h"
 
 namespace game {
 
@@ -11,12 +12,12 @@ namespace game {
 // X and Y (the box's top-left corner) and angle.
 constexpr TurnedBox tankBox(Point topLeft, double angleDegrees)
 {
-    return {topLeft, 30, 30, angleDegrees};
+    return {topLeft, core::kTankBox.width, core::kTankBox.height, angleDegrees};
 }
 
 constexpr TurnedBox shellBox(Point topLeft, double angleDegrees)
 {
-    return {topLeft, 10, 15, angleDegrees};
+    return {topLeft, core::kShellBox.width, core::kShellBox.height, angleDegrees};
 }
 
 } // namespace game

@@ -19,12 +19,6 @@ namespace {
 // the exact decimal value, whatever the FP rounding mode or the C locale.
 __extension__ typedef unsigned __int128 UInt128;
 
-// Nine significant digits already tell any two floats apart.
-constexpr int kMaxPrecision = 9;
-
-// A sign, kMaxPrecision digits, the separator, "E" and a two-digit exponent.
-constexpr std::size_t kMaxNumberLength = kMaxPrecision + 5;
-
 constexpr std::array<UInt128, 39> kPowersOfTen = [] {
     std::array<UInt128, 39> powers{};
     UInt128 power = 1;
@@ -70,11 +64,10 @@ RoundedMagnitude roundMagnitude(std::uint32_t significand, int binaryExponent, i
     }
     UInt128 numerator = UInt128{significand} << std::max(binaryExponent, 0);
     UInt128 denominator = UInt128{1} << std::max(-binaryExponent, 0);
-    if (unitExponent < 0) {
+    if (unitExponent < 0)
         numerator *= 10;
-    } else {
+    else
         denominator *= kPowersOfTen[unitExponent];
-    }
     return {roundedQuotient(numerator, denominator), unitExponent};
 }
 
@@ -89,17 +82,22 @@ char16_t *writeDigits(char16_t *out, std::uint64_t value)
     return std::reverse_copy(reversed, reversed + count, out);
 }
 
-void appendReportNumber(std::u16string &text, float value, int precision)
+} // namespace
+
+ReportNumberText reportNumberText(float value, int precision, char16_t separator)
 {
-    assert(precision >= 1 && precision <= kMaxPrecision);
-    const char16_t separator = FormatSettings.DecimalSeparator;
+    assert(precision >= 1 && precision <= kLargestReportPrecision);
+    ReportNumberText text;
     const auto bits = std::bit_cast<std::uint32_t>(value);
     const std::uint32_t magnitudeBits = bits & 0x7FFF'FFFF;
 
     // Anything below 0.05 rounds to zero, whatever the precision.
     if (magnitudeBits < std::bit_cast<std::uint32_t>(0.05f)) {
-        text.append({u'0', separator, u'0'});
-        return;
+        text.units[0] = u'0';
+        text.units[1] = separator;
+        text.units[2] = u'0';
+        text.length = 3;
+        return text;
     }
 
     // Non-finite values are outside the contract; clamping their exponent field to the largest
@@ -108,11 +106,9 @@ void appendReportNumber(std::u16string &text, float value, int precision)
     const std::uint32_t significand = (magnitudeBits & 0x7F'FFFF) | 0x80'0000;
     RoundedMagnitude rounded = roundMagnitude(significand, exponentField - 150, precision);
 
-    char16_t buffer[kMaxNumberLength];
-    char16_t *out = buffer;
-    if (bits >> 31) {
+    char16_t *out = text.units.data();
+    if (bits >> 31)
         *out++ = u'-';
-    }
     if (rounded.unitExponent < 0) {
         out = writeDigits(out, rounded.units / 10);
         *out++ = separator;
@@ -127,9 +123,8 @@ void appendReportNumber(std::u16string &text, float value, int precision)
             rounded.units /= 10;
             ++rounded.unitExponent;
         }
-        while (rounded.units % 10 == 0) {
+        while (rounded.units % 10 == 0)
             rounded.units /= 10;
-        }
         char16_t digits[20];
         char16_t *const digitsEnd = writeDigits(digits, rounded.units);
         *out++ = digits[0];
@@ -140,31 +135,39 @@ void appendReportNumber(std::u16string &text, float value, int precision)
         *out++ = u'E';
         out = writeDigits(out, precision - 1 + rounded.unitExponent);
     }
-    text.append(buffer, out);
+    text.length = static_cast<std::size_t>(out - text.units.data());
+    return text;
 }
 
-} // namespace
+std::u16string positionReportLine(const std::u16string &playerNumber, char16_t kindDigit, float x,
+                                  float y, float angle, char16_t separator)
+{
+    const ReportNumberText texts[] = {reportNumberText(x, 6, separator),
+                                      reportNumberText(y, 6, separator),
+                                      reportNumberText(angle, 5, separator)};
+    std::u16string line;
+    line.reserve(playerNumber.size() + 3 + texts[0].length + texts[1].length + texts[2].length);
+    line.append(playerNumber);
+    line.push_back(kindDigit);
+    line.append(texts[0].view());
+    line.push_back(u' ');
+    line.append(texts[1].view());
+    line.push_back(u';');
+    line.append(texts[2].view());
+    return line;
+}
 
 std::u16string FormatReportNumber(float value, int precision)
 {
-    std::u16string text;
-    appendReportNumber(text, value, precision);
-    return text;
+    return std::u16string(
+        reportNumberText(value, precision, FormatSettings.DecimalSeparator).view());
 }
 
 std::u16string BuildPositionReport(const std::u16string &playerNumber, char16_t kindDigit, float x,
                                    float y, float angle)
 {
-    std::u16string line;
-    line.reserve(playerNumber.size() + 3 + 3 * kMaxNumberLength);
-    line.append(playerNumber);
-    line.push_back(kindDigit);
-    appendReportNumber(line, x, 6);
-    line.push_back(u' ');
-    appendReportNumber(line, y, 6);
-    line.push_back(u';');
-    appendReportNumber(line, angle, 5);
-    return line;
+    return positionReportLine(playerNumber, kindDigit, x, y, angle,
+                              FormatSettings.DecimalSeparator);
 }
 
 } // namespace serverlink

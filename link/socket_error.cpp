@@ -35,10 +35,9 @@ std::string message(int code, const std::string &description)
 
 std::string socketErrorMessage(int posixError)
 {
-    for (const KnownError &known : kKnownErrors) {
+    for (const KnownError &known : kKnownErrors)
         if (known.posixError == posixError)
             return message(known.code, known.text);
-    }
     return message(posixError, std::system_category().message(posixError));
 }
 

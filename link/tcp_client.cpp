@@ -72,7 +72,7 @@ void TcpClient::openSocket()
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         throwSocketError(errno);
-    ioHandler_->socket = Fd(socket);
+    ioHandler_->socket = descriptors::Fd(socket);
 }
 
 void TcpClient::connectSocket(const in_addr &address)
@@ -89,10 +89,9 @@ void TcpClient::connectSocket(const in_addr &address)
 
     // An interrupted connect goes on in the background: wait for its outcome.
     pollfd outcome{socket, POLLOUT, 0};
-    while (poll(&outcome, 1, -1) < 0) {
+    while (poll(&outcome, 1, -1) < 0)
         if (errno != EINTR)
             throwSocketError(errno);
-    }
     int error = 0;
     socklen_t size = sizeof error;
     if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) < 0)

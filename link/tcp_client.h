@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 #include "link/host_address.h"
 
 #include <cstdint>
@@ -35,7 +35,7 @@ public:
 private:
     // The state of one connection: it exists from the first connect until a connect fails.
     struct IoHandler {
-        Fd socket; // empty once closed
+        descriptors::Fd socket; // empty once closed
     };
 
     void openSocket();

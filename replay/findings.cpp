@@ -24,9 +24,8 @@ std::string count(std::size_t number, std::string_view what)
 std::vector<Finding> findings(const Replay &replay)
 {
     std::vector<Finding> found;
-    for (const SkippedLine &skipped : replay.recording().skipped) {
+    for (const SkippedLine &skipped : replay.recording().skipped)
         found.push_back({skipped.lineNumber, atLine(skipped.lineNumber, skipped.why)});
-    }
     for (const HitDifference &difference : replay.differences()) {
         found.push_back({difference.lineNumber,
                          atLine(difference.lineNumber,
@@ -44,12 +43,10 @@ std::vector<Finding> findings(const Replay &replay)
 std::string hitsSummary(const Replay &replay)
 {
     const std::string hits = count(replay.hits().size(), "hit");
-    if (!replay.recording().recordsHits()) {
+    if (!replay.recording().recordsHits())
         return hits + "; the log has none to compare them with";
-    }
-    if (replay.differences().empty()) {
+    if (replay.differences().empty())
         return hits + ", as the log has them";
-    }
     return hits + "; " + count(replay.differences().size(), "difference") + " from the log's";
 }
 

@@ -21,14 +21,12 @@ bool isDigit(char c)
 // Exactly `count` digits at `at`, as a number no greater than `highest`.
 bool readDigits(std::string_view text, std::size_t at, std::size_t count, int highest, int &value)
 {
-    if (at + count > text.size()) {
+    if (at + count > text.size())
         return false;
-    }
     value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
-        if (!isDigit(text[i])) {
+        if (!isDigit(text[i]))
             return false;
-        }
         value = value * 10 + (text[i] - '0');
     }
     return value <= highest;
@@ -43,9 +41,8 @@ bool readStamp(std::string_view text, std::int64_t &millisecondOfDay)
     if (text.size() < kStampForm.size() || text[2] != ':' || text[5] != ':' || text[8] != '.' ||
         text[12] != ' ' || !readDigits(text, 0, 2, 23, hours) ||
         !readDigits(text, 3, 2, 59, minutes) || !readDigits(text, 6, 2, 59, seconds) ||
-        !readDigits(text, 9, 3, 999, milliseconds)) {
+        !readDigits(text, 9, 3, 999, milliseconds))
         return false;
-    }
     millisecondOfDay = ((hours * 60 + minutes) * 60 + seconds) * 1000LL + milliseconds;
     return true;
 }
@@ -65,14 +62,12 @@ bool readDate(std::string_view text, LogLine &line)
         !readDigits(text, 0, 4, 9999, year) || !readDigits(text, 5, 2, 12, month) ||
         !readDigits(text, 8, 2, 31, day) || !readDigits(text, 12, 2, 23, hours) ||
         !readDigits(text, 15, 2, 59, minutes) ||
-        (withSeconds && (text[17] != ':' || !readDigits(text, 18, 2, 59, seconds)))) {
+        (withSeconds && (text[17] != ':' || !readDigits(text, 18, 2, 59, seconds))))
         return false;
-    }
     const std::chrono::year_month_day date{std::chrono::year{year} / static_cast<unsigned>(month) /
                                            static_cast<unsigned>(day)};
-    if (!date.ok()) {
+    if (!date.ok())
         return false;
-    }
     line.date = {year, month, day};
     const std::int32_t offset = (hours * 60 + minutes) * 60 + seconds;
     line.utcOffsetSeconds = text[11] == '-' ? -offset : offset;
@@ -91,27 +86,23 @@ bool readStarted(std::string_view text, LogLine &line)
 {
     for (const std::string_view program : {"tank-server", "tank-field"}) {
         if (!text.starts_with(program) || text.size() <= program.size() ||
-            text[program.size()] != ' ') {
+            text[program.size()] != ' ')
             continue;
-        }
         const std::size_t started = text.find(" started", program.size() + 1);
-        if (started == std::string_view::npos || started == program.size() + 1) {
+        if (started == std::string_view::npos || started == program.size() + 1)
             return false;
-        }
         line.program = program;
         line.version = text.substr(program.size() + 1, started - program.size() - 1);
         line.roundLength.reset();
         const std::string_view rounds = text.substr(started + 8);
         constexpr std::string_view timed = ", rounds of ";
-        if (rounds.empty() || rounds == ", untimed rounds") {
+        if (rounds.empty() || rounds == ", untimed rounds")
             return true;
-        }
         std::int64_t seconds = 0;
         if (!rounds.starts_with(timed) || !rounds.ends_with(" s") ||
             !readNumber(rounds.substr(timed.size(), rounds.size() - timed.size() - 2), seconds) ||
-            seconds < 1) {
+            seconds < 1)
             return false;
-        }
         line.roundLength = std::chrono::seconds(seconds);
         return true;
     }
@@ -121,33 +112,28 @@ bool readStarted(std::string_view text, LogLine &line)
 bool isPeer(std::string_view text)
 {
     const std::size_t colon = text.rfind(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) {
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size())
         return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != colon && !isDigit(text[i]) && text[i] != '.') {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (i != colon && !isDigit(text[i]) && text[i] != '.')
             return false;
-        }
-    }
     return true;
 }
 
 int hexValue(char c)
 {
-    if (isDigit(c)) {
+    if (isDigit(c))
         return c - '0';
-    }
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-// The bytes of a quoted text at the start of `text`, as tankserver::quoted() writes them; `rest`
+// The bytes of a quoted text at the start of `text`, as server::quoted() writes them; `rest`
 // is what follows the closing quote.
 bool unquote(std::string_view text, std::string &bytes, std::string_view &rest)
 {
     bytes.clear();
-    if (text.empty() || text[0] != '"') {
+    if (text.empty() || text[0] != '"')
         return false;
-    }
     for (std::size_t i = 1; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
@@ -155,15 +141,13 @@ bool unquote(std::string_view text, std::string &bytes, std::string_view &rest)
             return true;
         }
         if (c != '\\') {
-            if (c < 0x20 || c > 0x7e) {
+            if (c < 0x20 || c > 0x7e)
                 return false;
-            }
             bytes += c;
             continue;
         }
-        if (++i == text.size()) {
+        if (++i == text.size())
             return false;
-        }
         switch (text[i]) {
         case '\\':
         case '"':
@@ -178,9 +162,8 @@ bool unquote(std::string_view text, std::string &bytes, std::string_view &rest)
         case 'x': {
             const int high = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
             const int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
-            if (high < 0 || low < 0) {
+            if (high < 0 || low < 0)
                 return false;
-            }
             bytes += static_cast<char>(high * 16 + low);
             i += 2;
             break;
@@ -198,9 +181,8 @@ unsigned takeConnectionNumber(std::string_view &what)
     const std::size_t hash = what.rfind(" #");
     std::int64_t number = 0;
     if (hash == std::string_view::npos || !readNumber(what.substr(hash + 2), number) ||
-        number < 2 || number > 65535) {
+        number < 2 || number > 65535)
         return 1;
-    }
     what = what.substr(0, hash);
     return static_cast<unsigned>(number);
 }
@@ -214,9 +196,8 @@ bool isNotes(std::string_view rest)
 const char *readConnectionEvent(std::string_view event, LogLine &line)
 {
     const std::size_t space = event.find(' ');
-    if (space == std::string_view::npos || !isPeer(event.substr(0, space))) {
+    if (space == std::string_view::npos || !isPeer(event.substr(0, space)))
         return "not an event of the servers' log";
-    }
     line.peer = event.substr(0, space);
     std::string_view what = event.substr(space + 1);
     if (isHitEvent(event)) {
@@ -238,13 +219,11 @@ const char *readConnectionEvent(std::string_view event, LogLine &line)
     };
     for (const Quoted quoted : {Quoted{"line ", LineKind::Line}, Quoted{"cut ", LineKind::Cut},
                                 Quoted{"partial ", LineKind::Partial}}) {
-        if (!what.starts_with(quoted.word)) {
+        if (!what.starts_with(quoted.word))
             continue;
-        }
         std::string_view rest;
-        if (!unquote(what.substr(quoted.word.size()), line.bytes, rest) || !isNotes(rest)) {
+        if (!unquote(what.substr(quoted.word.size()), line.bytes, rest) || !isNotes(rest))
             return "a quoted text that is cut or not as the servers write it";
-        }
         line.kind = quoted.kind;
         return nullptr;
     }
@@ -262,9 +241,8 @@ bool isHitEvent(std::string_view event)
 
 const char *readLogLine(std::string_view text, LogLine &line)
 {
-    if (!readStamp(text, line.millisecondOfDay)) {
+    if (!readStamp(text, line.millisecondOfDay))
         return "no time of day (HH:MM:SS.mmm) at its start";
-    }
     const std::string_view event = text.substr(kStampForm.size());
     line.event = event;
     line.connection = 1;
@@ -292,9 +270,8 @@ const char *readLogLine(std::string_view text, LogLine &line)
     // Peers begin with a digit: only the round's lines begin so.
     if (event.starts_with('n')) {
         const bool byButton = event == field::newRoundText();
-        if (!byButton && event != field::roundTimeUpText()) {
+        if (!byButton && event != field::roundTimeUpText())
             return "not an event of the servers' log";
-        }
         line.kind = byButton ? LineKind::NewRound : LineKind::RoundTimeUp;
         return nullptr;
     }

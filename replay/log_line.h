@@ -38,7 +38,7 @@ struct LogLine {
     std::string_view event;
 
     // Date.
-    tankserver::LocalDate date{};
+    server::LocalDate date{};
     std::int32_t utcOffsetSeconds = 0;
 
     // Started: "tank-server" or "tank-field", and tank-field's round length when timed.

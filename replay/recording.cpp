@@ -15,9 +15,9 @@ namespace replay {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
-constexpr std::int64_t kHalfADay = tankserver::kMillisecondsPerDay / 2;
+constexpr std::int64_t kHalfADay = server::kMillisecondsPerDay / 2;
 // A date for the times of a log that names none: only their differences matter.
-constexpr tankserver::LocalDate kSomeDay{1970, 1, 1};
+constexpr server::LocalDate kSomeDay{1970, 1, 1};
 // Of a skipped line, as much as a note shows.
 constexpr std::size_t kExcerpt = 60;
 
@@ -34,13 +34,11 @@ std::string keyOf(const LogLine &line)
 RecordingReader::RecordingReader(const std::string &path)
     : file_(std::fopen(path.c_str(), "rb"), &std::fclose)
 {
-    if (!file_) {
+    if (!file_)
         throw std::system_error(errno, std::generic_category(), "cannot read " + path);
-    }
     struct stat status {};
-    if (::fstat(fileno(file_.get()), &status) == 0 && S_ISREG(status.st_mode)) {
+    if (::fstat(fileno(file_.get()), &status) == 0 && S_ISREG(status.st_mode))
         size_ = static_cast<std::uint64_t>(status.st_size);
-    }
 }
 
 bool RecordingReader::readSome(std::size_t lines)
@@ -56,9 +54,8 @@ bool RecordingReader::readSome(std::size_t lines)
             buffer_.resize(had + got);
             if (got == 0) {
                 // A last line without its line end, such as one cut off, is a line too.
-                if (!buffer_.empty()) {
+                if (!buffer_.empty())
                     take(buffer_);
-                }
                 buffer_.clear();
                 finish();
                 return false;
@@ -80,17 +77,15 @@ void RecordingReader::readStart()
 
 double RecordingReader::share() const
 {
-    if (finished_) {
+    if (finished_)
         return 1;
-    }
     return size_ == 0 ? 0 : static_cast<double>(consumed_) / static_cast<double>(size_);
 }
 
 void RecordingReader::finish()
 {
-    if (holding_) {
+    if (holding_)
         acceptHeld();
-    }
     finished_ = true;
 }
 
@@ -98,26 +93,24 @@ void RecordingReader::skip(std::uint32_t lineNumber, std::string_view text, std:
 {
     std::string note(why);
     note += ": ";
-    note += tankserver::quoted(text.substr(0, kExcerpt));
-    if (text.size() > kExcerpt) {
+    note += server::quoted(text.substr(0, kExcerpt));
+    if (text.size() > kExcerpt)
         note += "...";
-    }
     recording_.skipped.push_back({lineNumber, std::move(note)});
 }
 
 Milliseconds RecordingReader::timeOf(std::int64_t millisecondOfDay) const
 {
-    return tankserver::logTimeAt(date_.value_or(kSomeDay), utcOffsetSeconds_,
-                                 millisecondOfDay + daysPassed_ * tankserver::kMillisecondsPerDay)
+    return server::logTimeAt(date_.value_or(kSomeDay), utcOffsetSeconds_,
+                             millisecondOfDay + daysPassed_ * server::kMillisecondsPerDay)
         .milliseconds;
 }
 
 void RecordingReader::take(std::string_view text)
 {
     ++lineNumber_;
-    if (!text.empty() && text.back() == '\r') {
+    if (!text.empty() && text.back() == '\r')
         text.remove_suffix(1);
-    }
     Candidate &candidate = candidates_[holding_ ? 1 - held_ : held_];
     candidate.text.assign(text);
     candidate.lineNumber = lineNumber_;
@@ -140,31 +133,27 @@ void RecordingReader::take(std::string_view text)
             holding_ = false;
         } else if (beforeOfDay - candidate.line.millisecondOfDay > kHalfADay) {
             ++daysPassed_;
-            candidate.at += tankserver::kMillisecondsPerDay;
+            candidate.at += server::kMillisecondsPerDay;
         } else {
             skip(lineNumber_, text, "its time is earlier than the line before it");
             return;
         }
     }
-    if (holding_) {
+    if (holding_)
         acceptHeld();
-    }
     held_ = static_cast<std::size_t>(&candidate - candidates_.data());
     holding_ = !finished_;
 }
 
 void RecordingReader::takeDate(Candidate &candidate)
 {
-    if (holding_) {
+    if (holding_)
         acceptHeld();
-    }
-    if (finished_) {
+    if (finished_)
         return;
-    }
-    const Milliseconds at =
-        tankserver::logTimeAt(candidate.line.date, candidate.line.utcOffsetSeconds,
-                              candidate.line.millisecondOfDay)
-            .milliseconds;
+    const Milliseconds at = server::logTimeAt(candidate.line.date, candidate.line.utcOffsetSeconds,
+                                              candidate.line.millisecondOfDay)
+                                .milliseconds;
     if (lastAt_ && at < *lastAt_) {
         skip(candidate.lineNumber, candidate.text, "its time is earlier than the line before it");
         return;
@@ -185,9 +174,8 @@ void RecordingReader::acceptHeld()
 std::optional<std::uint32_t> RecordingReader::openConnection(const LogLine &line) const
 {
     const auto found = open_.find(keyOf(line));
-    if (found == open_.end()) {
+    if (found == open_.end())
         return std::nullopt;
-    }
     return found->second;
 }
 
@@ -200,9 +188,8 @@ void RecordingReader::endGame(std::uint32_t lineNumber, std::string_view why)
 
 void RecordingReader::accept(const Candidate &candidate)
 {
-    if (gameEnded_) {
+    if (gameEnded_)
         return;
-    }
     const LogLine &line = candidate.line;
     if (stopped_) {
         endGame(candidate.lineNumber,
@@ -244,9 +231,8 @@ void RecordingReader::accept(const Candidate &candidate)
         } else if (!connection) {
             skip(candidate.lineNumber, candidate.text, "no line before it opens this connection");
         }
-        if (connection) {
+        if (connection)
             event.connection = *connection;
-        }
         return connection.has_value();
     };
 

@@ -18,10 +18,10 @@
 
 namespace replay {
 
-// Times are the game's: milliseconds since 1970-01-01 UTC, as tankserver::LogTime counts them.
+// Times are the game's: milliseconds since 1970-01-01 UTC, as server::LogTime counts them.
 using Milliseconds = std::int64_t;
 
-// What happened on the game server, as its log recorded it: what a replay feeds to a referee.
+// What happened on the game server, as its log recorded it: what a replay feeds to a GameKeeper.
 struct Event {
     enum class Kind : std::uint8_t { Opened, Line, Closed, NewRound };
 
@@ -136,7 +136,7 @@ private:
     std::size_t held_ = 0;
     bool holding_ = false;
 
-    std::optional<tankserver::LocalDate> date_;
+    std::optional<server::LocalDate> date_;
     std::int32_t utcOffsetSeconds_ = 0;
     std::int64_t daysPassed_ = 0;
     // Of the last line taken.

@@ -19,9 +19,8 @@ std::vector<const RecordedHit *> inOrder(const std::vector<RecordedHit> &hits)
 {
     std::vector<const RecordedHit *> ordered;
     ordered.reserve(hits.size());
-    for (const RecordedHit &hit : hits) {
+    for (const RecordedHit &hit : hits)
         ordered.push_back(&hit);
-    }
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto *a, const auto *b) {
         return std::tie(a->at, a->text) < std::tie(b->at, b->text);
     });
@@ -56,17 +55,15 @@ void Replay::loadEvents()
     while (loaded_ < events.size()) {
         const Event &event = events[loaded_];
         feed(*loading_, event);
-        if (++loaded_ % kEventsPerCheckpoint == 0) {
+        if (++loaded_ % kEventsPerCheckpoint == 0)
             checkpoints_.push_back({loaded_, event.at, *loading_});
-        }
     }
     log_.keepHitsIn(nullptr);
     log_.setTime(position_);
     if (isLoaded() && !compared_) {
         compared_ = true;
-        if (recording().recordsHits()) {
+        if (recording().recordsHits())
             compareHits();
-        }
     }
 }
 
@@ -99,25 +96,25 @@ void Replay::compareHits()
     }
 }
 
-void Replay::feed(field::FieldReferee &referee, const Event &event)
+void Replay::feed(field::GameKeeper &keeper, const Event &event)
 {
     log_.setTime(event.at, event.lineNumber);
-    const tankserver::ClientId id = event.connection + 1;
+    const server::ClientId id = event.connection + 1;
     const std::string &peer = recording().connections[event.connection];
     switch (event.kind) {
     case Event::Kind::Opened:
-        referee.clientConnected(id, peer, -1);
+        keeper.clientConnected(id, peer, -1);
         break;
     case Event::Kind::Line:
         line_.text.assign(recording().bytesOf(event));
         line_.cut = event.cut;
-        referee.lineReceived(id, peer, line_);
+        keeper.lineReceived(id, peer, line_);
         break;
     case Event::Kind::Closed:
-        referee.clientDisconnected(id, peer, recording().bytesOf(event), 0);
+        keeper.clientDisconnected(id, peer, recording().bytesOf(event), 0);
         break;
     case Event::Kind::NewRound:
-        referee.startNewRound();
+        keeper.startNewRound();
         break;
     }
 }
@@ -139,7 +136,7 @@ void Replay::seek(Milliseconds at)
 {
     at = within(at);
     const Checkpoint &checkpoint = checkpointFor(at);
-    *shown_ = checkpoint.referee;
+    *shown_ = checkpoint.keeper;
     next_ = checkpoint.nextEvent;
     feedShownUpTo(at);
 }
@@ -157,9 +154,8 @@ void Replay::playTo(Milliseconds at)
 void Replay::feedShownUpTo(Milliseconds at)
 {
     const std::vector<Event> &events = recording().events;
-    while (next_ < loaded_ && events[next_].at <= at) {
+    while (next_ < loaded_ && events[next_].at <= at)
         feed(*shown_, events[next_++]);
-    }
     position_ = at;
     log_.setTime(at);
 }

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "field/field_referee.h"
+#include "field/game_keeper.h"
 #include "replay/recording.h"
 #include "replay/replay_log.h"
 
@@ -24,8 +24,8 @@ struct HitDifference {
 };
 
 // A game recomputed from its server's log: the recorded connections, lines, disconnections and
-// new rounds are fed at their recorded times to the field's own referee, which scores the hits
-// again. While the log loads, the referee replays all of it once, to find its hits, compare them
+// new rounds are fed at their recorded times to the field's own GameKeeper, which scores the hits
+// again. While the log loads, the keeper replays all of it once, to find its hits, compare them
 // with the log's and keep a copy of the game every few thousand events; a seek then replays from
 // the nearest copy before the moment sought.
 class Replay {
@@ -41,7 +41,7 @@ public:
     bool isLoaded() const { return reader_.isRead(); }
 
     const Recording &recording() const { return reader_.recording(); }
-    // The hits that the replay scored, as its referee printed them, so far loaded.
+    // The hits that the replay scored, as its keeper printed them, so far loaded.
     const std::vector<RecordedHit> &hits() const { return hits_; }
     // Once loaded, and when the log records its hits: where they differ from the replay's.
     const std::vector<HitDifference> &differences() const { return differences_; }
@@ -51,7 +51,7 @@ public:
     Milliseconds position() const { return position_; }
 
     // The game at the position, which a window shows: its clock is the position.
-    field::FieldReferee &referee() { return *shown_; }
+    field::GameKeeper &keeper() { return *shown_; }
     // The game at `at` (kept between the start and the end).
     void seek(Milliseconds at);
     // On from the position to `at`, or from a copy when that is nearer; back to an earlier `at`
@@ -63,26 +63,26 @@ private:
         // The first event that the copy has not seen, and the time of the last that it has.
         std::size_t nextEvent;
         Milliseconds at;
-        field::FieldReferee referee;
+        field::GameKeeper keeper;
     };
 
     void loadEvents();
     void compareHits();
-    void feed(field::FieldReferee &referee, const Event &event);
+    void feed(field::GameKeeper &keeper, const Event &event);
     void feedShownUpTo(Milliseconds at);
     const Checkpoint &checkpointFor(Milliseconds at) const;
     Milliseconds within(Milliseconds at) const;
 
     RecordingReader reader_;
     ReplayLog log_;
-    tankserver::AssembledLine line_{};
-    std::optional<field::FieldReferee> loading_;
+    server::AssembledLine line_{};
+    std::optional<field::GameKeeper> loading_;
     std::size_t loaded_ = 0;
     std::vector<Checkpoint> checkpoints_;
     std::vector<RecordedHit> hits_;
     std::vector<HitDifference> differences_;
     bool compared_ = false;
-    std::optional<field::FieldReferee> shown_;
+    std::optional<field::GameKeeper> shown_;
     std::size_t next_ = 0;
     Milliseconds position_ = 0;
 };

@@ -13,11 +13,10 @@ void ReplayLog::setTime(Milliseconds at, std::uint32_t lineNumber)
     lineNumber_ = lineNumber;
 }
 
-void ReplayLog::print(tankserver::LogTime at, std::string_view event)
+void ReplayLog::print(server::LogTime at, std::string_view event)
 {
-    if (hits_ && isHitEvent(event)) {
+    if (hits_ && isHitEvent(event))
         hits_->push_back({at.milliseconds, lineNumber_, std::string(event)});
-    }
 }
 
 } // namespace replay

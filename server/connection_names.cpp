@@ -5,15 +5,14 @@
 
 #include <algorithm>
 
-namespace tankserver {
+namespace server {
 
 void ConnectionNames::opened(ClientId id, std::string_view peer)
 {
     std::vector<unsigned> &taken = taken_[std::string(peer)];
     unsigned number = 1;
-    while (std::ranges::find(taken, number) != taken.end()) {
+    while (std::ranges::find(taken, number) != taken.end())
         ++number;
-    }
     taken.push_back(number);
     names_.insert_or_assign(id, Name{std::string(peer), number});
 }
@@ -27,14 +26,12 @@ std::string ConnectionNames::suffix(ClientId id) const
 void ConnectionNames::closed(ClientId id)
 {
     const auto found = names_.find(id);
-    if (found == names_.end()) {
+    if (found == names_.end())
         return;
-    }
     const auto taken = taken_.find(found->second.peer);
     std::erase(taken->second, found->second.number);
-    if (taken->second.empty()) {
+    if (taken->second.empty())
         taken_.erase(taken);
-    }
     names_.erase(found);
 }
 
@@ -43,4 +40,4 @@ std::string connectionSuffix(unsigned number)
     return number <= 1 ? std::string() : " #" + std::to_string(number);
 }
 
-} // namespace tankserver
+} // namespace server

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tankserver {
+namespace server {
 
 // Tells apart in the log the connections that share an address:port at one time: a client may
 // connect again from the port of a connection whose end the server has yet to read. A connection
@@ -38,4 +38,4 @@ private:
 // The end of a line of the connection that holds `number` among those of its address:port.
 std::string connectionSuffix(unsigned number);
 
-} // namespace tankserver
+} // namespace server

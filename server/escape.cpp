@@ -3,7 +3,7 @@
 
 #include "server/escape.h"
 
-namespace tankserver {
+namespace server {
 
 std::string quoted(std::string_view bytes)
 {
@@ -33,4 +33,4 @@ std::string quoted(std::string_view bytes)
     return text;
 }
 
-} // namespace tankserver
+} // namespace server

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace tankserver {
+namespace server {
 
 // The bytes between double quotes, so that whatever a client sends prints as one unambiguous,
 // terminal-safe line: printable ASCII stands for itself except \ and ", written \\ and \"; tab
 // and CR are \t and \r; any other byte is \xNN with two lowercase hex digits.
 std::string quoted(std::string_view bytes);
 
-} // namespace tankserver
+} // namespace server

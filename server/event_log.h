@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace tankserver {
+namespace server {
 
 // Where a server's event lines go, and what time each event has: one reading of the clock per
 // event, which every line of the event carries and the game is given, so that a log read back
@@ -23,4 +23,4 @@ protected:
     ~EventLog() = default;
 };
 
-} // namespace tankserver
+} // namespace server

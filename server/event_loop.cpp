@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -25,9 +25,8 @@ constexpr std::size_t firstClientSlot = 2;
 // Until the pause ends, or for ever.
 int timeoutMs(std::optional<LineServer::Clock::time_point> pausedUntil)
 {
-    if (!pausedUntil) {
+    if (!pausedUntil)
         return -1;
-    }
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(*pausedUntil - LineServer::Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
@@ -46,29 +45,23 @@ int serve(LineServer &server, int stopSignals)
         polled[stopSlot] = {stopSignals, POLLIN, 0};
         // poll() skips a negative descriptor: that is how accepting pauses.
         polled[listenerSlot] = {acceptPausedUntil ? -1 : server.listenerFd(), POLLIN, 0};
-        for (const ClientSocket &client : clients) {
+        for (const ClientSocket &client : clients)
             polled.push_back({client.fd, POLLIN, 0});
-        }
 
         if (::poll(polled.data(), polled.size(), timeoutMs(acceptPausedUntil)) < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR)
                 continue;
-            }
             throw std::system_error(errno, std::generic_category(), "poll failed");
         }
 
-        if (polled[stopSlot].revents != 0) {
+        if (polled[stopSlot].revents != 0)
             return readStopSignal(stopSignals);
-        }
-        for (std::size_t i = 0; i < clients.size(); ++i) {
-            if (polled[firstClientSlot + i].revents != 0) {
+        for (std::size_t i = 0; i < clients.size(); ++i)
+            if (polled[firstClientSlot + i].revents != 0)
                 server.clientReadable(clients[i].id);
-            }
-        }
-        if (polled[listenerSlot].revents != 0) {
+        if (polled[listenerSlot].revents != 0)
             server.listenerReadable();
-        }
     }
 }
 
-} // namespace tankserver
+} // namespace server

@@ -5,10 +5,10 @@
 
 #include "server/line_server.h"
 
-namespace tankserver {
+namespace server {
 
 // Drives the server with poll() until a stop signal arrives on stopSignals; returns its number.
 // Throws std::system_error if poll() fails.
 int serve(LineServer &server, int stopSignals);
 
-} // namespace tankserver
+} // namespace server

@@ -5,7 +5,7 @@
 
 #include "server/event_text.h"
 
-namespace tankserver {
+namespace server {
 
 EventPrinter::EventPrinter(EventLog &log)
     : log_(&log)
@@ -52,11 +52,10 @@ void EventPrinter::printDisconnected(LogTime at, ClientId id, std::string_view p
                                      std::string_view unended, int error)
 {
     const std::string suffix = names_.suffix(id);
-    if (!unended.empty()) {
+    if (!unended.empty())
         log_->print(at, partialText(peer, unended) + suffix);
-    }
     log_->print(at, disconnectedText(peer, error) + suffix);
     names_.closed(id);
 }
 
-} // namespace tankserver
+} // namespace server

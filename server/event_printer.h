@@ -7,7 +7,7 @@
 #include "server/event_log.h"
 #include "server/line_server.h"
 
-namespace tankserver {
+namespace server {
 
 // Prints what happens on a LineServer as the servers' terminal lines, one per event, each at one
 // reading of the log's clock.
@@ -35,4 +35,4 @@ private:
     ConnectionNames names_;
 };
 
-} // namespace tankserver
+} // namespace server

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::string stoppedText(int signal)
     return "stopped by " + std::string(signalName(signal));
 }
 
-} // namespace tankserver
+} // namespace server

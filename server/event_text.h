@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tankserver {
+namespace server {
 
 // The servers' terminal lines, as their help lists them, without the time stamp that printEvent()
 // puts before each. PEER is a client's address:port.
@@ -26,4 +26,4 @@ std::string disconnectedText(std::string_view peer, int error);
 std::string acceptFailedText(int error);
 std::string stoppedText(int signal);
 
-} // namespace tankserver
+} // namespace server

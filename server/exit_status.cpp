@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
-namespace tankserver {
+namespace server {
 
 int reportFailure(std::string_view program, const std::exception &error)
 {
@@ -17,4 +17,4 @@ int reportFailure(std::string_view program, const std::exception &error)
                                                                            : exitFailed;
 }
 
-} // namespace tankserver
+} // namespace server

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string_view>
 
-namespace tankserver {
+namespace server {
 
 // The servers' exit statuses, as their help lists them.
 inline constexpr int exitStopped = 0;
@@ -19,4 +19,4 @@ inline constexpr int exitAddressInUse = 3;
 // Prints "PROGRAM: MESSAGE" on standard error; the status for the error that ended the server.
 int reportFailure(std::string_view program, const std::exception &error);
 
-} // namespace tankserver
+} // namespace server

@@ -3,7 +3,7 @@
 
 #include "server/help_text.h"
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string helpText(const ProgramHelp &program)
     return text;
 }
 
-} // namespace tankserver
+} // namespace server

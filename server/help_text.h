@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tankserver {
+namespace server {
 
 // What one server program says of itself in its help; the options, the output and the exit
 // statuses that all servers share make up the rest.
@@ -25,4 +25,4 @@ struct ProgramHelp {
 std::string usageLine(const ProgramHelp &program);
 std::string helpText(const ProgramHelp &program);
 
-} // namespace tankserver
+} // namespace server

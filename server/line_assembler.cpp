@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace tankserver {
+namespace server {
 
 LineAssembler::LineAssembler(std::size_t cap)
     : cap_(cap)
@@ -43,9 +43,8 @@ std::vector<AssembledLine> LineAssembler::feed(std::string_view bytes)
 
         pending_.append(part);
         if (ended) {
-            if (!pending_.empty() && pending_.back() == '\r') {
+            if (!pending_.empty() && pending_.back() == '\r')
                 pending_.pop_back();
-            }
             lines.push_back({std::move(pending_), false});
             pending_.clear();
         }
@@ -53,4 +52,4 @@ std::vector<AssembledLine> LineAssembler::feed(std::string_view bytes)
     return lines;
 }
 
-} // namespace tankserver
+} // namespace server

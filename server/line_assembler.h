@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tankserver {
+namespace server {
 
 // The most bytes of one line that are kept, so that a client sending an endless line cannot make
 // the server's memory grow.
@@ -40,4 +40,4 @@ private:
     bool droppingRest_ = false;
 };
 
-} // namespace tankserver
+} // namespace server

@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <utility>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -36,17 +36,15 @@ std::vector<ClientSocket> LineServer::clients() const
 {
     std::vector<ClientSocket> sockets;
     sockets.reserve(clients_.size());
-    for (const Client &client : clients_) {
+    for (const Client &client : clients_)
         sockets.push_back({client.id, client.fd.get()});
-    }
     return sockets;
 }
 
 std::optional<LineServer::Clock::time_point> LineServer::acceptPausedUntil() const
 {
-    if (Clock::now() < acceptPausedUntil_) {
+    if (Clock::now() < acceptPausedUntil_)
         return acceptPausedUntil_;
-    }
     return std::nullopt;
 }
 
@@ -68,9 +66,8 @@ void LineServer::listenerReadable()
 void LineServer::clientReadable(ClientId id)
 {
     const auto found = std::ranges::lower_bound(clients_, id, {}, &Client::id);
-    if (found == clients_.end() || found->id != id) {
+    if (found == clients_.end() || found->id != id)
         return;
-    }
 
     ssize_t received = 0;
     do {
@@ -79,14 +76,12 @@ void LineServer::clientReadable(ClientId id)
 
     if (received > 0) {
         for (const AssembledLine &line :
-             found->lines.feed({readBuffer_.data(), static_cast<std::size_t>(received)})) {
+             found->lines.feed({readBuffer_.data(), static_cast<std::size_t>(received)}))
             observer_.lineReceived(id, found->peer, line);
-        }
         return;
     }
-    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return;
-    }
     const int error = received == 0 ? 0 : errno;
     // Taken out first, so that the observer sees the server without it; closed after the call.
     const Client gone = std::move(*found);
@@ -94,4 +89,4 @@ void LineServer::clientReadable(ClientId id)
     observer_.clientDisconnected(id, gone.peer, gone.lines.unended(), error);
 }
 
-} // namespace tankserver
+} // namespace server

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 #include "server/line_assembler.h"
 #include "server/sockets.h"
 
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tankserver {
+namespace server {
 
 // Names one connection for as long as the server runs; never reused.
 using ClientId = std::uint64_t;
@@ -74,7 +74,7 @@ public:
 private:
     struct Client {
         ClientId id;
-        serverlink::Fd fd;
+        descriptors::Fd fd;
         std::string peer;
         LineAssembler lines;
     };
@@ -88,4 +88,4 @@ private:
     std::vector<char> readBuffer_;
 };
 
-} // namespace tankserver
+} // namespace server

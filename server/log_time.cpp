@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string dateText(LogTime time)
     return text;
 }
 
-} // namespace tankserver
+} // namespace server

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tankserver {
+namespace server {
 
 // The time of one event, as the servers print it and as the game is given it: milliseconds since
 // 1970-01-01 00:00 UTC, and the local time's offset from UTC then. A log line shows the local
@@ -42,4 +42,4 @@ std::string stampText(LogTime time);
 // "date YYYY-MM-DD +HH:MM", the offset with its seconds where it has any (+HH:MM:SS).
 std::string dateText(LogTime time);
 
-} // namespace tankserver
+} // namespace server

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/open_files_limit.h"
+#include "descriptors/open_files_limit.h"
 #include "server/event_loop.h"
 #include "server/event_printer.h"
 #include "server/event_text.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
-#include "server/output.h"
+#include "server/print_event.h"
 #include "server/stop_signals.h"
 #include "server/terminal_log.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr tankserver::ProgramHelp help{
+constexpr server::ProgramHelp help{
     .name = "tank-server",
     .about = R"(A stand-in game server for the tank client: it accepts any number of TCP
 clients at once and prints every line they send. It never sends anything.
@@ -27,18 +27,17 @@ clients at once and prints every line they send. It never sends anything.
 
 int main(int argc, char **argv)
 {
-    using namespace tankserver;
+    using namespace server;
 
     // One descriptor per client: as many clients as the system lets this user have.
-    serverlink::raiseOpenFilesLimit();
+    descriptors::raiseOpenFilesLimit();
     const auto commandLine = readCommandLine(argc, argv, help);
-    if (const int *status = std::get_if<int>(&commandLine)) {
+    if (const int *status = std::get_if<int>(&commandLine))
         return *status;
-    }
     const auto &options = std::get<Options>(commandLine);
 
     try {
-        const serverlink::Fd stopSignals = catchStopSignals();
+        const descriptors::Fd stopSignals = catchStopSignals();
         EventPrinter printer(terminalLog());
         LineServer server(options.address, options.port, printer);
         printEvent(startedText(help.name));

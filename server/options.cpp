@@ -12,7 +12,7 @@
 #include <netinet/in.h>
 #include <vector>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -21,9 +21,8 @@ std::optional<std::uint16_t> parsePort(std::string_view text)
     std::uint16_t port = 0;
     const char *end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, port);
-    if (text.empty() || error != std::errc() || stop != end) {
+    if (text.empty() || error != std::errc() || stop != end)
         return std::nullopt;
-    }
     return port;
 }
 
@@ -41,9 +40,8 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--help" || arg == "-h")
             return ShowHelp{};
-        }
 
         std::string_view name = arg;
         std::optional<std::string_view> value;
@@ -52,20 +50,17 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
             value = arg.substr(equals + 1);
         }
         const auto ownOption = std::ranges::find(own, name, &ProgramOption::name);
-        if (name != "--address" && name != "--port" && ownOption == own.end()) {
+        if (name != "--address" && name != "--port" && ownOption == own.end())
             return UsageError{"unknown argument '" + std::string(arg) + "'"};
-        }
         if (!value) {
-            if (i + 1 == args.size()) {
+            if (i + 1 == args.size())
                 return UsageError{std::string(name) + " needs a value"};
-            }
             value = args[++i];
         }
 
         if (ownOption != own.end()) {
-            if (std::optional<std::string> error = ownOption->take(*value)) {
+            if (std::optional<std::string> error = ownOption->take(*value))
                 return UsageError{std::move(*error)};
-            }
         } else if (name == "--address") {
             if (!isNumericIpv4(std::string(*value))) {
                 return UsageError{
@@ -101,4 +96,4 @@ std::variant<Options, int> readCommandLine(int argc, char **argv, const ProgramH
     return std::get<Options>(parsed);
 }
 
-} // namespace tankserver
+} // namespace server

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/game_port.h"
 #include "server/help_text.h"
 
 #include <cstdint>
@@ -13,13 +14,13 @@
 #include <string_view>
 #include <variant>
 
-namespace tankserver {
+namespace server {
 
 struct Options {
     // Numeric IPv4: names are not resolved, so the server is never bound somewhere unexpected.
     std::string address = "127.0.0.1";
     // 0 lets the system pick a free port.
-    std::uint16_t port = 1234;
+    std::uint16_t port = core::kGamePort;
 };
 
 // An option of one program beyond --address, --port and --help. It takes a value, given as
@@ -45,4 +46,4 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
 std::variant<Options, int> readCommandLine(int argc, char **argv, const ProgramHelp &help,
                                            std::span<const ProgramOption> own = {});
 
-} // namespace tankserver
+} // namespace server

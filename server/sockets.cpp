@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <system_error>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -37,18 +37,16 @@ Listener openListener(const std::string &address, std::uint16_t port)
         fail();
     }
 
-    serverlink::Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    descriptors::Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     const int on = 1;
     if (!fd || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
         ::bind(fd.get(), reinterpret_cast<const sockaddr *>(&where), sizeof where) != 0 ||
-        ::listen(fd.get(), SOMAXCONN) != 0) {
+        ::listen(fd.get(), SOMAXCONN) != 0)
         fail();
-    }
 
     socklen_t length = sizeof where;
-    if (::getsockname(fd.get(), reinterpret_cast<sockaddr *>(&where), &length) != 0) {
+    if (::getsockname(fd.get(), reinterpret_cast<sockaddr *>(&where), &length) != 0)
         fail();
-    }
     return {std::move(fd), endpointText(where)};
 }
 
@@ -56,13 +54,13 @@ Accepted acceptClient(int listener)
 {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
-    serverlink::Fd fd(::accept4(listener, reinterpret_cast<sockaddr *>(&peer), &length,
-                                SOCK_NONBLOCK | SOCK_CLOEXEC));
+    descriptors::Fd fd(::accept4(listener, reinterpret_cast<sockaddr *>(&peer), &length,
+                                 SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!fd) {
         const int error = errno;
-        return {serverlink::Fd(), std::string(), error};
+        return {descriptors::Fd(), std::string(), error};
     }
     return {std::move(fd), endpointText(peer)};
 }
 
-} // namespace tankserver
+} // namespace server

@@ -3,15 +3,15 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
 #include <cstdint>
 #include <string>
 
-namespace tankserver {
+namespace server {
 
 struct Listener {
-    serverlink::Fd fd;
+    descriptors::Fd fd;
     // Where it really listens, as address:port, with the port the system picked for port 0.
     std::string endpoint;
 };
@@ -22,7 +22,7 @@ Listener openListener(const std::string &address, std::uint16_t port);
 
 struct Accepted {
     // Non-blocking and close-on-exec; empty when accepting failed.
-    serverlink::Fd fd;
+    descriptors::Fd fd;
     // The client's address:port.
     std::string peer;
     // The errno of the failure, 0 on success.
@@ -31,4 +31,4 @@ struct Accepted {
 
 Accepted acceptClient(int listener);
 
-} // namespace tankserver
+} // namespace server

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -26,27 +26,25 @@ void onStopSignal(int signal)
 
 void check(bool ok, const char *what)
 {
-    if (!ok) {
+    if (!ok)
         throw std::system_error(errno, std::generic_category(), what);
-    }
 }
 
 } // namespace
 
-serverlink::Fd catchStopSignals()
+descriptors::Fd catchStopSignals()
 {
     int ends[2];
     check(::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0, "cannot create the signal pipe");
-    serverlink::Fd readEnd(ends[0]);
+    descriptors::Fd readEnd(ends[0]);
     // The write end stays open for as long as the process runs: a handler may use it at any time.
     writeEnd = ends[1];
 
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM})
         check(::sigaction(signal, &action, nullptr) == 0, "cannot catch SIGINT and SIGTERM");
-    }
     return readEnd;
 }
 
@@ -57,4 +55,4 @@ int readStopSignal(int readEnd)
     return signal;
 }
 
-} // namespace tankserver
+} // namespace server

@@ -3,17 +3,17 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
-namespace tankserver {
+namespace server {
 
 // From now on SIGINT and SIGTERM each put their number, as one byte, into a pipe whose read end
 // this returns, so that an event loop sees them and the handler does nothing but write. Both ends
 // are non-blocking and close-on-exec. Throws std::system_error when the pipe or the handlers
 // cannot be set up.
-serverlink::Fd catchStopSignals();
+descriptors::Fd catchStopSignals();
 
 // The signal that the read end has become readable for.
 int readStopSignal(int readEnd);
 
-} // namespace tankserver
+} // namespace server

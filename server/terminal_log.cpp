@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tankserver {
+namespace server {
 
 namespace {
 
@@ -43,9 +43,8 @@ LogTime TerminalLog::now()
     const timespec reading = clock_();
     std::int64_t milliseconds =
         std::int64_t{reading.tv_sec} * 1000 + std::int64_t{reading.tv_nsec} / 1'000'000;
-    if (latest_) {
+    if (latest_)
         milliseconds = std::max(milliseconds, *latest_);
-    }
     latest_ = milliseconds;
     return {milliseconds, utcOffsetAt(milliseconds)};
 }
@@ -67,4 +66,4 @@ TerminalLog &terminalLog()
     return log;
 }
 
-} // namespace tankserver
+} // namespace server

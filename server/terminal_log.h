@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace tankserver {
+namespace server {
 
 // The log as the servers print it: each line after its local time of day as HH:MM:SS.mmm, flushed
 // at once so that a reader on a pipe sees it, and a date line (dateText) before the first line
@@ -40,4 +40,4 @@ private:
 // The log on standard output that printEvent() writes to.
 TerminalLog &terminalLog();
 
-} // namespace tankserver
+} // namespace server

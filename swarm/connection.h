@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
 #include <chrono>
 #include <netinet/in.h>
@@ -48,7 +48,7 @@ private:
     Sent offer(std::string_view bytes);
     void fail(int error);
 
-    serverlink::Fd fd_;
+    descriptors::Fd fd_;
     State state_ = State::Connecting;
     int error_ = 0;
     std::string rest_;

@@ -188,10 +188,12 @@ void LogPlayer::pump(std::uint32_t number)
 
 bool LogPlayer::anyWaiting() const
 {
-    return std::ranges::any_of(clients_, [](const Client &client) {
-        return client.sending ||
-               (client.connection && client.connection->state() == Connection::State::Connecting);
-    });
+    return std::ranges::any_of(
+        clients_,
+        [](const Client &client) {
+            return client.sending || (client.connection &&
+                                      client.connection->state() == Connection::State::Connecting);
+        });
 }
 
 void LogPlayer::closeAll()
@@ -213,12 +215,11 @@ std::uint32_t peakConnections(const replay::Recording &recording)
 {
     std::uint32_t open = 0;
     std::uint32_t peak = 0;
-    for (const replay::Event &event : recording.events) {
+    for (const replay::Event &event : recording.events)
         if (event.kind == replay::Event::Kind::Opened)
             peak = std::max(peak, ++open);
         else if (event.kind == replay::Event::Kind::Closed)
             --open;
-    }
     return peak;
 }
 

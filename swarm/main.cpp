@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/format_settings.h"
-#include "link/open_files_limit.h"
+#include "descriptors/open_files_limit.h"
 #include "replay/recording.h"
 #include "swarm/log_replay.h"
 #include "swarm/summary.h"
@@ -40,7 +39,7 @@ int playRecording(const swarm::Options &options)
                          skipped.lineNumber, skipped.why.c_str());
 
         const std::uint32_t clients = swarm::peakConnections(recording);
-        const rlim_t allowed = serverlink::raiseOpenFilesLimit();
+        const rlim_t allowed = descriptors::raiseOpenFilesLimit();
         if (allowed < clients + kOwnDescriptors) {
             std::fprintf(stderr,
                          "tank-swarm: the log's %u connections at once need %llu open files, but "
@@ -86,7 +85,7 @@ int main(int argc, char **argv)
     if (options.replayFile)
         return playRecording(options);
 
-    const rlim_t allowed = serverlink::raiseOpenFilesLimit();
+    const rlim_t allowed = descriptors::raiseOpenFilesLimit();
     const rlim_t needed = options.clients + kOwnDescriptors;
     if (allowed < needed) {
         std::fprintf(stderr,
@@ -97,7 +96,6 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    serverlink::FormatSettings.DecimalSeparator = options.decimalSeparator;
     try {
         const Summary summary = runSwarm(options);
         std::printf("tank-swarm: %u clients for %u s against %s, seed %llu\n%s", options.clients,

@@ -7,17 +7,7 @@
 #include "link/line_encoding.h"
 #include "link/report.h"
 
-#include <cstdint>
-
 namespace swarm {
-
-namespace {
-
-// As the client's window sets them when it is created.
-constexpr std::int32_t kTankStep = 10;
-constexpr std::int32_t kShellStep = 30;
-
-} // namespace
 
 SimulatedClient::SimulatedClient(std::u16string playerNumber, core::FieldPoint tank, double heading,
                                  FlightBounds bounds)
@@ -37,7 +27,7 @@ void SimulatedClient::turnTo(double heading)
 
 std::string SimulatedClient::drive()
 {
-    tank_ = core::motionStep(tank_, heading_, kTankStep);
+    tank_ = core::motionStep(tank_, heading_, core::kTankStep);
     return report(u'0', tank_, tankAngle_);
 }
 
@@ -50,7 +40,7 @@ void SimulatedClient::fire()
 
 std::string SimulatedClient::flightTick()
 {
-    shell_ = core::motionStep(shell_, shellAngle_, kShellStep);
+    shell_ = core::motionStep(shell_, shellAngle_, core::kShellStep);
     if (core::hasPassedAnEdge(shell_, bounds_.width, bounds_.height))
         shellFlying_ = false;
     return report(u'1', shell_, shellAngle_);
@@ -58,12 +48,8 @@ std::string SimulatedClient::flightTick()
 
 std::string SimulatedClient::report(char16_t kind, core::FieldPoint at, float angle) const
 {
-    std::string bytes;
-    serverlink::encodeLine(serverlink::BuildPositionReport(playerNumber_, kind, at.x, at.y, angle),
-                           bytes);
-    // The bytes of the line as sent, less the CR LF that ends every line.
-    bytes.resize(bytes.size() - 2);
-    return bytes;
+    return serverlink::encodeText(
+        serverlink::positionReportLine(playerNumber_, kind, at.x, at.y, angle, decimalSeparator_));
 }
 
 } // namespace swarm

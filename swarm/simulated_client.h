@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/field_geometry.h"
 #include "core/motion.h"
 
 #include <string>
@@ -17,18 +18,19 @@ struct FlightBounds {
     int height;
 };
 
-// The field of a client's window at its default size, and where the window starts its tank.
-inline constexpr FlightBounds kFieldBounds{380, 480};
-inline constexpr core::FieldPoint kTankStart{48, 256};
+// The field of a client's window at its default size.
+inline constexpr FlightBounds kFieldBounds{core::kFieldWidth, core::kFieldHeight};
 
 // The client's tank and shell without its window: the same motion steps, the same bound tests
 // and the same report bytes, so that a server sees exactly what a client would send.
 class SimulatedClient {
 public:
-    explicit SimulatedClient(std::u16string playerNumber, core::FieldPoint tank = kTankStart,
+    explicit SimulatedClient(std::u16string playerNumber, core::FieldPoint tank = core::kTankStart,
                              double heading = 0, FlightBounds bounds = kFieldBounds);
 
     void setPlayerNumber(std::u16string playerNumber) { playerNumber_ = std::move(playerNumber); }
+    // The decimal symbol of the client's regional settings; '.' until set.
+    void setDecimalSeparator(char16_t separator) { decimalSeparator_ = separator; }
     // The dial: the heading u, and the tank picture turned to its float. The caller turns by
     // more than the client's 0.0001 degree threshold, below which the picture keeps its angle.
     void turnTo(double heading);
@@ -52,6 +54,7 @@ private:
     std::string report(char16_t kind, core::FieldPoint at, float angle) const;
 
     std::u16string playerNumber_;
+    char16_t decimalSeparator_ = u'.';
     core::FieldPoint tank_;
     double heading_;
     float tankAngle_;

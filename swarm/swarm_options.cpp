@@ -42,10 +42,11 @@ std::string range(std::uint64_t lowest, std::uint64_t highest)
 
 // Keeps a number from lowest to highest; the message for any other value.
 template <typename Number>
-tankserver::ProgramOption numberOption(std::string_view name, Number lowest, Number highest,
-                                       Number &kept)
+server::ProgramOption numberOption(std::string_view name, Number lowest, Number highest,
+                                   Number &kept)
 {
-    return {name, [name, lowest, highest, &kept](std::string_view value) {
+    return {name,
+            [name, lowest, highest, &kept](std::string_view value) {
                 const std::optional<Number> number = parseNumber(value, lowest, highest);
                 if (number)
                     kept = *number;
@@ -55,8 +56,7 @@ tankserver::ProgramOption numberOption(std::string_view name, Number lowest, Num
 }
 
 // The option, noting in `given` that the command line has it.
-tankserver::ProgramOption noted(tankserver::ProgramOption option,
-                                std::vector<std::string_view> &given)
+server::ProgramOption noted(server::ProgramOption option, std::vector<std::string_view> &given)
 {
     return {option.name,
             [&given, name = option.name, take = std::move(option.take)](std::string_view value) {
@@ -71,7 +71,7 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
 {
     Options options;
     std::vector<std::string_view> given;
-    const tankserver::ProgramOption simulated[] = {
+    const server::ProgramOption simulated[] = {
         numberOption<std::uint32_t>("--clients", 1, kMostClients, options.clients),
         numberOption<std::uint32_t>("--seconds", 1, kMostSeconds, options.seconds),
         numberOption<std::uint64_t>("--seed", 0, UINT64_MAX, options.seed),
@@ -91,8 +91,8 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
                         : std::optional(badValue("--separator", "one character", value));
          }},
     };
-    std::vector<tankserver::ProgramOption> own;
-    for (const tankserver::ProgramOption &option : simulated)
+    std::vector<server::ProgramOption> own;
+    for (const server::ProgramOption &option : simulated)
         own.push_back(noted(option, given));
     own.push_back({"--replay", [&options](std::string_view value) {
                        options.replayFile = value;
@@ -111,12 +111,12 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
                          : std::optional(badValue("--speed", "a number from 0.01 to 1000", value));
          }},
         given));
-    const auto parsed = tankserver::parseOptions(args, own);
-    if (!std::holds_alternative<tankserver::Options>(parsed))
+    const auto parsed = server::parseOptions(args, own);
+    if (!std::holds_alternative<server::Options>(parsed))
         return std::holds_alternative<ShowHelp>(parsed)
                    ? std::variant<Options, ShowHelp, UsageError>(ShowHelp{})
                    : std::get<UsageError>(parsed);
-    const tankserver::Options &server = std::get<tankserver::Options>(parsed);
+    const server::Options &server = std::get<server::Options>(parsed);
     // The servers read a numeric address already, and port 0 only means "any" to a listener.
     options.address = *serverlink::parseDottedDecimal(server.address);
     if (server.port == 0)

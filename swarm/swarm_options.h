@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/game_port.h"
 #include "server/options.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ struct Options {
     std::uint32_t seconds = 0;
     // Numeric only: the swarm talks to the address it is given and asks no resolver.
     in_addr address{};
-    std::uint16_t port = 1234;
+    std::uint16_t port = core::kGamePort;
     // The same on every connection; without it, connection n plays player number n.
     std::optional<std::u16string> playerNumber;
     char16_t decimalSeparator = u'.';
@@ -31,8 +32,8 @@ struct Options {
     double speed = 1;
 };
 
-using tankserver::ShowHelp;
-using tankserver::UsageError;
+using server::ShowHelp;
+using server::UsageError;
 
 // The command line without the program name, read as the servers read theirs: from left to
 // right up to the first error or --help, a later option overriding an earlier one. --clients and

@@ -32,12 +32,13 @@ std::uint64_t mixed(std::uint64_t word)
 
 } // namespace
 
-SwarmPlayer::SwarmPlayer(std::u16string playerNumber, std::uint64_t seed,
+SwarmPlayer::SwarmPlayer(std::u16string playerNumber, char16_t decimalSeparator, std::uint64_t seed,
                          std::uint32_t clientNumber)
     : client_(std::move(playerNumber))
     , seed_(seed)
     , clientNumber_(clientNumber)
 {
+    client_.setDecimalSeparator(decimalSeparator);
     turnTheDial();
     client_.fire();
 }

@@ -18,7 +18,8 @@ namespace swarm {
 class SwarmPlayer {
 public:
     // Sets the dial and fires the first shell, before the first tick.
-    SwarmPlayer(std::u16string playerNumber, std::uint64_t seed, std::uint32_t clientNumber);
+    SwarmPlayer(std::u16string playerNumber, char16_t decimalSeparator, std::uint64_t seed,
+                std::uint32_t clientNumber);
 
     // The bytes of the tick's report, without the line end.
     std::string driveTick();

@@ -103,8 +103,9 @@ void Swarm::open()
     int descriptorError = 0;
     clients_.reserve(options_.clients);
     for (std::uint32_t client = 0; client < options_.clients; ++client) {
-        clients_.push_back({Connection(server),
-                            SwarmPlayer(playerNumberOf(options_, client), options_.seed, client)});
+        clients_.push_back(
+            {Connection(server), SwarmPlayer(playerNumberOf(options_, client),
+                                             options_.decimalSeparator, options_.seed, client)});
         const Connection &connection = clients_.back().connection;
         if (connection.state() == Connection::State::Connecting) {
             watch(client);
@@ -127,7 +128,8 @@ void Swarm::open()
 
 void Swarm::waitForEvents(Clock::time_point until)
 {
-    watch_.wait(until, [this](std::uint32_t client) { onWritable(client); });
+    watch_.wait(
+        until, [this](std::uint32_t client) { onWritable(client); });
 }
 
 void Swarm::onWritable(std::uint32_t client)

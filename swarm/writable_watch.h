@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,7 +28,7 @@ public:
     void wait(Clock::time_point until, const std::function<void(std::uint32_t number)> &writable);
 
 private:
-    serverlink::Fd queue_;
+    descriptors::Fd queue_;
 };
 
 } // namespace swarm

@@ -9,6 +9,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+using support::ShownWindow;
+
 namespace {
 
 // The accessible object of a control as a screen reader finds it: by walking down from the
@@ -17,10 +19,9 @@ QAccessibleInterface *foundFromTheWindow(QAccessibleInterface *from, const QObje
 {
     if (from->object() == control)
         return from;
-    for (int i = 0; i < from->childCount(); ++i) {
+    for (int i = 0; i < from->childCount(); ++i)
         if (QAccessibleInterface *found = foundFromTheWindow(from->child(i), control))
             return found;
-    }
     return nullptr;
 }
 

@@ -12,6 +12,11 @@
 #include <netdb.h>
 #include <stdexcept>
 
+using support::ClientEnd;
+using support::ErrorBoxes;
+using support::LoopbackServer;
+using support::RefusingPort;
+
 using Unit2::TForm2;
 
 namespace {

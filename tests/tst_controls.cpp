@@ -32,10 +32,9 @@ const Piece kTankPieces[] = {
 QColor expectedTankPixel(int x, int y)
 {
     QColor colour = kWhite;
-    for (const Piece &piece : kTankPieces) {
+    for (const Piece &piece : kTankPieces)
         if (x >= piece.left && x <= piece.right && y >= piece.top && y <= piece.bottom)
             colour = piece.colour;
-    }
     return colour;
 }
 
@@ -71,17 +70,16 @@ void ControlsTest::tankPictureIsTheRectangleDrawing()
 
     QCOMPARE(picture.size(), QSize(90, 89));
     for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < picture.width(); ++x)
             if (picture.pixelColor(x, y) != expectedTankPixel(x, y))
                 QFAIL(qPrintable(QString("pixel (%1, %2) differs").arg(x).arg(y)));
-        }
     }
 }
 
 void ControlsTest::rotatedControlDrawsBeyondItsUnturnedBox()
 {
     Field field;
-    controls::RotatedImage tank(QPixmap(":/assets/tank.png"), {30, 30}, &field);
+    window::RotatedImage tank(QPixmap(":/assets/tank.png"), {30, 30}, &field);
     tank.setPosition({85, 85});
     const QPoint centre(100, 100);
     const QPoint aboveTheBox = centre + QPoint(0, -19);
@@ -98,7 +96,7 @@ void ControlsTest::rotatedControlDrawsBeyondItsUnturnedBox()
 void ControlsTest::rotationWithinATenThousandthOfADegreeChangesNothing()
 {
     QWidget parent;
-    controls::RotatedEllipse shell(Qt::red, {10, 15}, &parent);
+    window::RotatedEllipse shell(Qt::red, {10, 15}, &parent);
 
     shell.setRotationAngle(0.0001f);
     QCOMPARE(shell.RotationAngle(), 0.0f);
@@ -111,7 +109,7 @@ void ControlsTest::rotationWithinATenThousandthOfADegreeChangesNothing()
 void ControlsTest::shellMarkerIsARedEllipseWithABlackOutline()
 {
     Field field;
-    controls::RotatedEllipse shell(QColor(248, 31, 31), {10, 15}, &field);
+    window::RotatedEllipse shell(QColor(248, 31, 31), {10, 15}, &field);
     shell.setPosition({50, 50});
 
     QCOMPARE(field.at({55, 57}), QColor(248, 31, 31));
@@ -123,8 +121,8 @@ void ControlsTest::shellMarkerIsARedEllipseWithABlackOutline()
 
 void ControlsTest::timerKeepsItsScheduleAndStopsAtOnce()
 {
-    controls::PeriodicTimer timer(200ms, nullptr);
-    QSignalSpy ticks(&timer, &controls::PeriodicTimer::tick);
+    window::PeriodicTimer timer(200ms, nullptr);
+    QSignalSpy ticks(&timer, &window::PeriodicTimer::tick);
     QElapsedTimer clock;
 
     // Enabling an enabled timer does not restart its period.

@@ -9,6 +9,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using support::ConnectedWindow;
+using support::ErrorBoxes;
+using support::ShownWindow;
+
 using namespace std::chrono_literals;
 
 class DrivingTest : public QObject {
@@ -48,7 +52,7 @@ void DrivingTest::dialTurnsTheTankTowardsThePointer()
     QFETCH(float, dialValue);
     QFETCH(double, heading);
     ShownWindow window;
-    QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
+    QSignalSpy changes(window.ArcDial1, &window::ArcDial::changed);
 
     window.dragDial(offset);
 
@@ -61,7 +65,7 @@ void DrivingTest::dialTurnsTheTankTowardsThePointer()
 void DrivingTest::dialFiresAtTheReleaseOnlyWhenTheValueDiffersFromThePress()
 {
     ShownWindow window;
-    QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
+    QSignalSpy changes(window.ArcDial1, &window::ArcDial::changed);
     const QPoint up = window.dialCentre() + QPoint(0, -30);
     const QPoint right = window.dialCentre() + QPoint(30, 0);
 
@@ -83,7 +87,7 @@ void DrivingTest::dialFiresAtTheReleaseOnlyWhenTheValueDiffersFromThePress()
 void DrivingTest::dialTurnsOnlyForThePrimaryButton()
 {
     ShownWindow window;
-    QSignalSpy changes(window.ArcDial1, &controls::ArcDial::changed);
+    QSignalSpy changes(window.ArcDial1, &window::ArcDial::changed);
     const QPoint right = window.dialCentre() + QPoint(30, 0);
 
     window.press(window.dialCentre(), Qt::RightButton);

@@ -7,7 +7,9 @@
 #include <QtTest>
 #include <stdexcept>
 
-using controls::errorReportText;
+using support::ErrorBoxes;
+
+using window::errorReportText;
 
 namespace {
 
@@ -98,7 +100,7 @@ void ErrorReportTest::showsAModalErrorBoxOwnedByTheWindow()
     window.show();
     ErrorBoxes boxes;
 
-    controls::runReportingErrors(&window, [] {
+    window::runReportingErrors(&window, [] {
         throw std::runtime_error("Socket Error # 10061\r\nConnection <b>refused</b>");
     });
 
@@ -118,9 +120,9 @@ void ErrorReportTest::dropsASilentAbortWithoutABox()
     ErrorBoxes boxes;
     bool ran = false;
 
-    controls::runReportingErrors(nullptr, [&] {
+    window::runReportingErrors(nullptr, [&] {
         ran = true;
-        throw controls::SilentAbort();
+        throw window::SilentAbort();
     });
     QTest::qWait(20);
 

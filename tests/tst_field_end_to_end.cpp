@@ -11,6 +11,15 @@
 #include <chrono>
 #include <optional>
 
+using support::clickInWindow;
+using support::FieldPicture;
+using support::playerColour;
+using support::PrivateDisplay;
+using support::runXTool;
+using support::ServerProcess;
+using support::shownWindowOf;
+using support::windowPixels;
+
 namespace {
 
 constexpr quint16 kGamePort = 1234;

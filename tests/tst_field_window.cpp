@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "field/field_referee.h"
 #include "field/field_window.h"
+#include "field/game_keeper.h"
 #include "field/replay_controls.h"
 #include "field/seek_bar.h"
 #include "field/server_notifiers.h"
@@ -12,6 +12,7 @@
 #include "scoreboard_text.h"
 #include "server/line_server.h"
 #include "server/terminal_log.h"
+#include "server_process.h"
 #include "swarm_game_log.h"
 
 #include <QAbstractItemModel>
@@ -25,6 +26,12 @@
 #include <cstdio>
 #include <optional>
 #include <unistd.h>
+
+using support::connectToLoopback;
+using support::LoopbackServer;
+using support::scoreboardText;
+using support::writeSwarmGameLog;
+using support::WrittenLog;
 
 namespace {
 
@@ -64,14 +71,14 @@ private:
 
 // tank-field's window over its game server on a loopback port, wired as the program wires them.
 struct ServedWindow {
-    explicit ServedWindow(tankserver::EventLog &log = tankserver::terminalLog(),
+    explicit ServedWindow(server::EventLog &log = server::terminalLog(),
                           std::optional<std::chrono::seconds> roundLength = std::nullopt)
-        : referee(log, roundLength)
-        , notifiers(referee)
+        : keeper(log, roundLength)
+        , notifiers(keeper)
         , server("127.0.0.1", 0, notifiers)
-        , window(referee, server.endpoint())
+        , window(keeper, server.endpoint())
     {
-        referee.printStart();
+        keeper.printStart();
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
                          &field::FieldWindow::gameChanged);
         notifiers.watch(server);
@@ -85,9 +92,9 @@ struct ServedWindow {
             std::uint16_t(std::stoi(endpoint.substr(endpoint.rfind(':') + 1))));
     }
 
-    field::FieldReferee referee;
+    field::GameKeeper keeper;
     field::ServerNotifiers notifiers;
-    tankserver::LineServer server;
+    server::LineServer server;
     field::FieldWindow window;
 };
 
@@ -103,10 +110,9 @@ QString scoreOf(const field::FieldWindow &window, const QString &player, const Q
     while (column < model->columnCount() &&
            model->headerData(column, Qt::Horizontal).toString() != header)
         ++column;
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (int row = 0; row < model->rowCount(); ++row)
         if (model->index(row, 0).data().toString() == player)
             return model->index(row, column).data().toString();
-    }
     return "<no line for " + player + ">";
 }
 
@@ -114,7 +120,7 @@ QString scoreOf(const field::FieldWindow &window, const QString &player, const Q
 struct ReplayWindow {
     explicit ReplayWindow(const QString &path)
         : replay(path.toStdString())
-        , window(replay.referee(), {})
+        , window(replay.keeper(), {})
         , controls(new field::ReplayControls(replay))
     {
         window.showReplay(QFileInfo(path).fileName(), controls);
@@ -147,10 +153,10 @@ struct ReplayWindow {
 };
 
 // The scoreboard of a game at the log's time `at`: what must be the same, live and replayed.
-QStringList scoresOf(const field::FieldReferee &referee, replay::Milliseconds at)
+QStringList scoresOf(const field::GameKeeper &keeper, replay::Milliseconds at)
 {
-    return scoreboardText(referee.game(),
-                          field::FieldReferee::Clock::time_point{std::chrono::milliseconds(at)});
+    return scoreboardText(keeper.game(),
+                          field::GameKeeper::Clock::time_point{std::chrono::milliseconds(at)});
 }
 
 QList<QPair<qint64, QString>> hitsOf(const std::vector<replay::RecordedHit> &hits)
@@ -195,9 +201,8 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     // The hit is printed beside the lines, naming both players by their connections.
     QStringList peers;
     QStringList hits;
-    static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
     for (const QString &line : printed.lines()) {
-        const QString event = stamped.match(line).captured(1);
+        const QString event = support::eventOf(line).value_or(QString());
         if (event.endsWith(" connected"))
             peers << event.section(' ', 0, 0);
         if (event.contains(" hit "))
@@ -223,7 +228,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     const QString logPath = folder.filePath("game.log");
     std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
     QVERIFY(out);
-    tankserver::TerminalLog log(out);
+    server::TerminalLog log(out);
     std::optional<ServedWindow> served;
     served.emplace(log, std::chrono::seconds(3));
     LoopbackServer::Peer shooter = served->connect();
@@ -249,13 +254,13 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     target.send("garbage\r\n20150.0 2");
     target.close();
-    QTRY_COMPARE_WITH_TIMEOUT(served->referee.game().connectedCount(), 1u, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(served->keeper.game().connectedCount(), 1u, kTimeoutMs);
 
     // The replay scores the same hits at the same times, and ends with the same scoreboard.
     replay::Replay replay(logPath.toStdString());
     while (replay.loadSome(1000)) {
     }
-    const QStringList live = scoresOf(served->referee, replay.endsAt());
+    const QStringList live = scoresOf(served->keeper, replay.endsAt());
     served.reset();
     std::fclose(out);
     QCOMPARE(replay.recording().skipped.size(), 0u);
@@ -263,7 +268,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     QCOMPARE(hitsOf(replay.hits()), hitsOf(replay.recording().hits));
     QVERIFY(replay.differences().empty());
     replay.seek(replay.endsAt());
-    QCOMPARE(scoresOf(replay.referee(), replay.endsAt()), live);
+    QCOMPARE(scoresOf(replay.keeper(), replay.endsAt()), live);
 
     // So does the replay in its window at 16x, and again after a seek back to the start.
     ReplayWindow window(logPath);
@@ -277,7 +282,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
         QVERIFY(window.controls->isPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(!window.controls->isPlaying(), kTimeoutMs);
         QCOMPARE(window.replay.position(), window.replay.endsAt());
-        QCOMPARE(scoresOf(window.replay.referee(), window.replay.endsAt()), live);
+        QCOMPARE(scoresOf(window.replay.keeper(), window.replay.endsAt()), live);
         // The window shows it once it has refreshed.
         QTRY_COMPARE_WITH_TIMEOUT(scoreOf(window.window, "2", "Not reports"), "1", kTimeoutMs);
         QCOMPARE(scoreOf(window.window, "1", "Points"), "1");
@@ -324,8 +329,8 @@ void FieldWindowTest::replayControlsWorkAsAMediaPlayersDo()
     replayed.press(Qt::Key_PageUp);
     QCOMPARE(replayed.replay.position(), hits[0].at);
     // The field shows the hit: its target's ring, its shooter's burst.
-    const auto now = replayed.replay.referee().advance();
-    QVERIFY(!replayed.replay.referee().game().recentHits(now).empty());
+    const auto now = replayed.replay.keeper().advance();
+    QVERIFY(!replayed.replay.keeper().game().recentHits(now).empty());
 
     replayed.press(Qt::Key_Up);
     QCOMPARE(replayed.controls->speed(), 2.0);
@@ -344,7 +349,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     FieldWindowTest test;
-    // The referee prints on standard output, which the test reads: Qt Test's log goes to
+    // The keeper prints on standard output, which the test reads: Qt Test's log goes to
     // standard error.
     return QTest::qExec(&test, QApplication::arguments() << "-o"
                                                          << "/dev/stderr,txt");

@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+using support::ConnectedWindow;
+using support::ErrorBoxes;
+
 using namespace std::chrono_literals;
 
 namespace {

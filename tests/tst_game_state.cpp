@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "game/field.h"
+#include "game/field_edge.h"
 #include "game/palette.h"
 #include "game/shapes.h"
 #include "game_fixture.h"
@@ -9,6 +9,8 @@
 
 #include <QtTest>
 #include <numeric>
+
+using support::GameFixture;
 
 using namespace std::chrono_literals;
 using swarm::SimulatedClient;
@@ -117,7 +119,7 @@ void GameStateTest::lineThatIsNotAReportIsCountedAndChangesNothing()
     game.send(1, "1048.0 246.0;0.0", 0);
 
     const game::LineOutcome outcome =
-        game.state.lineReceived(1, {line.toStdString(), cut}, game.at(1));
+        game.state.lineReceived(1, line.toStdString(), cut, game.at(1));
 
     QVERIFY(!outcome.isReport);
     QVERIFY(!outcome.hit);
@@ -157,9 +159,8 @@ void GameStateTest::shellShowsWhileFreshAndOnTheField()
     game.open(1);
     SimulatedClient client(u"1", {48, 256}, heading);
     client.fire();
-    for (int tick = 1; tick <= ticks; ++tick) {
+    for (int tick = 1; tick <= ticks; ++tick)
         game.send(1, client.flightTick(), tick);
-    }
 
     const std::vector<game::ShellView> shells = game.state.shells(game.at(ticks + age));
     QCOMPARE(shells.size(), shown ? 1u : 0u);
@@ -252,9 +253,8 @@ void GameStateTest::tankOffTheFieldIsMarkedOnTheNearestEdge()
     GameFixture game;
     game.open(1);
     SimulatedClient client(u"1", {40, 100}, heading);
-    for (int tick = 1; tick <= ticks; ++tick) {
+    for (int tick = 1; tick <= ticks; ++tick)
         game.send(1, client.drive(), tick);
-    }
 
     const game::TankView tank = *game.tank(1, ticks);
     QCOMPARE(tank.onField, onField);
@@ -268,13 +268,11 @@ void GameStateTest::coloursAreDistinctThenSharedEvenly()
 {
     GameFixture game;
     const int colours = int(game::kPlayerColours.size());
-    for (int id = 0; id < colours + 2; ++id) {
+    for (int id = 0; id < colours + 2; ++id)
         game.open(game::ConnectionId(id));
-    }
     std::vector<int> handedOut;
-    for (const game::ScoreLine &line : game.state.scoreboard(game.at(0))) {
+    for (const game::ScoreLine &line : game.state.scoreboard(game.at(0)))
         handedOut.push_back(line.colour);
-    }
     std::vector<int> expected(static_cast<std::size_t>(colours));
     std::iota(expected.begin(), expected.end(), 0);
     expected.push_back(0);

@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <optional>
 
+using support::LoopbackServer;
+
 // The tests that need the game's port run in a network namespace of their own, so that a game
 // server on this machine does not get in their way.
 class OwnNetworkTest : public QObject {
@@ -32,7 +34,7 @@ void OwnNetworkTest::realWindowTestPassesWhileThisMachineHoldsTheGamePort()
 
     QProcess test;
     test.setProcessChannelMode(QProcess::ForwardedChannels);
-    test.start(OWN_NETWORK_PATH, {REAL_WINDOW_TEST_PATH});
+    test.start(OWN_NETWORK_PATH, {TST_REAL_WINDOW_PATH});
     QVERIFY(test.waitForFinished(240000));
     QCOMPARE(test.exitStatus(), QProcess::NormalExit);
     QCOMPARE(test.exitCode(), 0);

@@ -5,7 +5,6 @@
 // table is the line that the client sends for those values, and every report line that the guide
 // shows anywhere is one of those rows.
 
-#include "link/format_settings.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
 
@@ -79,15 +78,9 @@ std::optional<float> nearestFloat(const QString &decimal)
 // The line that reaches the server, without its CR LF.
 QString lineOnTheWire(const Example &example, float x, float y, float angle)
 {
-    const char16_t previous = serverlink::FormatSettings.DecimalSeparator;
-    serverlink::FormatSettings.DecimalSeparator = example.separator.front().unicode();
-    const std::u16string text = serverlink::BuildPositionReport(
-        example.player.toStdU16String(), example.kind.front().unicode(), x, y, angle);
-    serverlink::FormatSettings.DecimalSeparator = previous;
-
-    std::string bytes;
-    serverlink::encodeLine(text, bytes);
-    return QString::fromLatin1(bytes).chopped(2);
+    return QString::fromLatin1(serverlink::encodeText(serverlink::positionReportLine(
+        example.player.toStdU16String(), example.kind.front().unicode(), x, y, angle,
+        example.separator.front().unicode())));
 }
 
 } // namespace

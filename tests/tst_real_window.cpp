@@ -12,6 +12,12 @@
 #include <QtTest>
 #include <optional>
 
+using support::clickInWindow;
+using support::LoopbackServer;
+using support::PrivateDisplay;
+using support::runXTool;
+using support::ServerProcess;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <cmath>
 
+using support::GameFixture;
+
 using namespace std::chrono_literals;
 using swarm::SimulatedClient;
 
@@ -37,9 +39,8 @@ std::vector<game::HitEvent> flyOn(GameFixture &game, game::ConnectionId id, Simu
     std::vector<game::HitEvent> hits;
     do {
         const game::LineOutcome outcome = game.send(id, client.flightTick(), seconds++);
-        if (outcome.hit) {
+        if (outcome.hit)
             hits.push_back(*outcome.hit);
-        }
     } while (client.isShellFlying());
     return hits;
 }
@@ -246,9 +247,8 @@ void RefereeTest::newFlightAfterAHitCanHitAgain()
     join(game, 2, u"2", {40, 150});
 
     shooter.fire();
-    for (int tick = 1; tick <= 4; ++tick) {
+    for (int tick = 1; tick <= 4; ++tick)
         game.send(1, shooter.flightTick(), tick);
-    }
     QCOMPARE(points(game, 1), 1);
 
     // "gun" again while the shell still flies: the next report jumps back to the tank.
@@ -280,9 +280,8 @@ void RefereeTest::tanksThatTakeNoPartAreNotHit()
     SimulatedClient shooter = join(game, 1, u"1", {248, 160}, 270);
     game.open(2);
     game.send(2, targetLine.toStdString());
-    if (closes) {
+    if (closes)
         game.close(2, 0.5);
-    }
 
     QCOMPARE(fireAndFly(game, 1, shooter).size(), hit ? 1u : 0u);
 }
@@ -297,9 +296,8 @@ void RefereeTest::scoreboardSortsByPointsThenJoinOrder()
 
     const auto order = [&] {
         std::vector<game::ConnectionId> ids;
-        for (const game::ScoreLine &line : game.state.scoreboard(game.at(100))) {
+        for (const game::ScoreLine &line : game.state.scoreboard(game.at(100)))
             ids.push_back(line.id);
-        }
         return ids;
     };
     QCOMPARE(order(), (std::vector<game::ConnectionId>{1, 2, 3}));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "field/field_referee.h"
+#include "field/game_keeper.h"
 #include "replay/clock_text.h"
 #include "replay/findings.h"
 #include "replay/replay.h"
@@ -15,6 +15,11 @@
 #include <QtTest>
 #include <memory>
 #include <optional>
+
+using support::ScopedTimeZone;
+using support::scoreboardText;
+using support::writeSwarmGameLog;
+using support::WrittenLog;
 
 namespace {
 
@@ -49,17 +54,17 @@ QByteArray duelLog(std::int64_t start, bool fromTankServer)
 {
     WrittenLog written;
     written.reading = start;
-    std::optional<field::FieldReferee> referee;
-    std::optional<tankserver::EventPrinter> printer;
-    tankserver::LineServer::Observer *server = nullptr;
+    std::optional<field::GameKeeper> keeper;
+    std::optional<server::EventPrinter> printer;
+    server::LineServer::Observer *server = nullptr;
     if (fromTankServer) {
         server = &printer.emplace(written.log());
-        written.log().print(written.log().now(), tankserver::startedText("tank-server"));
+        written.log().print(written.log().now(), server::startedText("tank-server"));
     } else {
-        server = &referee.emplace(written.log(), std::nullopt);
-        referee->printStart();
+        server = &keeper.emplace(written.log(), std::nullopt);
+        keeper->printStart();
     }
-    written.log().print(written.log().now(), tankserver::listeningText("127.0.0.1:1234"));
+    written.log().print(written.log().now(), server::listeningText("127.0.0.1:1234"));
     const auto at = [&](int seconds) { written.reading = start + seconds * kSecond; };
     const std::string shooter = "127.0.0.1:40001";
     const std::string target = "127.0.0.1:40002";
@@ -98,10 +103,9 @@ QByteArray joined(const QList<QByteArray> &lines)
 // The first line that holds `part`, counted from 1.
 int lineWith(const QList<QByteArray> &lines, const char *part)
 {
-    for (int i = 0; i < lines.size(); ++i) {
+    for (int i = 0; i < lines.size(); ++i)
         if (lines[i].contains(part))
             return i + 1;
-    }
     return 0;
 }
 
@@ -111,10 +115,10 @@ QByteArray withTime(QByteArray line, const char *time)
 }
 
 // The scoreboard of a game at a moment, and all that the field shows, as text to compare.
-QString describe(field::FieldReferee &referee)
+QString describe(field::GameKeeper &keeper)
 {
-    const auto now = referee.advance();
-    const game::GameState &game = referee.game();
+    const auto now = keeper.advance();
+    const game::GameState &game = keeper.game();
     QString text = scoreboardText(game, now).join('\n') + '\n';
     for (const game::TankView &tank : game.tanks(now))
         text += QString("tank %1 at %2 %3 %4%5\n")
@@ -209,10 +213,9 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
     QVERIFY(lateDuel.count(" date ") == 2);
     QTest::newRow("past midnight") << lateDuel << QList<int>{} << 1 << 0;
     QList<QByteArray> undated;
-    for (const QByteArray &line : linesOf(lateDuel)) {
+    for (const QByteArray &line : linesOf(lateDuel))
         if (!line.contains(" date "))
             undated << line;
-    }
     QTest::newRow("past midnight, without date lines") << joined(undated) << QList<int>{} << 1 << 0;
 
     QTest::newRow("a tank-server log")
@@ -269,18 +272,18 @@ void ReplayTest::aSeekShowsTheGameAsPlayingOnDoes()
         while (played + 250 < moment) {
             played += 250;
             playing->playTo(start + played);
-            describe(playing->referee());
+            describe(playing->keeper());
         }
         playing->playTo(start + moment);
         played = moment;
         seeking->seek(start + moment);
-        QCOMPARE(describe(seeking->referee()), describe(playing->referee()));
+        QCOMPARE(describe(seeking->keeper()), describe(playing->keeper()));
     }
     // And back.
     seeking->seek(start + 10 * kSecond);
     playing->seek(start);
     playing->playTo(start + 10 * kSecond);
-    QCOMPARE(describe(seeking->referee()), describe(playing->referee()));
+    QCOMPARE(describe(seeking->keeper()), describe(playing->keeper()));
 }
 
 void ReplayTest::theSampleGameReplaysWithTheHitsItRecorded()

@@ -9,6 +9,9 @@
 #include <QtTest>
 #include <algorithm>
 
+using support::ScopedTimeZone;
+using support::WrittenLog;
+
 namespace {
 
 constexpr qint64 kMorning = WrittenLog::kMorning;
@@ -76,7 +79,7 @@ void ReplayLogTest::readsBackTheTimesThatTheGameWasGiven()
     QList<qint64> given;
     for (const qint64 reading : readings) {
         written.reading = reading;
-        const tankserver::LogTime at = written.log().now();
+        const server::LogTime at = written.log().now();
         given << at.milliseconds;
         written.log().print(at, "new round");
     }
@@ -99,9 +102,9 @@ void ReplayLogTest::tellsApartConnectionsFromOneAddressAndPort()
 {
     // A client that connects again from its port may be seen before its old connection's end.
     WrittenLog written;
-    tankserver::EventPrinter printer(written.log());
+    server::EventPrinter printer(written.log());
     const std::string peer = "127.0.0.1:50000";
-    const auto line = [&](tankserver::ClientId id, const char *text) {
+    const auto line = [&](server::ClientId id, const char *text) {
         printer.lineReceived(id, peer, {text, false});
     };
     printer.clientConnected(1, peer, -1);
@@ -122,10 +125,9 @@ void ReplayLogTest::tellsApartConnectionsFromOneAddressAndPort()
     QCOMPARE(recording.skipped.size(), 0u);
     QCOMPARE(recording.connections.size(), 3u);
     QList<QStringList> sent(3);
-    for (const replay::Event &event : recording.events) {
+    for (const replay::Event &event : recording.events)
         if (event.kind == replay::Event::Kind::Line)
             sent[event.connection] << QString::fromStdString(std::string(recording.bytesOf(event)));
-    }
     QCOMPARE(sent, (QList<QStringList>{{"a", "c"}, {"b", "d", "f"}, {"e"}}));
     // Only the second connection's lines carry a number.
     QCOMPARE(QString::fromStdString(written.text()).count(" #2\n"), 5);
@@ -138,15 +140,14 @@ void ReplayLogTest::tellsApartConnectionsFromOneAddressAndPort()
 void ReplayLogTest::readsBackEveryByteThatAConnectionSent()
 {
     std::string everyByte;
-    for (int byte = 0; byte < 256; ++byte) {
+    for (int byte = 0; byte < 256; ++byte)
         if (byte != '\n')
             everyByte += char(byte);
-    }
-    const std::string cut(tankserver::lineCap, '"');
+    const std::string cut(server::lineCap, '"');
     const std::string unended = "10\\48.0 2\r";
 
     WrittenLog written;
-    tankserver::EventPrinter printer(written.log());
+    server::EventPrinter printer(written.log());
     const std::string peer = "192.168.1.20:4000";
     printer.clientConnected(1, peer, -1);
     printer.lineReceived(1, peer, {everyByte, false});

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "allocation_count.h"
 #include "link/format_settings.h"
 #include "link/report.h"
-#include "tests/support/reference_report_number.h"
+#include "reference_report_number.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,38 +23,17 @@
 
 namespace {
 
-// Heap allocations made by this thread, so that a test can see what building a line costs.
-thread_local std::size_t allocationCount = 0;
-
-} // namespace
-
-void *operator new(std::size_t size)
-{
-    ++allocationCount;
-    if (void *memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void *memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void *memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-namespace {
-
 constexpr std::uint32_t kSignBit = 0x8000'0000;
 constexpr std::uint32_t kLargestFiniteBits = 0x7F7F'FFFF;
 
-QString toQString(const std::u16string &text)
+QString toQString(std::u16string_view text)
 {
-    return QString::fromStdU16String(text);
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+std::u16string reportNumber(float value, int precision, char16_t separator = u'.')
+{
+    return std::u16string(serverlink::reportNumberText(value, precision, separator).view());
 }
 
 // The float nearest to a decimal, or nothing when that lies beyond the float range.
@@ -63,9 +42,8 @@ std::optional<float> nearestFloat(const std::string &decimal)
     float value = 0;
     const std::from_chars_result parsed =
         std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
-    if (parsed.ec != std::errc{}) {
+    if (parsed.ec != std::errc{})
         return std::nullopt;
-    }
     return value;
 }
 
@@ -89,9 +67,8 @@ void addAroundHalfway(std::vector<float> &sample, std::int64_t units, int unitEx
     const std::string halfway =
         std::to_string((2 * units + 1) * 5) + "e" + std::to_string(unitExponent - 1);
     // Past the largest float there is nothing to add.
-    if (const std::optional<float> nearest = nearestFloat(halfway)) {
+    if (const std::optional<float> nearest = nearestFloat(halfway))
         addNeighbourhood(sample, *nearest, 4);
-    }
 }
 
 // Values all across the float range, and crowded where the form is easiest to get wrong: around
@@ -103,9 +80,8 @@ std::vector<float> comparisonSample()
     // An odd stride reaches every low significand bit and every exponent, subnormals included.
     for (std::uint64_t pattern = 0; pattern <= 0xFFFF'FFFF; pattern += 4099) {
         const auto bits = static_cast<std::uint32_t>(pattern);
-        if ((bits & ~kSignBit) <= kLargestFiniteBits) {
+        if ((bits & ~kSignBit) <= kLargestFiniteBits)
             sample.push_back(std::bit_cast<float>(bits));
-        }
     }
     // Denser where the game's coordinates and angles are: 0.05 up to 4096.
     for (std::uint32_t bits = std::bit_cast<std::uint32_t>(0.05f);
@@ -117,14 +93,12 @@ std::vector<float> comparisonSample()
     addNeighbourhood(sample, 0.0f, 1000);
     addNeighbourhood(sample, std::bit_cast<float>(0x0080'0000u), 500);
     addNeighbourhood(sample, std::bit_cast<float>(kLargestFiniteBits), 1000);
-    for (int exponent = -45; exponent <= 38; ++exponent) {
+    for (int exponent = -45; exponent <= 38; ++exponent)
         addNeighbourhood(sample, *nearestFloat("1e" + std::to_string(exponent)), 1000);
-    }
 
     // Every tenths halfway point up to 400, where the odd quarters are exact ties.
-    for (std::int64_t units = 0; units < 4000; ++units) {
+    for (std::int64_t units = 0; units < 4000; ++units)
         addAroundHalfway(sample, units, -1);
-    }
     // For each precision, the halfway points of every place its rounding can end on: the
     // carries into a new digit, the smallest unit counts, and a fixed pseudo-random spread.
     std::mt19937_64 random(20240613);
@@ -139,9 +113,8 @@ std::vector<float> comparisonSample()
                 addAroundHalfway(sample, fullCount - 1 - offset, unitExponent);
             }
             std::uniform_int_distribution<std::int64_t> anyCount(lowest, fullCount - 1);
-            for (int draw = 0; draw < 200; ++draw) {
+            for (int draw = 0; draw < 200; ++draw)
                 addAroundHalfway(sample, anyCount(random), unitExponent);
-            }
         }
     }
     return sample;
@@ -159,13 +132,11 @@ void compareUnderChangedConditions(const std::vector<float> &sample,
     for (const int precision : {5, 6}) {
         for (std::size_t start = 0; start < sample.size(); start += kBlockSize) {
             const std::size_t count = std::min(kBlockSize, sample.size() - start);
-            for (std::size_t i = 0; i < count; ++i) {
-                usual[i] = serverlink::FormatReportNumber(sample[start + i], precision);
-            }
+            for (std::size_t i = 0; i < count; ++i)
+                usual[i] = reportNumber(sample[start + i], precision);
             change();
-            for (std::size_t i = 0; i < count; ++i) {
-                changed[i] = serverlink::FormatReportNumber(sample[start + i], precision);
-            }
+            for (std::size_t i = 0; i < count; ++i)
+                changed[i] = reportNumber(sample[start + i], precision);
             restore();
             for (std::size_t i = 0; i < count; ++i) {
                 if (changed[i] != usual[i]) {
@@ -186,11 +157,11 @@ class ReportTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup();
     void formatsNumbers_data();
     void formatsNumbers();
-    void writesTheConfiguredSeparator_data();
-    void writesTheConfiguredSeparator();
+    void writesTheGivenSeparator_data();
+    void writesTheGivenSeparator();
+    void takesTheSeparatorOfTheFormatSettings();
     void buildsPositionLines_data();
     void buildsPositionLines();
     void buildsALineWithOneAllocation();
@@ -207,11 +178,6 @@ private:
 void ReportTest::initTestCase()
 {
     sample_ = comparisonSample();
-}
-
-void ReportTest::cleanup()
-{
-    serverlink::FormatSettings.DecimalSeparator = u'.';
 }
 
 void ReportTest::formatsNumbers_data()
@@ -263,10 +229,10 @@ void ReportTest::formatsNumbers()
     QFETCH(int, precision);
     QFETCH(QString, text);
 
-    QCOMPARE(toQString(serverlink::FormatReportNumber(value, precision)), text);
+    QCOMPARE(toQString(reportNumber(value, precision)), text);
 }
 
-void ReportTest::writesTheConfiguredSeparator_data()
+void ReportTest::writesTheGivenSeparator_data()
 {
     QTest::addColumn<char16_t>("separator");
     QTest::addColumn<float>("value");
@@ -285,15 +251,24 @@ void ReportTest::writesTheConfiguredSeparator_data()
         << u'\u066B' << -1234567.0f << QStringLiteral("-1\u066B23457E6");
 }
 
-void ReportTest::writesTheConfiguredSeparator()
+void ReportTest::writesTheGivenSeparator()
 {
     QFETCH(char16_t, separator);
     QFETCH(float, value);
     QFETCH(QString, text);
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
+    QCOMPARE(toQString(reportNumber(value, 6, separator)), text);
+}
 
-    QCOMPARE(toQString(serverlink::FormatReportNumber(value, 6)), text);
+void ReportTest::takesTheSeparatorOfTheFormatSettings()
+{
+    serverlink::FormatSettings.DecimalSeparator = u',';
+    const std::u16string number = serverlink::FormatReportNumber(-12.25f, 6);
+    const std::u16string line = serverlink::BuildPositionReport(u"1", u'0', 48.0f, 246.0f, 0.0f);
+    serverlink::FormatSettings.DecimalSeparator = u'.';
+
+    QCOMPARE(toQString(number), "-12,3");
+    QCOMPARE(toQString(line), "1048,0 246,0;0,0");
 }
 
 void ReportTest::buildsPositionLines_data()
@@ -345,10 +320,8 @@ void ReportTest::buildsPositionLines()
     QFETCH(char16_t, separator);
     QFETCH(QString, line);
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
-
-    QCOMPARE(toQString(serverlink::BuildPositionReport(playerNumber.toStdU16String(), kindDigit, x,
-                                                       y, angle)),
+    QCOMPARE(toQString(serverlink::positionReportLine(playerNumber.toStdU16String(), kindDigit, x,
+                                                      y, angle, separator)),
              line);
 }
 
@@ -356,12 +329,12 @@ void ReportTest::buildsALineWithOneAllocation()
 {
     // Long enough that neither the player number nor the line fits in a string's own storage.
     const std::u16string playerNumber(40, u'7');
-    const std::size_t before = allocationCount;
+    const std::size_t before = support::allocationCount();
 
     const std::u16string line =
         serverlink::BuildPositionReport(playerNumber, u'0', -1.2345678e38f, -123456.7f, -359.96f);
 
-    QCOMPARE(allocationCount - before, std::size_t{1});
+    QCOMPARE(support::allocationCount() - before, std::size_t{1});
     QCOMPARE(toQString(line), QString(40, u'7') + "0-1.23457E38 -123457.0;-360.0");
 }
 
@@ -374,9 +347,8 @@ void ReportTest::agreesWithTheReference_data()
     QTest::newRow("X and Y") << 6 << u'.' << 1;
     QTest::newRow("angle") << 5 << u'.' << 1;
     QTest::newRow("X and Y, Arabic separator") << 6 << u'\u066B' << 4;
-    for (const int precision : {1, 2, 3, 4, 7, 8, 9}) {
+    for (const int precision : {1, 2, 3, 4, 7, 8, 9})
         QTest::addRow("precision %d", precision) << precision << u'.' << 8;
-    }
 }
 
 void ReportTest::agreesWithTheReference()
@@ -385,12 +357,10 @@ void ReportTest::agreesWithTheReference()
     QFETCH(char16_t, separator);
     QFETCH(int, step);
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
     for (std::size_t i = 0; i < sample_.size(); i += step) {
         const float value = sample_[i];
-        const std::u16string text = serverlink::FormatReportNumber(value, precision);
-        const std::u16string expected =
-            testsupport::referenceReportNumber(value, precision, separator);
+        const std::u16string text = reportNumber(value, precision, separator);
+        const std::u16string expected = support::referenceReportNumber(value, precision, separator);
         if (text != expected) {
             QFAIL(qPrintable(QStringLiteral("%1 (bits %2): %3, reference %4")
                                  .arg(double(value), 0, 'g', 9)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/format_settings.h"
+#include "allocation_count.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
-#include "server/report_reader.h"
+#include "link/report_reader.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -20,35 +20,37 @@
 #include <string_view>
 #include <vector>
 
-Q_DECLARE_METATYPE(tankserver::ReportKind)
+Q_DECLARE_METATYPE(serverlink::ReportKind)
 
 namespace {
 
-using tankserver::ReportKind;
+using serverlink::ReportKind;
 
 std::string_view view(const QByteArray &bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// The bytes that the client sends for a text, without the line end.
-std::string onTheWire(std::u16string_view text)
+// The bytes that the client sends for one number with this separator.
+std::string sentNumber(float value, int precision, char16_t separator)
 {
-    std::string bytes;
-    serverlink::encodeLine(text, bytes);
-    bytes.resize(bytes.size() - 2);
-    return bytes;
+    return serverlink::encodeText(serverlink::reportNumberText(value, precision, separator).view());
+}
+
+// The byte that the client sends for its separator.
+char sentSeparator(char16_t separator)
+{
+    return serverlink::encodeText(std::u16string(1, separator))[0];
 }
 
 // What a server keeps for one connection: the player number of its last certain line.
 class Connection {
 public:
-    std::optional<tankserver::ReadReport> read(const QByteArray &line)
+    std::optional<serverlink::ReadReport> read(const QByteArray &line)
     {
-        std::optional<tankserver::ReadReport> read = tankserver::readReport(view(line), player_);
-        if (read && read->certain) {
+        std::optional<serverlink::ReadReport> read = serverlink::readReport(view(line), player_);
+        if (read && read->certain)
             player_ = read->report.player;
-        }
         return read;
     }
 
@@ -63,19 +65,18 @@ double decimalValue(std::string text, char separator)
     return std::strtod(text.c_str(), nullptr);
 }
 
-// Whether the client can send `text` as a number of this precision. A text that some float
-// formats to is also what the float nearest to its value formats to, since every rounding unit
-// of the form is more than twice the spacing of the floats there.
-bool clientCanSend(const std::string &text, int precision, char separator)
+// Whether a client with this separator can send `text` as a number of this precision. A text
+// that some float formats to is also what the float nearest to its value formats to, since every
+// rounding unit of the form is more than twice the spacing of the floats there.
+bool clientCanSend(const std::string &text, int precision, char16_t separator)
 {
     std::string decimal = text;
-    std::replace(decimal.begin(), decimal.end(), separator, '.');
+    std::replace(decimal.begin(), decimal.end(), sentSeparator(separator), '.');
     char *end = nullptr;
     const float nearest = std::strtof(decimal.c_str(), &end);
-    if (decimal.empty() || end != decimal.c_str() + decimal.size() || !std::isfinite(nearest)) {
+    if (decimal.empty() || end != decimal.c_str() + decimal.size() || !std::isfinite(nearest))
         return false;
-    }
-    return onTheWire(serverlink::FormatReportNumber(nearest, precision)) == text;
+    return sentNumber(nearest, precision, separator) == text;
 }
 
 // Every text of up to `length` characters over the alphabet.
@@ -84,11 +85,9 @@ std::vector<std::string> allTexts(std::string_view alphabet, std::size_t length)
     std::vector<std::string> texts{""};
     for (std::size_t from = 0; texts.back().size() < length;) {
         const std::size_t to = texts.size();
-        for (std::size_t i = from; i < to; ++i) {
-            for (const char c : alphabet) {
+        for (std::size_t i = from; i < to; ++i)
+            for (const char c : alphabet)
                 texts.push_back(texts[i] + c);
-            }
-        }
         from = to;
     }
     return texts;
@@ -98,14 +97,12 @@ std::vector<std::string> allTexts(std::string_view alphabet, std::size_t length)
 void addEdits(std::vector<std::string> &texts, const std::string &text, std::string_view alphabet)
 {
     for (std::size_t at = 0; at <= text.size(); ++at) {
-        if (at < text.size()) {
+        if (at < text.size())
             texts.push_back(std::string(text).erase(at, 1));
-        }
         for (const char c : alphabet) {
             texts.push_back(std::string(text).insert(at, 1, c));
-            if (at < text.size()) {
+            if (at < text.size())
                 texts.push_back(std::string(text).replace(at, 1, 1, c));
-            }
         }
     }
 }
@@ -137,13 +134,12 @@ std::u16string randomPlayerNumber(std::mt19937 &random, bool digitsOnly)
 {
     std::u16string player(random() % 8, u'0');
     for (char16_t &unit : player) {
-        if (digitsOnly) {
+        if (digitsOnly)
             unit = static_cast<char16_t>(u'0' + random() % 10);
-        } else {
+        else
             do {
                 unit = static_cast<char16_t>(random() % 2 ? 0x20 + random() % 0x5F : random());
             } while (unit == u'\n' || unit == u'\r');
-        }
     }
     return player;
 }
@@ -155,11 +151,11 @@ class ReportReaderTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup();
     void readsReports_data();
     void readsReports();
     void rejectsLinesThatAreNotReports_data();
     void rejectsLinesThatAreNotReports();
+    void readsALineWithoutAllocating();
     void readsReportNumbers_data();
     void readsReportNumbers();
     void rejectsTextsOutsideTheReportForm_data();
@@ -174,11 +170,6 @@ void ReportReaderTest::initTestCase()
 {
     // strtod and strtof, which the checks read numbers with, follow the C locale.
     std::setlocale(LC_NUMERIC, "C");
-}
-
-void ReportReaderTest::cleanup()
-{
-    serverlink::FormatSettings.DecimalSeparator = u'.';
 }
 
 void ReportReaderTest::readsReports_data()
@@ -264,10 +255,9 @@ void ReportReaderTest::readsReports()
     QFETCH(bool, certain);
 
     Connection connection;
-    for (const QByteArray &earlier : earlierLines) {
+    for (const QByteArray &earlier : earlierLines)
         QVERIFY(connection.read(earlier));
-    }
-    const std::optional<tankserver::ReadReport> read = connection.read(line);
+    const std::optional<serverlink::ReadReport> read = connection.read(line);
 
     QVERIFY(read);
     QCOMPARE(QByteArray::fromStdString(read->report.player), player);
@@ -311,8 +301,21 @@ void ReportReaderTest::rejectsLinesThatAreNotReports()
 {
     QFETCH(QByteArray, line);
 
-    QVERIFY(!tankserver::readReport(view(line), std::nullopt));
-    QVERIFY(!tankserver::readReport(view(line), "1"));
+    QVERIFY(!serverlink::readReport(view(line), std::nullopt));
+    QVERIFY(!serverlink::readReport(view(line), "1"));
+}
+
+void ReportReaderTest::readsALineWithoutAllocating()
+{
+    // Every split is tried, and the player number fits in a string's own storage.
+    const std::size_t before = support::allocationCount();
+    const std::optional<serverlink::ReadReport> read =
+        serverlink::readReport("12048.0 -1.23457E6;359.9", std::nullopt);
+    const std::size_t allocations = support::allocationCount() - before;
+
+    QVERIFY(read);
+    QCOMPARE(read->report.player, "12");
+    QCOMPARE(allocations, std::size_t{0});
 }
 
 void ReportReaderTest::readsReportNumbers_data()
@@ -345,7 +348,7 @@ void ReportReaderTest::readsReportNumbers()
     QFETCH(double, value);
 
     const std::optional<double> read =
-        tankserver::readReportNumber(view(text), precision, separator);
+        serverlink::readReportNumber(view(text), precision, separator);
 
     QVERIFY(read);
     QCOMPARE(*read, value);
@@ -400,7 +403,7 @@ void ReportReaderTest::rejectsTextsOutsideTheReportForm()
     QFETCH(int, precision);
     QFETCH(char, separator);
 
-    QVERIFY(!tankserver::readReportNumber(view(text), precision, separator));
+    QVERIFY(!serverlink::readReportNumber(view(text), precision, separator));
 }
 
 void ReportReaderTest::acceptsExactlyWhatTheClientCanSend_data()
@@ -419,8 +422,7 @@ void ReportReaderTest::acceptsExactlyWhatTheClientCanSend()
     QFETCH(int, precision);
     QFETCH(char16_t, separator);
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
-    const char sent = onTheWire(std::u16string(1, separator))[0];
+    const char sent = sentSeparator(separator);
 
     // Every short text over the characters of the form, and every text one edit away from what
     // the client sends for values at the form's edges and all over the float range.
@@ -440,16 +442,14 @@ void ReportReaderTest::acceptsExactlyWhatTheClientCanSend()
                               1.23456e6f,
                               std::numeric_limits<float>::max()};
     std::mt19937 random(2026);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 300; ++i)
         values.push_back(randomFloat(random));
-    }
-    for (const float value : values) {
-        addEdits(texts, onTheWire(serverlink::FormatReportNumber(value, precision)), editAlphabet);
-    }
+    for (const float value : values)
+        addEdits(texts, sentNumber(value, precision, separator), editAlphabet);
 
     for (const std::string &text : texts) {
-        const std::optional<double> read = tankserver::readReportNumber(text, precision, sent);
-        if (read.has_value() != clientCanSend(text, precision, sent)) {
+        const std::optional<double> read = serverlink::readReportNumber(text, precision, sent);
+        if (read.has_value() != clientCanSend(text, precision, separator)) {
             QFAIL(qPrintable(QStringLiteral("\"%1\": %2")
                                  .arg(QString::fromStdString(text),
                                       read ? "accepted, but the client never sends it"
@@ -481,10 +481,9 @@ void ReportReaderTest::readsBackWhatTheClientSends()
     QFETCH(char16_t, separator);
     QFETCH(bool, digitsOnly);
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
-    const char sent = onTheWire(std::u16string(1, separator))[0];
-    const auto sentValue = [sent](float value, int precision) {
-        return decimalValue(onTheWire(serverlink::FormatReportNumber(value, precision)), sent);
+    const char sent = sentSeparator(separator);
+    const auto sentValue = [separator, sent](float value, int precision) {
+        return decimalValue(sentNumber(value, precision, separator), sent);
     };
 
     std::mt19937 random(digitsOnly ? 7 : 11);
@@ -494,13 +493,11 @@ void ReportReaderTest::readsBackWhatTheClientSends()
         const float x = randomFloat(random);
         const float y = randomFloat(random);
         const float angle = randomFloat(random);
-        std::string line;
-        serverlink::encodeLine(
-            serverlink::BuildPositionReport(player, shell ? u'1' : u'0', x, y, angle), line);
-        line.resize(line.size() - 2);
-        const std::string sentPlayer = onTheWire(player);
+        const std::string line = serverlink::encodeText(
+            serverlink::positionReportLine(player, shell ? u'1' : u'0', x, y, angle, separator));
+        const std::string sentPlayer = serverlink::encodeText(player);
 
-        const std::optional<tankserver::ReadReport> read = tankserver::readReport(line, sentPlayer);
+        const std::optional<serverlink::ReadReport> read = serverlink::readReport(line, sentPlayer);
 
         if (!read || read->report.player != sentPlayer ||
             read->report.kind != (shell ? ReportKind::Shell : ReportKind::Tank) ||

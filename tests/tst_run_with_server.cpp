@@ -4,6 +4,9 @@
 // Runs scripts/run-with-server, as make run does, with a stand-in client and the real tank-server
 // or tank-field on an ephemeral loopback port.
 
+#include "process_status.h"
+#include "server_process.h"
+
 #include <QtNetwork>
 #include <QtTest>
 #include <csignal>
@@ -54,13 +57,11 @@ public:
         while (!deadline.hasExpired()) {
             while (process.canReadLine()) {
                 lines << QString::fromUtf8(process.readLine()).chopped(1);
-                if (lines.last().contains(text)) {
+                if (lines.last().contains(text))
                     return lines;
-                }
             }
-            if (process.state() == QProcess::NotRunning) {
+            if (process.state() == QProcess::NotRunning)
                 break;
-            }
             process.waitForReadyRead(int(deadline.remainingTime()));
         }
         return lines << "<no line with '" + text + "'>";
@@ -76,20 +77,7 @@ public:
     // True while any process of the run, the server in particular, still runs. A zombie has
     // ended and waits only for its parent: LeakSanitizer's tracer, orphaned at the server's exit,
     // stays one where the machine's first process does not reap.
-    bool anyLeft() const
-    {
-        for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
-            QFile stat("/proc/" + entry + "/stat");
-            if (!entry.front().isDigit() || !stat.open(QIODevice::ReadOnly))
-                continue;
-            // pid (command) state ppid pgrp ...; the command may hold spaces and parentheses.
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 2 && fields[2].toInt() == group_ && fields[0] != "Z")
-                return true;
-        }
-        return false;
-    }
+    bool anyLeft() const { return support::groupRuns(group_); }
 
     void pressCtrlC() const { ::kill(-group_, SIGINT); }
 
@@ -122,8 +110,7 @@ QProcessEnvironment withDisplay()
 
 QString strip(const QString &stamped)
 {
-    static const QRegularExpression stamp(R"(^\d\d:\d\d:\d\d\.\d\d\d )");
-    return QString(stamped).remove(stamp);
+    return support::eventOf(stamped).value_or(stamped);
 }
 
 } // namespace

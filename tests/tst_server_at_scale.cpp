@@ -13,6 +13,10 @@
 #include <thread>
 #include <vector>
 
+using support::connectToLoopback;
+using support::LoopbackServer;
+using support::ServerProcess;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -40,7 +44,7 @@ constexpr rlim_t kOpenFilesLimit = 64;
 // A tank-swarm run, started at once.
 class Swarm {
 public:
-    Swarm(quint16 port, int clients, int seconds, std::uint64_t seed = swarmreplay::kDefaultSeed)
+    Swarm(quint16 port, int clients, int seconds, std::uint64_t seed = support::kDefaultSwarmSeed)
         : clients(clients)
         , seed(seed)
     {
@@ -96,7 +100,7 @@ QString everyLineArrived(const QStringList &events, const std::vector<Swarm *> &
     for (const auto &[peer, lines] : linesByPeer(events)) {
         bool replayed = false;
         for (std::size_t i = 0; i < swarms.size() && !replayed; ++i) {
-            const auto client = swarmreplay::clientOf(lines, swarms[i]->clients, swarms[i]->seed);
+            const auto client = support::swarmClientOf(lines, swarms[i]->clients, swarms[i]->seed);
             replayed = client && !seen[i][*client];
             if (replayed) {
                 seen[i][*client] = true;
@@ -106,23 +110,23 @@ QString everyLineArrived(const QStringList &events, const std::vector<Swarm *> &
         if (!replayed)
             return peer + " sent lines of no client of a swarm";
     }
-    for (std::size_t i = 0; i < swarms.size(); ++i) {
+    for (std::size_t i = 0; i < swarms.size(); ++i)
         if (received[i] != swarms[i]->linesSent)
             return QString("%1 lines received, %2 sent").arg(received[i]).arg(swarms[i]->linesSent);
-    }
     return {};
 }
 
 int countOf(const QStringList &events, const QString &ending)
 {
-    return int(std::count_if(events.begin(), events.end(),
-                             [&ending](const QString &event) { return event.endsWith(ending); }));
+    return int(std::count_if(
+        events.begin(), events.end(),
+        [&ending](const QString &event) { return event.endsWith(ending); }));
 }
 
 bool waitForDescriptors(pid_t pid, const std::vector<int> &descriptors)
 {
     const auto deadline = Clock::now() + 10s;
-    while (processstatus::openDescriptors(pid) != descriptors) {
+    while (support::openDescriptors(pid) != descriptors) {
         if (Clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(10ms);
@@ -170,7 +174,7 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
     ServerProcess server(program);
     QVERIFY(server.port() != 0);
     const auto pid = pid_t(server.pid());
-    const std::vector<int> idle = processstatus::openDescriptors(pid);
+    const std::vector<int> idle = support::openDescriptors(pid);
     // Each client sends a line and half of one, then leaves in one of three ways.
     const auto wave = [&server] {
         std::vector<LoopbackServer::Peer> clients(kWaveSize);
@@ -199,7 +203,7 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
     wave();
     QVERIFY(waveServed());
     settled();
-    const long warmKiB = processstatus::residentKiB(pid);
+    const long warmKiB = support::residentKiB(pid);
     for (int round = 0; round < kMeasuredWaves; ++round) {
         wave();
         QVERIFY(waveServed());
@@ -209,7 +213,7 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
     // The server prints what a client did before it lets its descriptor go.
     const QStringList events = server.events();
     QCOMPARE(countOf(events, " connected"), (kMeasuredWaves + 1) * kWaveSize);
-    const long grownKiB = processstatus::residentKiB(pid) - warmKiB;
+    const long grownKiB = support::residentKiB(pid) - warmKiB;
     if (kResidentSizeShowsLeaks && residentSizeComesBack)
         QVERIFY2(grownKiB <= kResidentGrowthKiB, qPrintable(QString("%1 KiB more").arg(grownKiB)));
     // Stopped as by Ctrl-C, it ends cleanly; and with the sanitizers, finds no leak at its end.
@@ -261,7 +265,7 @@ void ServerAtScaleTest::outOfDescriptorsNewClientsWaitAndConnectedOnesAreServed(
     });
     QVERIFY(server.port() != 0);
     // The limit goes by descriptor numbers: one inherited above it takes no room.
-    const std::vector<int> idle = processstatus::openDescriptors(pid_t(server.pid()));
+    const std::vector<int> idle = support::openDescriptors(pid_t(server.pid()));
     const int room = int(kOpenFilesLimit) - int(std::count_if(idle.begin(), idle.end(), [](int fd) {
                          return fd < int(kOpenFilesLimit);
                      }));
@@ -271,7 +275,7 @@ void ServerAtScaleTest::outOfDescriptorsNewClientsWaitAndConnectedOnesAreServed(
     Swarm first(server.port(), room, 3);
     QVERIFY(server.waitForEvents("connected", room));
     constexpr int kLaterClients = 10;
-    Swarm later(server.port(), kLaterClients, 4, swarmreplay::kDefaultSeed + 1);
+    Swarm later(server.port(), kLaterClients, 4, support::kDefaultSwarmSeed + 1);
 
     QVERIFY(server.waitForEvents("accept failed: Too many open files", 1));
     QCOMPARE(first.endsWell(), QString());

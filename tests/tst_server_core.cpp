@@ -3,7 +3,8 @@
 
 // The server core driven by hand, as an event loop of any kind would drive it.
 
-#include "loopback_server.h"
+#include "loopback_client.h"
+#include "ready_events.h"
 #include "server/line_server.h"
 
 #include <QtTest>
@@ -17,8 +18,11 @@
 #include <unistd.h>
 #include <utility>
 
-using tankserver::ClientId;
-using tankserver::LineServer;
+using support::LoopbackClient;
+using support::readyEvents;
+
+using server::ClientId;
+using server::LineServer;
 
 namespace {
 
@@ -29,8 +33,7 @@ QString latin1(std::string_view bytes)
 
 bool waitReadable(int fd)
 {
-    pollfd readable{fd, POLLIN, 0};
-    return ::poll(&readable, 1, 5000) == 1;
+    return readyEvents(fd, POLLIN, std::chrono::seconds(5)) != 0;
 }
 
 // A server on a loopback port of the system's choice, driven by hand; every event that it tells
@@ -49,17 +52,15 @@ public:
     // What one readiness brings, once the listener or the client's socket is readable.
     QStringList whenListenerReadable()
     {
-        if (!waitReadable(server.listenerFd())) {
+        if (!waitReadable(server.listenerFd()))
             return {"<listener not readable within 5 s>"};
-        }
         server.listenerReadable();
         return take();
     }
     QStringList whenReadable(ClientId id)
     {
-        if (!waitReadable(sockets_.at(id))) {
+        if (!waitReadable(sockets_.at(id)))
             return {"<client not readable within 5 s>"};
-        }
         server.clientReadable(id);
         return take();
     }
@@ -69,7 +70,7 @@ public:
         events_ << QString("connected %1 %2").arg(id).arg(latin1(peer));
         sockets_[id] = fd;
     }
-    void lineReceived(ClientId id, std::string_view, const tankserver::AssembledLine &line) override
+    void lineReceived(ClientId id, std::string_view, const server::AssembledLine &line) override
     {
         events_
             << QString("%1 %2 %3").arg(line.cut ? "cut" : "line").arg(id).arg(latin1(line.text));
@@ -95,18 +96,6 @@ public:
     LineServer server{"127.0.0.1", 0, *this};
 };
 
-// A client of the server's, connected over loopback; its address:port as the server names it.
-struct Client {
-    explicit Client(std::uint16_t port)
-        : socket(connectToLoopback(port))
-        , peer("127.0.0.1:" + QString::number(socket.localPort()))
-    {
-    }
-
-    LoopbackServer::Peer socket;
-    QString peer;
-};
-
 } // namespace
 
 class ServerCoreTest : public QObject {
@@ -124,9 +113,9 @@ void ServerCoreTest::servesEachClientByItsOwnId()
     // Readinesses that come to nothing, as a loop may report: nothing waits, nothing happens.
     driven.server.listenerReadable();
     QCOMPARE(driven.take(), QStringList());
-    Client first(driven.port());
+    LoopbackClient first(driven.port());
     QCOMPARE(driven.whenListenerReadable(), QStringList{"connected 1 " + first.peer});
-    Client second(driven.port());
+    LoopbackClient second(driven.port());
     QCOMPARE(driven.whenListenerReadable(), QStringList{"connected 2 " + second.peer});
     driven.server.clientReadable(1);
     QCOMPARE(driven.take(), QStringList());
@@ -148,9 +137,9 @@ void ServerCoreTest::servesEachClientByItsOwnId()
 void ServerCoreTest::pausesAcceptingWithoutStallingTheConnected()
 {
     DrivenServer driven;
-    Client served(driven.port());
+    LoopbackClient served(driven.port());
     QCOMPARE(driven.whenListenerReadable(), QStringList{"connected 1 " + served.peer});
-    Client waiting(driven.port());
+    LoopbackClient waiting(driven.port());
     QVERIFY(waitReadable(driven.server.listenerFd()));
     QVERIFY(!driven.server.acceptPausedUntil());
 

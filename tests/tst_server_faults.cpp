@@ -9,6 +9,9 @@
 #include <QtTest>
 #include <unistd.h>
 
+using support::ConnectedWindow;
+using support::ErrorBoxes;
+
 using namespace std::chrono_literals;
 
 class ServerFaultsTest : public QObject {
@@ -44,7 +47,7 @@ void ServerFaultsTest::discardsAFloodFromTheServerWithFlatMemory()
     ConnectedWindow window;
     const std::string chunk(64 << 10, 'x');
     constexpr std::size_t kFlood = 64 << 20;
-    const long before = processstatus::residentKiB(getpid());
+    const long before = support::residentKiB(getpid());
     QElapsedTimer clock;
     clock.start();
 
@@ -54,7 +57,7 @@ void ServerFaultsTest::discardsAFloodFromTheServerWithFlatMemory()
         QVERIFY(window.IdTCPClient1.connected());
     }
 
-    const long grown = processstatus::residentKiB(getpid()) - before;
+    const long grown = support::residentKiB(getpid()) - before;
     QVERIFY2(grown < 8 << 10, qPrintable(QString("grew by %1 KiB").arg(grown)));
     window.IdTCPClient1.writeLine(u"still fine");
     QCOMPARE(window.peer.read(12), "still fine\r\n");

@@ -10,18 +10,15 @@
 // "cut:TEXT", then "unended:TEXT" for what it still holds.
 static QStringList assemble(const QList<QByteArray> &pieces, std::size_t cap)
 {
-    tankserver::LineAssembler assembler(cap);
+    server::LineAssembler assembler(cap);
     QStringList reported;
-    for (const QByteArray &piece : pieces) {
-        for (const tankserver::AssembledLine &line :
-             assembler.feed({piece.constData(), static_cast<std::size_t>(piece.size())})) {
+    for (const QByteArray &piece : pieces)
+        for (const server::AssembledLine &line :
+             assembler.feed({piece.constData(), static_cast<std::size_t>(piece.size())}))
             reported << (line.cut ? "cut:" : "line:") + QString::fromLatin1(line.text);
-        }
-    }
     const std::string_view unended = assembler.unended();
-    if (!unended.empty()) {
+    if (!unended.empty())
         reported << "unended:" + QString::fromLatin1(unended.data(), qsizetype(unended.size()));
-    }
     return reported;
 }
 
@@ -57,7 +54,7 @@ void ServerLinesTest::quotesEveryByteUnambiguously()
     QFETCH(QString, text);
 
     const std::string quoted =
-        tankserver::quoted({bytes.constData(), static_cast<std::size_t>(bytes.size())});
+        server::quoted({bytes.constData(), static_cast<std::size_t>(bytes.size())});
 
     QCOMPARE(QString::fromStdString(quoted), text);
 }

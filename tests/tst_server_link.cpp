@@ -16,6 +16,10 @@
 #include <stdexcept>
 #include <sys/socket.h>
 
+using support::ClientEnd;
+using support::LoopbackServer;
+using support::RefusingPort;
+
 using serverlink::TcpClient;
 using namespace std::chrono_literals;
 

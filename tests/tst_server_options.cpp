@@ -8,23 +8,21 @@
 
 // The outcome of parsing, as one comparable string.
 static QString parseOutcome(const QStringList &arguments,
-                            std::span<const tankserver::ProgramOption> own = {})
+                            std::span<const server::ProgramOption> own = {})
 {
     std::vector<std::string> texts;
-    for (const QString &argument : arguments) {
+    for (const QString &argument : arguments)
         texts.push_back(argument.toStdString());
-    }
     const std::vector<std::string_view> args(texts.begin(), texts.end());
 
-    const auto parsed = tankserver::parseOptions(args, own);
-    if (const auto *options = std::get_if<tankserver::Options>(&parsed)) {
+    const auto parsed = server::parseOptions(args, own);
+    if (const auto *options = std::get_if<server::Options>(&parsed)) {
         return QString("listen %1:%2")
             .arg(QString::fromStdString(options->address))
             .arg(options->port);
     }
-    if (const auto *error = std::get_if<tankserver::UsageError>(&parsed)) {
+    if (const auto *error = std::get_if<server::UsageError>(&parsed))
         return "error: " + QString::fromStdString(error->message);
-    }
     return "help";
 }
 
@@ -102,11 +100,10 @@ void ServerOptionsTest::takesAProgramsOwnOption()
     QFETCH(QString, outcome);
 
     QString rounds;
-    const tankserver::ProgramOption own[] = {
+    const server::ProgramOption own[] = {
         {"--rounds", [&rounds](std::string_view value) -> std::optional<std::string> {
-             if (value.find_first_not_of("0123456789") != value.npos) {
+             if (value.find_first_not_of("0123456789") != value.npos)
                  return "--rounds: not '" + std::string(value) + "'";
-             }
              rounds = QString::fromStdString(std::string(value));
              return std::nullopt;
          }}};

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/format_settings.h"
+#include "core/field_geometry.h"
 #include "loopback_server.h"
+#include "ready_events.h"
 #include "server/event_printer.h"
 #include "swarm/connection.h"
 #include "swarm/send_times.h"
@@ -20,6 +21,10 @@
 #include <poll.h>
 #include <set>
 #include <sys/resource.h>
+
+using support::LoopbackServer;
+using support::RefusingPort;
+using support::WrittenLog;
 
 using namespace std::chrono_literals;
 
@@ -142,8 +147,7 @@ QString parseOutcome(const QStringList &arguments)
 
 bool waitUntilWritable(int fd)
 {
-    pollfd writable{fd, POLLOUT, 0};
-    return poll(&writable, 1, 5000) == 1;
+    return support::readyEvents(fd, POLLOUT, 5s) != 0;
 }
 
 } // namespace
@@ -183,8 +187,6 @@ void SwarmTest::playsEachConnectionAsOneClient()
     QFETCH(QStringList, options);
     QFETCH(QString, fixedPlayer);
     QFETCH(QChar, separator);
-    // For the replay.
-    serverlink::FormatSettings.DecimalSeparator = separator.unicode();
 
     LoopbackServer server;
     QProcess swarm;
@@ -216,7 +218,8 @@ void SwarmTest::playsEachConnectionAsOneClient()
                                                     ? QString::number(client + 1).toStdU16String()
                                                     : fixedPlayer.toStdU16String();
             if (!replayed[client]) {
-                differs = swarmreplay::differs(connection.lines, client, playerNumber);
+                differs = support::differenceFromReplay(connection.lines, client, playerNumber,
+                                                        separator.unicode());
                 replayed[client] = differs.isEmpty();
             }
         }
@@ -233,13 +236,13 @@ void SwarmTest::replaysEachRecordedConnectionWithItsLinesOnTime()
     // Three connections, one of them from the port of another that is still open, which the log
     // numbers; at double speed.
     WrittenLog written;
-    tankserver::EventPrinter printer(written.log());
+    server::EventPrinter printer(written.log());
     const std::string first = "127.0.0.1:40001";
     const std::string second = "127.0.0.1:40002";
     const auto at = [&](int milliseconds) {
         written.reading = WrittenLog::kMorning + milliseconds;
     };
-    const auto send = [&](int milliseconds, tankserver::ClientId id, const char *line) {
+    const auto send = [&](int milliseconds, server::ClientId id, const char *line) {
         at(milliseconds);
         printer.lineReceived(id, id == 2 ? second : first, {line, false});
     };
@@ -405,7 +408,7 @@ void SwarmTest::flightsEndPastTheEdgeOfTheField()
     QFETCH(float, lastX);
     QFETCH(float, lastY);
 
-    swarm::SimulatedClient client(u"1", swarm::kTankStart, heading);
+    swarm::SimulatedClient client(u"1", core::kTankStart, heading);
     client.fire();
     int flown = 0;
     while (client.isShellFlying() && flown < 100) {

@@ -11,6 +11,15 @@
 #include <chrono>
 #include <optional>
 
+using support::connectToLoopback;
+using support::FieldPicture;
+using support::LoopbackServer;
+using support::playerColour;
+using support::PrivateDisplay;
+using support::ServerProcess;
+using support::shownWindowOf;
+using support::windowPixels;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -1,114 +1,25 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "loopback_client.h"
 #include "process_status.h"
+#include "server_process.h"
 
 #include <QtNetwork>
 #include <QtTest>
 #include <csignal>
-#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <vector>
+
+using support::LoopbackClient;
+using support::ServerProcess;
 
 namespace {
 
 constexpr int waitMs = 5000;
-
-// A tank-server started by the test on an ephemeral loopback port, read line by line.
-class Server {
-public:
-    explicit Server(const std::function<void(QProcess &)> &setUp = {})
-    {
-        if (setUp) {
-            setUp(process);
-        }
-        process.start(TANK_SERVER_PATH, {"--port", "0"});
-        static const QRegularExpression date(R"(^date \d{4}-\d\d-\d\d [+-]\d\d:\d\d(:\d\d)?$)");
-        static const QRegularExpression listening(R"(^listening on 127\.0\.0\.1:(\d+)$)");
-        // The log names its date and its program before it says where it listens.
-        const QStringList start{next(), next()};
-        if (!date.match(start[0]).hasMatch() || !start[1].startsWith("tank-server ") ||
-            !start[1].endsWith(" started")) {
-            qWarning("the log begins otherwise: %s", qPrintable(start.join('\n')));
-            return;
-        }
-        const QRegularExpressionMatch match = listening.match(next());
-        if (match.hasMatch()) {
-            port = match.captured(1).toUShort();
-        }
-    }
-    ~Server()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(waitMs);
-        }
-    }
-
-    // The next line of output as printed, or a note saying why there is none.
-    QString nextLine()
-    {
-        QDeadlineTimer deadline(waitMs);
-        while (!process.canReadLine()) {
-            if (process.state() == QProcess::NotRunning) {
-                return "<server ended>";
-            }
-            if (!process.waitForReadyRead(int(deadline.remainingTime())) && deadline.hasExpired()) {
-                return "<no line within 5 s>";
-            }
-        }
-        return QString::fromLatin1(process.readLine()).chopped(1);
-    }
-
-    // The next line of output after its time stamp.
-    QString next()
-    {
-        static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
-        const QString line = nextLine();
-        const QRegularExpressionMatch match = stamped.match(line);
-        return match.hasMatch() ? match.captured(1) : "<no time stamp> " + line;
-    }
-
-    QProcess process;
-    // 0 when the server did not say where it listens.
-    quint16 port = 0;
-};
-
-// One client of the server, on loopback.
-class Client {
-public:
-    explicit Client(quint16 port)
-    {
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        socket.waitForConnected(waitMs);
-        peer = "127.0.0.1:" + QString::number(socket.localPort());
-    }
-
-    // Returns once the kernel has taken every byte.
-    void send(const QByteArray &bytes)
-    {
-        socket.write(bytes);
-        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(waitMs)) {
-        }
-    }
-
-    void close() { socket.disconnectFromHost(); }
-
-    // Closes with a reset instead of an orderly close.
-    void reset()
-    {
-        const linger noLinger{1, 0};
-        setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &noLinger,
-                   sizeof noLinger);
-        socket.abort();
-    }
-
-    QTcpSocket socket;
-    // The client as the server names it, kept for after the close.
-    QString peer;
-};
 
 struct Finished {
     QProcess::ExitStatus status;
@@ -146,6 +57,7 @@ private slots:
     void aResetClientLeavesTheOthersServed();
     void anEndlessLineStallsNobodyAndKeepsMemoryFlat();
     void runningOutOfDescriptorsOnlyDelaysNewClients();
+    void beginsWithItsDateAndProgram();
     void stampsWithTheLocalTime();
     void stopsCleanlyOnSignal_data();
     void stopsCleanlyOnSignal();
@@ -196,101 +108,99 @@ void TankServerTest::printsWhatAClientSends()
     QFETCH(QList<QByteArray>, writes);
     QFETCH(QStringList, events);
 
-    Server server;
-    QVERIFY(server.port != 0);
-    Client client(server.port);
-    QCOMPARE(server.next(), client.peer + " connected");
+    ServerProcess server(TANK_SERVER_PATH);
+    QVERIFY(server.port() != 0);
+    LoopbackClient client(server.port());
+    QCOMPARE(server.nextEvent(), client.peer + " connected");
 
     for (const QByteArray &bytes : writes) {
-        client.send(bytes);
+        client.socket.send(bytes.toStdString());
         // Lets each write arrive on its own rather than merged with the next.
         QTest::qWait(20);
     }
-    client.close();
+    client.socket.close();
 
     QStringList printed;
-    for (int i = 0; i <= events.size(); ++i) {
-        printed << server.next();
-    }
+    for (int i = 0; i <= events.size(); ++i)
+        printed << server.nextEvent();
     QStringList expected;
-    for (const QString &event : events) {
+    for (const QString &event : events)
         expected << client.peer + ' ' + event;
-    }
     expected << client.peer + " disconnected";
     QCOMPARE(printed, expected);
 }
 
 void TankServerTest::servesSeveralClientsAtOnce()
 {
-    Server server;
-    QVERIFY(server.port != 0);
-    Client a(server.port);
-    QCOMPARE(server.next(), a.peer + " connected");
-    Client b(server.port);
-    QCOMPARE(server.next(), b.peer + " connected");
-    Client c(server.port);
-    QCOMPARE(server.next(), c.peer + " connected");
+    ServerProcess server(TANK_SERVER_PATH);
+    QVERIFY(server.port() != 0);
+    LoopbackClient a(server.port());
+    QCOMPARE(server.nextEvent(), a.peer + " connected");
+    LoopbackClient b(server.port());
+    QCOMPARE(server.nextEvent(), b.peer + " connected");
+    LoopbackClient c(server.port());
+    QCOMPARE(server.nextEvent(), c.peer + " connected");
 
-    b.send("2048.0 246.0;0.0\r\n");
-    QCOMPARE(server.next(), b.peer + R"( line "2048.0 246.0;0.0")");
-    a.send("1048.0 246.0;0.0\r\n");
-    QCOMPARE(server.next(), a.peer + R"( line "1048.0 246.0;0.0")");
-    c.send("3048.0 246.0;0.0\r\n");
-    QCOMPARE(server.next(), c.peer + R"( line "3048.0 246.0;0.0")");
+    b.socket.send("2048.0 246.0;0.0\r\n");
+    QCOMPARE(server.nextEvent(), b.peer + R"( line "2048.0 246.0;0.0")");
+    a.socket.send("1048.0 246.0;0.0\r\n");
+    QCOMPARE(server.nextEvent(), a.peer + R"( line "1048.0 246.0;0.0")");
+    c.socket.send("3048.0 246.0;0.0\r\n");
+    QCOMPARE(server.nextEvent(), c.peer + R"( line "3048.0 246.0;0.0")");
 
     // Half a line from b, then a whole one from c: each client's bytes stay its own.
-    b.send("2058.0 ");
-    a.close();
-    QCOMPARE(server.next(), a.peer + " disconnected");
-    c.send("3058.0 246.0;90.0\r\n");
-    QCOMPARE(server.next(), c.peer + R"( line "3058.0 246.0;90.0")");
-    b.send("246.0;90.0\r\n");
-    QCOMPARE(server.next(), b.peer + R"( line "2058.0 246.0;90.0")");
+    b.socket.send("2058.0 ");
+    a.socket.close();
+    QCOMPARE(server.nextEvent(), a.peer + " disconnected");
+    c.socket.send("3058.0 246.0;90.0\r\n");
+    QCOMPARE(server.nextEvent(), c.peer + R"( line "3058.0 246.0;90.0")");
+    b.socket.send("246.0;90.0\r\n");
+    QCOMPARE(server.nextEvent(), b.peer + R"( line "2058.0 246.0;90.0")");
 
-    b.close();
-    QCOMPARE(server.next(), b.peer + " disconnected");
-    c.close();
-    QCOMPARE(server.next(), c.peer + " disconnected");
+    b.socket.close();
+    QCOMPARE(server.nextEvent(), b.peer + " disconnected");
+    c.socket.close();
+    QCOMPARE(server.nextEvent(), c.peer + " disconnected");
 }
 
 void TankServerTest::aResetClientLeavesTheOthersServed()
 {
-    Server server;
-    QVERIFY(server.port != 0);
-    Client doomed(server.port);
-    QCOMPARE(server.next(), doomed.peer + " connected");
-    Client other(server.port);
-    QCOMPARE(server.next(), other.peer + " connected");
-    doomed.send("1048.0 246.0;0.0\r\n");
-    QCOMPARE(server.next(), doomed.peer + R"( line "1048.0 246.0;0.0")");
+    ServerProcess server(TANK_SERVER_PATH);
+    QVERIFY(server.port() != 0);
+    LoopbackClient doomed(server.port());
+    QCOMPARE(server.nextEvent(), doomed.peer + " connected");
+    LoopbackClient other(server.port());
+    QCOMPARE(server.nextEvent(), other.peer + " connected");
+    doomed.socket.send("1048.0 246.0;0.0\r\n");
+    QCOMPARE(server.nextEvent(), doomed.peer + R"( line "1048.0 246.0;0.0")");
 
-    doomed.reset();
-    QCOMPARE(server.next(), doomed.peer + " disconnected: Connection reset by peer");
+    doomed.socket.reset();
+    QCOMPARE(server.nextEvent(), doomed.peer + " disconnected: Connection reset by peer");
 
-    other.send("2048.0 246.0;0.0\r\n");
-    QCOMPARE(server.next(), other.peer + R"( line "2048.0 246.0;0.0")");
-    Client newcomer(server.port);
-    QCOMPARE(server.next(), newcomer.peer + " connected");
+    other.socket.send("2048.0 246.0;0.0\r\n");
+    QCOMPARE(server.nextEvent(), other.peer + R"( line "2048.0 246.0;0.0")");
+    LoopbackClient newcomer(server.port());
+    QCOMPARE(server.nextEvent(), newcomer.peer + " connected");
 }
 
 void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat()
 {
-    Server server;
-    QVERIFY(server.port != 0);
-    Client flooder(server.port);
-    QCOMPARE(server.next(), flooder.peer + " connected");
-    Client player(server.port);
-    QCOMPARE(server.next(), player.peer + " connected");
+    ServerProcess server(TANK_SERVER_PATH);
+    QVERIFY(server.port() != 0);
+    LoopbackClient flooder(server.port());
+    QCOMPARE(server.nextEvent(), flooder.peer + " connected");
+    LoopbackClient player(server.port());
+    QCOMPARE(server.nextEvent(), player.peer + " connected");
 
-    flooder.send(QByteArray(32 * 1024 * 1024, 'x'));
-    QCOMPARE(server.next(), flooder.peer + ' ' + quotedLine("cut", QString(4096, 'x')));
-    player.send("1048.0 246.0;0.0\r\n");
-    QCOMPARE(server.next(), player.peer + R"( line "1048.0 246.0;0.0")");
+    flooder.socket.send(std::string(32 * 1024 * 1024, 'x'));
+    QCOMPARE(server.nextEvent(), flooder.peer + ' ' + quotedLine("cut", QString(4096, 'x')));
+    player.socket.send("1048.0 246.0;0.0\r\n");
+    QCOMPARE(server.nextEvent(), player.peer + R"( line "1048.0 246.0;0.0")");
     // Printed only once the server has read all of the flood.
-    flooder.send("\n1048.0 246.0;0.0\r\n");
-    QCOMPARE(server.next(), flooder.peer + R"( line "1048.0 246.0;0.0")");
+    flooder.socket.send("\n1048.0 246.0;0.0\r\n");
+    QCOMPARE(server.nextEvent(), flooder.peer + R"( line "1048.0 246.0;0.0")");
 
-    const long peak = processstatus::peakResidentKiB(pid_t(server.process.processId()));
+    const long peak = support::peakResidentKiB(pid_t(server.pid()));
     QVERIFY2(peak > 0 && peak < 16 * 1024, qPrintable(QString("peak %1 KiB").arg(peak)));
 }
 
@@ -298,58 +208,71 @@ void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients()
 {
     // A low descriptor limit that the server cannot raise, so that accepting fails with EMFILE
     // after a few clients.
-    Server server([](QProcess &process) {
+    ServerProcess server(TANK_SERVER_PATH, {}, [](QProcess &process) {
         process.setChildProcessModifier([] {
             const rlimit limit{16, 16};
             setrlimit(RLIMIT_NOFILE, &limit);
         });
     });
-    QVERIFY(server.port != 0);
+    QVERIFY(server.port() != 0);
 
-    std::vector<std::unique_ptr<Client>> clients;
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
     QString event;
     while (clients.size() < 16) {
-        clients.push_back(std::make_unique<Client>(server.port));
-        event = server.next();
-        if (event != clients.back()->peer + " connected") {
+        clients.push_back(std::make_unique<LoopbackClient>(server.port()));
+        event = server.nextEvent();
+        if (event != clients.back()->peer + " connected")
             break;
-        }
     }
     QCOMPARE(event, "accept failed: Too many open files");
     QVERIFY(clients.size() >= 2);
-    Client &served = *clients.front();
-    Client &waiting = *clients.back();
+    LoopbackClient &served = *clients.front();
+    LoopbackClient &waiting = *clients.back();
     // Each pause ends in another try, which fails again while no descriptor is free; a server
     // that retried at once would print a flood of these.
     int acceptFailures = 1;
     const auto nextBesidesAcceptFailures = [&server, &event, &acceptFailures] {
-        while ((event = server.next()) == "accept failed: Too many open files") {
+        while ((event = server.nextEvent()) == "accept failed: Too many open files")
             ++acceptFailures;
-        }
         return event;
     };
 
-    served.send("1048.0 246.0;0.0\r\n");
+    served.socket.send("1048.0 246.0;0.0\r\n");
     QCOMPARE(nextBesidesAcceptFailures(), served.peer + R"( line "1048.0 246.0;0.0")");
-    served.close();
+    served.socket.close();
     QCOMPARE(nextBesidesAcceptFailures(), served.peer + " disconnected");
     QCOMPARE(nextBesidesAcceptFailures(), waiting.peer + " connected");
-    waiting.send("2048.0 246.0;0.0\r\n");
+    waiting.socket.send("2048.0 246.0;0.0\r\n");
     QCOMPARE(nextBesidesAcceptFailures(), waiting.peer + R"( line "2048.0 246.0;0.0")");
     QVERIFY2(acceptFailures < 10, qPrintable(QString("%1 accept failures").arg(acceptFailures)));
+}
+
+void TankServerTest::beginsWithItsDateAndProgram()
+{
+    ServerProcess server(TANK_SERVER_PATH);
+    QVERIFY(server.port() != 0);
+    // The log names its date and its program before it says where it listens.
+    static const QRegularExpression date(R"(^date \d{4}-\d\d-\d\d [+-]\d\d:\d\d(:\d\d)?$)");
+    const QStringList start = server.events().mid(0, 3);
+    QVERIFY2(start.size() == 3, qPrintable(start.join('\n')));
+    QVERIFY2(date.match(start[0]).hasMatch(), qPrintable(start.join('\n')));
+    QVERIFY2(start[1].startsWith("tank-server ") && start[1].endsWith(" started"),
+             qPrintable(start.join('\n')));
+    QVERIFY2(start[2].startsWith("listening on 127.0.0.1:"), qPrintable(start.join('\n')));
 }
 
 void TankServerTest::stampsWithTheLocalTime()
 {
     // Five and a half hours east of UTC: a stamp in UTC would be off by a whole 30 minutes.
-    Server server([](QProcess &process) {
+    ServerProcess server(TANK_SERVER_PATH, {}, [](QProcess &process) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TZ", "XST-5:30");
         process.setProcessEnvironment(environment);
     });
-    QVERIFY(server.port != 0);
-    Client client(server.port);
-    const QString line = server.nextLine();
+    QVERIFY(server.port() != 0);
+    LoopbackClient client(server.port());
+    QVERIFY(server.waitForEvents("connected", 1));
+    const QString line = server.lines().constLast();
 
     const QTime stamp = QTime::fromString(line.left(12), "hh:mm:ss.zzz");
     QVERIFY2(stamp.isValid(), qPrintable(line));
@@ -372,26 +295,25 @@ void TankServerTest::stopsCleanlyOnSignal()
     QFETCH(int, signal);
     QFETCH(QString, event);
 
-    Server server;
-    QVERIFY(server.port != 0);
-    Client client(server.port);
-    QCOMPARE(server.next(), client.peer + " connected");
+    ServerProcess server(TANK_SERVER_PATH);
+    QVERIFY(server.port() != 0);
+    LoopbackClient client(server.port());
+    QCOMPARE(server.nextEvent(), client.peer + " connected");
 
-    ::kill(pid_t(server.process.processId()), signal);
-    QCOMPARE(server.next(), event);
-    QVERIFY(server.process.waitForFinished(waitMs));
-    QCOMPARE(server.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(server.process.exitCode(), 0);
+    ::kill(pid_t(server.pid()), signal);
+    QCOMPARE(server.nextEvent(), event);
+    QVERIFY(server.process().waitForFinished(waitMs));
+    QCOMPARE(server.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(server.process().exitCode(), 0);
 }
 
 void TankServerTest::raisesItsOpenFilesLimit()
 {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
-    if (limit.rlim_max <= 64) {
+    if (limit.rlim_max <= 64)
         QSKIP("the hard limit of open files leaves nothing to raise");
-    }
-    Server server([](QProcess &process) {
+    ServerProcess server(TANK_SERVER_PATH, {}, [](QProcess &process) {
         process.setChildProcessModifier([] {
             rlimit lowered{};
             getrlimit(RLIMIT_NOFILE, &lowered);
@@ -399,16 +321,13 @@ void TankServerTest::raisesItsOpenFilesLimit()
             setrlimit(RLIMIT_NOFILE, &lowered);
         });
     });
-    QVERIFY(server.port != 0);
+    QVERIFY(server.port() != 0);
 
-    QFile limits(QString("/proc/%1/limits").arg(server.process.processId()));
-    QVERIFY(limits.open(QIODevice::ReadOnly));
-    static const QRegularExpression openFiles(R"(^Max open files\s+(\d+)\s+(\d+)\s+files\s*$)",
-                                              QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = openFiles.match(QString::fromLatin1(limits.readAll()));
-    QVERIFY(match.hasMatch());
-    QCOMPARE(match.captured(1), match.captured(2));
-    QCOMPARE(match.captured(2).toULongLong(), quint64(limit.rlim_max));
+    const std::optional<support::OpenFilesLimit> raised =
+        support::openFilesLimit(pid_t(server.pid()));
+    QVERIFY(raised);
+    QCOMPARE(raised->soft, raised->hard);
+    QCOMPARE(raised->hard, quint64(limit.rlim_max));
 }
 
 void TankServerTest::aPortInUseIsOneClearErrorAndStatus3()

@@ -9,7 +9,7 @@
 
 #include <QAccessible>
 
-namespace controls {
+namespace window {
 
 namespace {
 
@@ -33,4 +33,4 @@ void installAccessibleControls()
     }();
 }
 
-} // namespace controls
+} // namespace window

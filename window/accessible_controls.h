@@ -3,10 +3,10 @@
 
 #pragma once
 
-namespace controls {
+namespace window {
 
 // Makes Qt's accessibility describe our own controls by their kind: the dial as a dial with its
 // value, the tank picture and the shell marker as graphics. Idempotent.
 void installAccessibleControls();
 
-} // namespace controls
+} // namespace window

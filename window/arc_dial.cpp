@@ -4,7 +4,6 @@
 #include "window/arc_dial.h"
 
 #include "core/heading.h"
-#include "window/dial_angle.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -12,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace controls {
+namespace window {
 
 namespace {
 
@@ -69,7 +68,7 @@ void ArcDial::mouseMoveEvent(QMouseEvent *event)
     if (!pressed_ || !(event->buttons() & Qt::LeftButton))
         return;
     const QPointF offset = event->position() - QRectF(rect()).center();
-    const float candidate = dialValueForOffset(offset.x(), offset.y());
+    const float candidate = core::dialValueForOffset(offset.x(), offset.y());
     if (!core::changesAngle(value_, candidate))
         return;
     value_ = candidate;
@@ -88,4 +87,4 @@ void ArcDial::mouseReleaseEvent(QMouseEvent *event)
         emit changed();
 }
 
-} // namespace controls
+} // namespace window

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace controls {
+namespace window {
 
 // A rotary dial turned by dragging with the primary button: its value is the direction from its
 // centre to the pointer, in degrees from screen-up, counter-clockwise, in (-180, 180]. Keyboard
@@ -37,4 +37,4 @@ private:
     bool pressed_ = false;
 };
 
-} // namespace controls
+} // namespace window

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace controls {
+namespace window {
 
 ArcDialAccessible::ArcDialAccessible(ArcDial *dial)
     : QAccessibleWidget(dial, QAccessible::Dial)
@@ -58,4 +58,4 @@ const ArcDial *ArcDialAccessible::dial() const
     return static_cast<const ArcDial *>(object());
 }
 
-} // namespace controls
+} // namespace window

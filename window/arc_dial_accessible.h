@@ -5,7 +5,7 @@
 
 #include <QAccessibleWidget>
 
-namespace controls {
+namespace window {
 
 class ArcDial;
 
@@ -29,4 +29,4 @@ private:
     const ArcDial *dial() const;
 };
 
-} // namespace controls
+} // namespace window

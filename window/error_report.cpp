@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace controls {
+namespace window {
 
 namespace {
 
@@ -59,4 +59,4 @@ void runReportingErrors(QWidget *owner, const std::function<void()> &handler)
         showErrorReport(owner, *report);
 }
 
-} // namespace controls
+} // namespace window

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace controls {
+namespace window {
 
 // An error that ends a handler without a report.
 class SilentAbort : public std::exception {
@@ -28,4 +28,4 @@ void showErrorReport(QWidget *owner, const QString &text);
 // unwind through Qt's event loop.
 void runReportingErrors(QWidget *owner, const std::function<void()> &handler);
 
-} // namespace controls
+} // namespace window

@@ -8,7 +8,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-namespace controls {
+namespace window {
 
 namespace {
 
@@ -43,4 +43,4 @@ void FadingButton::paintEvent(QPaintEvent *event)
     painter.drawPixmap(0, 0, face);
 }
 
-} // namespace controls
+} // namespace window

@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-namespace controls {
+namespace window {
 
 // A push button drawn at 0.6 of its opacity while disabled.
 class FadingButton : public QPushButton {
@@ -18,4 +18,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace controls
+} // namespace window

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace controls {
+namespace window {
 
 namespace {
 
@@ -37,4 +37,4 @@ void Panel::paintEvent(QPaintEvent *)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-} // namespace controls
+} // namespace window

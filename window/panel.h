@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace controls {
+namespace window {
 
 // A control row of a fixed height: controls lined up from the left, each with its own width and
 // the full height of the row; the rest of the row stays empty.
@@ -26,4 +26,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace controls
+} // namespace window

@@ -3,7 +3,7 @@
 
 #include "window/periodic_timer.h"
 
-namespace controls {
+namespace window {
 
 PeriodicTimer::PeriodicTimer(std::chrono::milliseconds interval, QObject *parent)
     : QObject(parent)
@@ -22,4 +22,4 @@ void PeriodicTimer::setEnabled(bool enabled)
         timer_.start();
 }
 
-} // namespace controls
+} // namespace window

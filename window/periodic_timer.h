@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <chrono>
 
-namespace controls {
+namespace window {
 
 // A periodic timer with an enabled flag. Enabling a disabled timer starts a new period; enabling
 // an enabled one keeps its schedule; disabling stops every further tick at once.
@@ -27,4 +27,4 @@ private:
     QTimer timer_;
 };
 
-} // namespace controls
+} // namespace window

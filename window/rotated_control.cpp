@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace controls {
+namespace window {
 
 namespace {
 
@@ -75,4 +75,4 @@ void RotatedControl::paintEvent(QPaintEvent *)
     paintBox(painter, QRectF(QPointF(0, 0), boxSize_));
 }
 
-} // namespace controls
+} // namespace window

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-namespace controls {
+namespace window {
 
 // A control placed by a box in field coordinates and turned clockwise about the box's centre.
 // The widget covers the turned box, so the drawing may reach beyond the unturned one.
@@ -38,4 +38,4 @@ private:
     float rotationAngle_ = 0.0f;
 };
 
-} // namespace controls
+} // namespace window

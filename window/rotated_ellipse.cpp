@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace controls {
+namespace window {
 
 RotatedEllipse::RotatedEllipse(QColor fill, QSizeF boxSize, QWidget *parent)
     : RotatedControl(boxSize, parent)
@@ -21,4 +21,4 @@ void RotatedEllipse::paintBox(QPainter &painter, const QRectF &box)
     painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-} // namespace controls
+} // namespace window

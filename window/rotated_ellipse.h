@@ -7,7 +7,7 @@
 
 #include <QColor>
 
-namespace controls {
+namespace window {
 
 // A filled ellipse inscribed in its box, with a 1-pixel black outline inside the box's edge.
 class RotatedEllipse : public RotatedControl {
@@ -23,4 +23,4 @@ private:
     QColor fill_;
 };
 
-} // namespace controls
+} // namespace window

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace controls {
+namespace window {
 
 RotatedImage::RotatedImage(const QPixmap &picture, QSizeF boxSize, QWidget *parent)
     : RotatedControl(boxSize, parent)
@@ -20,4 +20,4 @@ void RotatedImage::paintBox(QPainter &painter, const QRectF &box)
     painter.drawPixmap(fitted, picture_, QRectF(picture_.rect()));
 }
 
-} // namespace controls
+} // namespace window

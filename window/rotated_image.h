@@ -7,7 +7,7 @@
 
 #include <QPixmap>
 
-namespace controls {
+namespace window {
 
 // A picture drawn into its box scaled uniformly to fit, centred, smoothly.
 class RotatedImage : public RotatedControl {
@@ -23,4 +23,4 @@ private:
     QPixmap picture_;
 };
 
-} // namespace controls
+} // namespace window

@@ -6,7 +6,7 @@
 #include <QValidator>
 #include <limits>
 
-namespace controls {
+namespace window {
 
 namespace {
 
@@ -40,4 +40,4 @@ SingleLineEdit::SingleLineEdit(const QString &text, QWidget *parent)
     setText(text);
 }
 
-} // namespace controls
+} // namespace window

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-namespace controls {
+namespace window {
 
 // A one-line text box without filter or length limit, offering a numeric keypad on on-screen
 // keyboards. Line breaks are dropped from what is typed or pasted: each text becomes part of one
@@ -17,4 +17,4 @@ public:
     SingleLineEdit(const QString &text, QWidget *parent);
 };
 
-} // namespace controls
+} // namespace window

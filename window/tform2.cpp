@@ -4,6 +4,8 @@
 #include "window/tform2.h"
 
 #include "core/field_bounds.h"
+#include "core/field_geometry.h"
+#include "core/game_port.h"
 #include "core/heading.h"
 #include "core/motion.h"
 #include "link/report.h"
@@ -20,17 +22,17 @@ namespace Unit2 {
 
 namespace {
 
-constexpr int kClientWidth = 380;
-constexpr int kClientHeight = 480;
 constexpr int kFirstRowHeight = 60;
 constexpr int kSecondRowHeight = 70;
-constexpr std::uint16_t kServerPort = 1234;
 constexpr std::chrono::milliseconds kTickPeriod{1000};
-constexpr std::int32_t kTankStep = 10;
-constexpr std::int32_t kShellStep = 30;
 const QString kDefaultAddress = QStringLiteral("192.168.0.100");
-const QColor kBackground(240, 240, 240);
+const QColor kBackground(core::kFieldGrey.red, core::kFieldGrey.green, core::kFieldGrey.blue);
 const QColor kShellRed(248, 31, 31);
+
+QSizeF sizeOf(core::BoxSize box)
+{
+    return QSizeF(box.width, box.height);
+}
 
 // Read as the PNG that it is: left to find the format itself, Qt would first load every image
 // format plugin of the system to ask whether it knows the file, which costs the start-up time.
@@ -72,37 +74,38 @@ void TForm2::applyStoredLayout()
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Клиент"));
     setWindowIcon(QIcon(tank));
-    resize(kClientWidth, kClientHeight);
+    resize(core::kFieldWidth, core::kFieldHeight);
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
     setPalette(background);
     setAutoFillBackground(true);
 
-    Panel1 = named(new controls::Panel(kFirstRowHeight, this), "Panel1");
-    Edit1 = named(new controls::SingleLineEdit(kDefaultAddress, Panel1), "Edit1");
-    Button2 = named(new controls::FadingButton(QStringLiteral("start"), Panel1), "Button2");
+    Panel1 = named(new window::Panel(kFirstRowHeight, this), "Panel1");
+    Edit1 = named(new window::SingleLineEdit(kDefaultAddress, Panel1), "Edit1");
+    Button2 = named(new window::FadingButton(QStringLiteral("start"), Panel1), "Button2");
     Button2->setEnabled(false);
-    Button3 = named(new controls::FadingButton(QStringLiteral("con"), Panel1), "Button3");
+    Button3 = named(new window::FadingButton(QStringLiteral("con"), Panel1), "Button3");
     Panel1->alignLeft({{Button3, 65}, {Edit1, 129}, {Button2, 64}});
 
-    Timer1 = named(new controls::PeriodicTimer(kTickPeriod, this), "Timer1");
-    Image1 = named(new controls::RotatedImage(tank, {30, 30}, this), "Image1");
-    Image1->setPosition({48, 256});
+    Timer1 = named(new window::PeriodicTimer(kTickPeriod, this), "Timer1");
+    Image1 = named(new window::RotatedImage(tank, sizeOf(core::kTankBox), this), "Image1");
+    Image1->setPosition(core::kTankStart);
 
-    Panel2 = named(new controls::Panel(kSecondRowHeight, this), "Panel2");
-    Button1 = named(new controls::FadingButton(QStringLiteral("stop"), Panel2), "Button1");
+    Panel2 = named(new window::Panel(kSecondRowHeight, this), "Panel2");
+    Button1 = named(new window::FadingButton(QStringLiteral("stop"), Panel2), "Button1");
     Button1->setEnabled(false);
-    Button4 = named(new controls::FadingButton(QStringLiteral("gun"), Panel2), "Button4");
+    Button4 = named(new window::FadingButton(QStringLiteral("gun"), Panel2), "Button4");
     Button4->setEnabled(false);
-    Edit2 = named(new controls::SingleLineEdit(QStringLiteral("1"), Panel2), "Edit2");
-    ArcDial1 = named(new controls::ArcDial(Panel2), "ArcDial1");
+    Edit2 = named(new window::SingleLineEdit(QStringLiteral("1"), Panel2), "Edit2");
+    ArcDial1 = named(new window::ArcDial(Panel2), "ArcDial1");
     Panel2->alignLeft({{Edit2, 41}, {ArcDial1, 70}, {Button4, 73}, {Button1, 89}});
 
-    Ellipse1 = named(new controls::RotatedEllipse(kShellRed, {10, 15}, this), "Ellipse1");
+    Ellipse1 =
+        named(new window::RotatedEllipse(kShellRed, sizeOf(core::kShellBox), this), "Ellipse1");
     Ellipse1->setPosition({96, 216});
     Ellipse1->hide();
-    Timer2 = named(new controls::PeriodicTimer(kTickPeriod, this), "Timer2");
-    IdTCPClient1.setPort(kServerPort);
+    Timer2 = named(new window::PeriodicTimer(kTickPeriod, this), "Timer2");
+    IdTCPClient1.setPort(core::kGamePort);
 
     alignRows();
 }
@@ -111,7 +114,7 @@ void TForm2::applyStoredLayout()
 // that a user who controls the desktop by voice can say what they see.
 void TForm2::describeControls()
 {
-    controls::installAccessibleControls();
+    window::installAccessibleControls();
     const auto describe = [](QWidget *control, const QString &name, const QString &description) {
         control->setAccessibleName(name);
         control->setAccessibleDescription(description);
@@ -119,7 +122,8 @@ void TForm2::describeControls()
     Button3->setAccessibleDescription(
         QStringLiteral("Connect to the game server at the address in the address box"));
     describe(Edit1, QStringLiteral("Game server address"),
-             QStringLiteral("IPv4 address or host name of the game server, on port 1234"));
+             QStringLiteral("IPv4 address or host name of the game server, on port %1")
+                 .arg(core::kGamePort));
     Button2->setAccessibleDescription(QStringLiteral("Drive the tank along its heading"));
     describe(Edit2, QStringLiteral("Player number"),
              QStringLiteral("Sent to the game server at the start of every report"));
@@ -135,26 +139,29 @@ void TForm2::describeControls()
 template <typename Sender, typename Signal>
 void TForm2::bind(Sender *sender, Signal signal, void (TForm2::*handler)())
 {
-    connect(sender, signal, this, [this, handler] {
-        controls::runReportingErrors(this, [this, handler] { (this->*handler)(); });
-    });
+    connect(
+        sender, signal, this,
+        [this, handler] {
+            window::runReportingErrors(
+                this, [this, handler] { (this->*handler)(); });
+        });
 }
 
 void TForm2::bindEvents()
 {
     bind(Button3, &QPushButton::clicked, &TForm2::Button3Click);
-    bind(ArcDial1, &controls::ArcDial::changed, &TForm2::ArcDial1Change);
+    bind(ArcDial1, &window::ArcDial::changed, &TForm2::ArcDial1Change);
     bind(Button2, &QPushButton::clicked, &TForm2::Button2Click);
     bind(Button1, &QPushButton::clicked, &TForm2::Button1Click);
-    bind(Timer1, &controls::PeriodicTimer::tick, &TForm2::Timer1Timer);
+    bind(Timer1, &window::PeriodicTimer::tick, &TForm2::Timer1Timer);
     bind(Button4, &QPushButton::clicked, &TForm2::Button4Click);
-    bind(Timer2, &controls::PeriodicTimer::tick, &TForm2::Timer2Timer);
+    bind(Timer2, &window::PeriodicTimer::tick, &TForm2::Timer2Timer);
 }
 
 void TForm2::FormCreate()
 {
-    s = kTankStep;
-    v = kShellStep;
+    s = core::kTankStep;
+    v = core::kShellStep;
 }
 
 void TForm2::FormDestroy()
@@ -215,7 +222,7 @@ void TForm2::Timer2Timer()
     sendPositionReport(u'1', *Ellipse1);
 }
 
-void TForm2::sendPositionReport(char16_t kindDigit, const controls::RotatedControl &object)
+void TForm2::sendPositionReport(char16_t kindDigit, const window::RotatedControl &object)
 {
     const core::FieldPoint at = object.Position();
     IdTCPClient1.writeLine(serverlink::BuildPositionReport(

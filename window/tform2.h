@@ -28,19 +28,19 @@ public:
     QSize outerSize() const { return outerSize_; }
 
     serverlink::TcpClient IdTCPClient1; // TCP client
-    controls::Panel *Panel1;            // first control row
-    controls::SingleLineEdit *Edit1;    // address box
-    controls::RotatedImage *Image1;     // tank picture
-    controls::PeriodicTimer *Timer1;    // drive timer
-    controls::ArcDial *ArcDial1;        // heading dial
-    controls::SingleLineEdit *Edit2;    // player-number box
-    controls::FadingButton *Button1;    // stop button
-    controls::FadingButton *Button2;    // start button
-    controls::FadingButton *Button3;    // connect button
-    controls::FadingButton *Button4;    // gun button
-    controls::Panel *Panel2;            // second control row
-    controls::RotatedEllipse *Ellipse1; // shell marker
-    controls::PeriodicTimer *Timer2;    // flight timer
+    window::Panel *Panel1;              // first control row
+    window::SingleLineEdit *Edit1;      // address box
+    window::RotatedImage *Image1;       // tank picture
+    window::PeriodicTimer *Timer1;      // drive timer
+    window::ArcDial *ArcDial1;          // heading dial
+    window::SingleLineEdit *Edit2;      // player-number box
+    window::FadingButton *Button1;      // stop button
+    window::FadingButton *Button2;      // start button
+    window::FadingButton *Button3;      // connect button
+    window::FadingButton *Button4;      // gun button
+    window::Panel *Panel2;              // second control row
+    window::RotatedEllipse *Ellipse1;   // shell marker
+    window::PeriodicTimer *Timer2;      // flight timer
 
     void FormCreate();
     void FormDestroy();
@@ -63,7 +63,7 @@ private:
     void bindEvents();
     void alignRows();
     void noteOuterSize();
-    void sendPositionReport(char16_t kindDigit, const controls::RotatedControl &object);
+    void sendPositionReport(char16_t kindDigit, const window::RotatedControl &object);
     template <typename Sender, typename Signal>
     void bind(Sender *sender, Signal signal, void (TForm2::*handler)());
 

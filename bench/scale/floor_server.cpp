@@ -5,8 +5,8 @@
 // reads and discards what it sends, counting line ends and nothing more. Listens on loopback at a
 // port of the system's choice, says where as the servers do, and on SIGTERM prints how many lines
 // came and exits.
-#include "link/fd.h"
-#include "link/open_files_limit.h"
+#include "descriptors/fd.h"
+#include "descriptors/open_files_limit.h"
 #include "server/sockets.h"
 
 #include <algorithm>
@@ -31,8 +31,8 @@ void onStop(int)
 
 int main()
 {
-    serverlink::raiseOpenFilesLimit();
-    const tankserver::Listener listener = tankserver::openListener("127.0.0.1", 0);
+    descriptors::raiseOpenFilesLimit();
+    const server::Listener listener = server::openListener("127.0.0.1", 0);
     std::printf("listening on %s\n", listener.endpoint.c_str());
     std::fflush(stdout);
 
@@ -46,7 +46,7 @@ int main()
     sigset_t whileWaiting;
     sigprocmask(SIG_BLOCK, &blocked, &whileWaiting);
 
-    std::vector<serverlink::Fd> clients;
+    std::vector<descriptors::Fd> clients;
     std::vector<pollfd> polled{{listener.fd.get(), POLLIN, 0}};
     std::array<char, 64 * 1024> buffer;
     unsigned long long lines = 0;
@@ -66,7 +66,7 @@ int main()
             }
         }
         if (polled.front().revents != 0) {
-            tankserver::Accepted accepted = tankserver::acceptClient(listener.fd.get());
+            server::Accepted accepted = server::acceptClient(listener.fd.get());
             if (accepted.fd) {
                 polled.push_back({accepted.fd.get(), POLLIN, 0});
                 clients.push_back(std::move(accepted.fd));

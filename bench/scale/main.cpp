@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+using support::PrivateDisplay;
+
 namespace {
 
-using benchscale::ServerRun;
+using bench::scale::ServerRun;
 
 constexpr int kClientCounts[] = {100, 1000};
 constexpr std::chrono::seconds kSeconds{30};
@@ -115,19 +117,19 @@ int main(int argc, char **argv)
             note(std::to_string(clients) + " clients for " + std::to_string(kSeconds.count()) +
                  " s against each server");
             const ServerRun floor =
-                benchscale::runAgainst(FLOOR_SERVER_PATH, clients, kSeconds, nullptr);
+                bench::scale::runAgainst(BENCH_SCALE_FLOOR_PATH, clients, kSeconds, nullptr);
             const ServerRun server =
-                benchscale::runAgainst(TANK_SERVER_PATH, clients, kSeconds, nullptr);
+                bench::scale::runAgainst(TANK_SERVER_PATH, clients, kSeconds, nullptr);
             for (const bench::Row &row : serverRows(clients, "tank-server", server, floor))
                 rows.push_back(row);
-            benchscale::RepaintWatcher repaints;
+            bench::scale::RepaintWatcher repaints;
             const ServerRun field =
-                benchscale::runAgainst(TANK_FIELD_PATH, clients, kSeconds, &repaints);
+                bench::scale::runAgainst(TANK_FIELD_PATH, clients, kSeconds, &repaints);
             for (const bench::Row &row : serverRows(clients, "tank-field", field, floor))
                 rows.push_back(row);
         }
         note("the replay of a one-hour game of 100 players");
-        for (const bench::Row &row : benchscale::replayRows())
+        for (const bench::Row &row : bench::scale::replayRows())
             rows.push_back(row);
 
         std::printf("\nThe servers at scale, %s, %d cores (%s), load average %s at the start\n\n",
@@ -143,8 +145,8 @@ int main(int argc, char **argv)
             "as tank-field --replay loads it; a seek is timed until the window has drawn the\n"
             "field of that moment, at 20 moments picked at random.\n",
             static_cast<long long>(kSeconds.count()),
-            static_cast<long long>(benchscale::kSteadyFrom.count()),
-            static_cast<long long>(benchscale::kSteadyUntilEnd.count()));
+            static_cast<long long>(bench::scale::kSteadyFrom.count()),
+            static_cast<long long>(bench::scale::kSteadyUntilEnd.count()));
     } catch (const std::exception &error) {
         note(error.what());
         return 1;

@@ -3,13 +3,15 @@
 
 #include "repaint_watcher.h"
 
+#include "ready_events.h"
+
 #include <cstdlib>
 #include <poll.h>
 #include <stdexcept>
 #include <thread>
 #include <xcb/damage.h>
 
-namespace benchscale {
+namespace bench::scale {
 
 namespace {
 
@@ -79,8 +81,7 @@ void RepaintWatcher::collectUntil(Clock::time_point deadline)
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left <= 0ms)
             return;
-        pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
-        poll(&readable, 1, static_cast<int>(left.count()));
+        support::readyEvents(xcb_get_file_descriptor(connection), POLLIN, left);
     }
 }
 
@@ -130,4 +131,4 @@ void RepaintWatcher::take(std::uint32_t serverTime)
     lastChange_ = serverTime;
 }
 
-} // namespace benchscale
+} // namespace bench::scale

@@ -10,7 +10,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace benchscale {
+namespace bench::scale {
 
 // Sees from outside when a program repaints its window: the X server's Damage extension reports
 // each change of the window's contents, so the program needs no mode of its own for it. The
@@ -48,4 +48,4 @@ private:
     std::uint32_t lastChange_ = 0;
 };
 
-} // namespace benchscale
+} // namespace bench::scale

@@ -21,6 +21,9 @@
 #include <unistd.h>
 #include <vector>
 
+using support::writeSwarmGameLog;
+using support::WrittenLog;
+
 namespace {
 
 constexpr std::uint32_t kPlayers = 100;
@@ -84,18 +87,18 @@ int main(int argc, char **argv)
     print("log_mib", double(QFileInfo(QString::fromStdString(path)).size()) / (1 << 20));
     print("read_ms", median(reads));
 
-    const long residentBefore = processstatus::residentKiB(getpid());
+    const long residentBefore = support::residentKiB(getpid());
     QElapsedTimer loading;
     loading.start();
     replay::Replay replay(path);
     while (replay.loadSome(20000)) {
     }
     print("load_ms", millisecondsOf(loading));
-    print("loaded_mib", double(processstatus::residentKiB(getpid()) - residentBefore) / 1024);
+    print("loaded_mib", double(support::residentKiB(getpid()) - residentBefore) / 1024);
     print("differences", double(replay.differences().size()));
 
     QApplication application(argc, argv);
-    field::FieldWindow window(replay.referee(), {});
+    field::FieldWindow window(replay.keeper(), {});
     window.show();
     show(window);
     std::mt19937_64 random(1);

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace benchscale {
+namespace bench::scale {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::vector<bench::Row> replayRows()
     };
 }
 
-} // namespace benchscale
+} // namespace bench::scale

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace benchscale {
+namespace bench::scale {
 
 // The replay of a generated one-hour game of 100 players (some 720,000 lines), in a process of its
 // own: loading it beside reading the same file line by line, seeking in the window beside
@@ -15,4 +15,4 @@ namespace benchscale {
 // std::runtime_error when the program does not run to its end.
 std::vector<bench::Row> replayRows();
 
-} // namespace benchscale
+} // namespace bench::scale

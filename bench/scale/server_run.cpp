@@ -12,7 +12,9 @@
 #include <QThread>
 #include <stdexcept>
 
-namespace benchscale {
+using support::ServerProcess;
+
+namespace bench::scale {
 
 namespace {
 
@@ -40,7 +42,7 @@ qulonglong figureAfter(const QString &text, const QString &name)
 void waitUntilDrained(ServerProcess &server, const std::vector<int> &idleDescriptors)
 {
     const auto deadline = Clock::now() + kDrainLimit;
-    while (processstatus::openDescriptors(pid_t(server.pid())) != idleDescriptors) {
+    while (support::openDescriptors(pid_t(server.pid())) != idleDescriptors) {
         if (Clock::now() > deadline)
             fail("the server still holds connections after the swarm ended");
         QThread::msleep(20);
@@ -50,12 +52,11 @@ void waitUntilDrained(ServerProcess &server, const std::vector<int> &idleDescrip
 qulonglong linesReceived(ServerProcess &server)
 {
     qulonglong lines = 0;
-    for (const QString &event : server.events()) {
+    for (const QString &event : server.events())
         if (event.contains(" line \""))
             ++lines;
         else if (event.startsWith("lines received: "))
             lines = figureAfter(event, "lines received");
-    }
     return lines;
 }
 
@@ -70,8 +71,8 @@ ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds s
     const auto pid = pid_t(server.pid());
     if (repaints)
         repaints->watch(pid, kWindowLimit);
-    const std::vector<int> idleDescriptors = processstatus::openDescriptors(pid);
-    const auto cpuBefore = processstatus::cpuTime(pid);
+    const std::vector<int> idleDescriptors = support::openDescriptors(pid);
+    const auto cpuBefore = support::cpuTime(pid);
 
     QProcess swarm;
     swarm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -100,9 +101,9 @@ ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds s
         fail("tank-swarm did not make and keep every connection:\n" + summary);
 
     waitUntilDrained(server, idleDescriptors);
-    const auto cpu = processstatus::cpuTime(pid) - cpuBefore;
+    const auto cpu = support::cpuTime(pid) - cpuBefore;
     run.cpuShare = std::chrono::duration<double>(cpu).count() / playedSeconds;
-    run.peakMiB = double(processstatus::peakResidentKiB(pid)) / 1024;
+    run.peakMiB = double(support::peakResidentKiB(pid)) / 1024;
     server.process().terminate();
     if (!server.process().waitForFinished(5000))
         fail(program + " did not stop on SIGTERM");
@@ -111,4 +112,4 @@ ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds s
     return run;
 }
 
-} // namespace benchscale
+} // namespace bench::scale

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-namespace benchscale {
+namespace bench::scale {
 
 class RepaintWatcher;
 
@@ -35,4 +35,4 @@ struct ServerRun {
 ServerRun runAgainst(const QString &server, int clients, std::chrono::seconds seconds,
                      RepaintWatcher *repaints);
 
-} // namespace benchscale
+} // namespace bench::scale

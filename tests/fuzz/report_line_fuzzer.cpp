@@ -8,10 +8,9 @@
 // UTF-16 code unit), X, Y and the angle (little-endian float bit patterns), then the player
 // number's code units, little-endian, to the end.
 
-#include "link/format_settings.h"
 #include "link/line_encoding.h"
 #include "link/report.h"
-#include "tests/support/reference_report_number.h"
+#include "reference_report_number.h"
 
 #include <algorithm>
 #include <bit>
@@ -29,9 +28,8 @@ constexpr std::size_t kHeaderSize = 1 + 2 + 3 * 4;
 std::uint32_t littleEndian(const std::uint8_t *bytes, int count)
 {
     std::uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i) {
+    for (int i = count - 1; i >= 0; --i)
         value = value << 8 | bytes[i];
-    }
     return value;
 }
 
@@ -48,9 +46,8 @@ bool allDigits(std::u16string_view text)
 // "-12.3" or "-1.23457E6" and "1E6", with `separator` for the point.
 bool hasReportForm(std::u16string_view number, char16_t separator)
 {
-    if (number.starts_with(u'-')) {
+    if (number.starts_with(u'-'))
         number.remove_prefix(1);
-    }
     const std::size_t exponentAt = number.find(u'E');
     if (exponentAt == std::u16string_view::npos) {
         const std::size_t separatorAt = number.find(separator);
@@ -60,9 +57,8 @@ bool hasReportForm(std::u16string_view number, char16_t separator)
     }
     const std::u16string_view mantissa = number.substr(0, exponentAt);
     if (!allDigits(number.substr(exponentAt + 1)) || mantissa.empty() || mantissa[0] == u'0' ||
-        !isDigit(mantissa[0])) {
+        !isDigit(mantissa[0]))
         return false;
-    }
     return mantissa.size() == 1 ||
            (mantissa[1] == separator && allDigits(mantissa.substr(2)) && mantissa.back() != u'0');
 }
@@ -94,38 +90,33 @@ void check(bool holds, const char *what, std::u16string_view line)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size < kHeaderSize) {
+    if (size < kHeaderSize)
         return 0;
-    }
     const char16_t kindDigit = data[0] & 1 ? u'1' : u'0';
     const auto separator = static_cast<char16_t>(littleEndian(data + 1, 2));
     // No locale's decimal symbol could be read as part of a number.
-    if (isDigit(separator) || separator == u'-' || separator == u'E') {
+    if (isDigit(separator) || separator == u'-' || separator == u'E')
         return 0;
-    }
     float numbers[3];
     for (int i = 0; i < 3; ++i) {
         numbers[i] = std::bit_cast<float>(littleEndian(data + 3 + 4 * i, 4));
         // Positions and angles are always finite: the formatting requires it.
-        if (!std::isfinite(numbers[i])) {
+        if (!std::isfinite(numbers[i]))
             return 0;
-        }
     }
     std::u16string playerNumber;
-    for (std::size_t at = kHeaderSize; at + 1 < size; at += 2) {
+    for (std::size_t at = kHeaderSize; at + 1 < size; at += 2)
         playerNumber.push_back(static_cast<char16_t>(littleEndian(data + at, 2)));
-    }
 
-    serverlink::FormatSettings.DecimalSeparator = separator;
-    const std::u16string line = serverlink::BuildPositionReport(playerNumber, kindDigit, numbers[0],
-                                                                numbers[1], numbers[2]);
+    const std::u16string line = serverlink::positionReportLine(playerNumber, kindDigit, numbers[0],
+                                                               numbers[1], numbers[2], separator);
     std::string bytes;
     serverlink::encodeLine(line, bytes);
 
     const std::u16string texts[] = {
-        testsupport::referenceReportNumber(numbers[0], 6, separator),
-        testsupport::referenceReportNumber(numbers[1], 6, separator),
-        testsupport::referenceReportNumber(numbers[2], 5, separator),
+        support::referenceReportNumber(numbers[0], 6, separator),
+        support::referenceReportNumber(numbers[1], 6, separator),
+        support::referenceReportNumber(numbers[2], 5, separator),
     };
     check(line == playerNumber + kindDigit + texts[0] + u' ' + texts[1] + u';' + texts[2],
           "the line is not the player number, kind digit and reference texts", line);

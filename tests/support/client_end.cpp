@@ -3,23 +3,21 @@
 
 #include "client_end.h"
 
-#include <cstdlib>
-#include <dirent.h>
+#include "process_status.h"
+#include "ready_events.h"
+
 #include <fcntl.h>
-#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
-#include <string>
 #include <sys/socket.h>
+#include <unistd.h>
+
+namespace support {
 
 namespace {
 
 using GetName = int (*)(int, sockaddr *, socklen_t *);
-
-struct CloseDirectory {
-    void operator()(DIR *directory) const { closedir(directory); }
-};
 
 bool sameAddress(const sockaddr_in &one, const sockaddr_in &other)
 {
@@ -41,16 +39,11 @@ int otherEndOf(int server)
     sockaddr_in clientAddress{};
     if (!nameOf(server, getsockname, serverAddress) || !nameOf(server, getpeername, clientAddress))
         throw std::runtime_error("the server's side of the connection is not connected");
-    const std::unique_ptr<DIR, CloseDirectory> descriptors(opendir("/proc/self/fd"));
-    if (!descriptors)
-        throw std::runtime_error("cannot list this process's descriptors");
-    while (const dirent *entry = readdir(descriptors.get())) {
-        const int candidate = std::atoi(entry->d_name);
+    for (const int candidate : openDescriptors(getpid())) {
         sockaddr_in local{};
         sockaddr_in remote{};
-        if (entry->d_name[0] != '.' && nameOf(candidate, getsockname, local) &&
-            nameOf(candidate, getpeername, remote) && sameAddress(local, clientAddress) &&
-            sameAddress(remote, serverAddress))
+        if (nameOf(candidate, getsockname, local) && nameOf(candidate, getpeername, remote) &&
+            sameAddress(local, clientAddress) && sameAddress(remote, serverAddress))
             return candidate;
     }
     throw std::runtime_error("the client of the connection is not in this process");
@@ -79,7 +72,8 @@ void ClientEnd::waitForReset(std::chrono::milliseconds timeout) const
 
 void ClientEnd::waitFor(short event, std::chrono::milliseconds timeout) const
 {
-    pollfd watched{socket_.get(), event, 0};
-    if (poll(&watched, 1, static_cast<int>(timeout.count())) <= 0 || !(watched.revents & event))
+    if (!(readyEvents(socket_.get(), event, timeout) & event))
         throw std::runtime_error("the client's socket did not settle in time");
 }
+
+} // namespace support

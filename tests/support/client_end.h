@@ -3,10 +3,12 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 #include "loopback_server.h"
 
 #include <chrono>
+
+namespace support {
 
 // The client's socket, in this process, of a connection that a LoopbackServer accepted, found
 // while the connection is up. A test waits on it for what the server's side did to arrive there,
@@ -26,5 +28,7 @@ public:
 private:
     void waitFor(short event, std::chrono::milliseconds timeout) const;
 
-    serverlink::Fd socket_;
+    descriptors::Fd socket_;
 };
+
+} // namespace support

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+namespace support {
+
 ErrorBoxes::ErrorBoxes(std::chrono::milliseconds answerAfter)
     : answerAfter_(answerAfter)
 {
@@ -41,3 +43,5 @@ void ErrorBoxes::answerOpenBox()
                   box->textFormat(), box->parentWidget()});
     box->button(QMessageBox::Ok)->click();
 }
+
+} // namespace support

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <chrono>
 
+namespace support {
+
 // Answers every modal box that opens while it lives, as a user would with OK once the box has
 // been open for `answerAfter`, and notes what each box said.
 class ErrorBoxes : public QObject {
@@ -40,3 +42,5 @@ private:
     QTimer poll_;
     QList<Seen> seen_;
 };
+
+} // namespace support

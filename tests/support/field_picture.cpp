@@ -3,10 +3,12 @@
 
 #include "field_picture.h"
 
-#include "game/field.h"
+#include "core/field_geometry.h"
 #include "game/palette.h"
 
 #include <cstdlib>
+
+namespace support {
 
 namespace {
 
@@ -28,7 +30,7 @@ bool isNear(QRgb pixel, const QColor &colour)
 
 QColor playerColour(std::size_t index)
 {
-    const game::Rgb rgb = game::kPlayerColours.at(index);
+    const core::Rgb rgb = game::kPlayerColours.at(index);
     return {rgb.red, rgb.green, rgb.blue};
 }
 
@@ -65,7 +67,7 @@ FieldPicture::FieldPicture(QImage image)
 
 QRect FieldPicture::pixelsOf(const QRectF &box) const
 {
-    const double scale = field_.width() / game::kFieldWidth;
+    const double scale = field_.width() / double(core::kFieldWidth);
     return QRectF(field_.topLeft() + box.topLeft() * scale, box.size() * scale)
         .toAlignedRect()
         .intersected(image_.rect());
@@ -101,7 +103,7 @@ std::optional<std::size_t> FieldPicture::playerColourIn(const QRectF &box) const
 
 std::optional<QPointF> FieldPicture::centreOf(const QColor &colour) const
 {
-    const QRect pixels = pixelsOf({0, 0, game::kFieldWidth, game::kFieldHeight});
+    const QRect pixels = pixelsOf({0, 0, double(core::kFieldWidth), double(core::kFieldHeight)});
     QPointF sum;
     int count = 0;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
@@ -114,6 +116,8 @@ std::optional<QPointF> FieldPicture::centreOf(const QColor &colour) const
     }
     if (count == 0)
         return std::nullopt;
-    const double scale = field_.width() / game::kFieldWidth;
+    const double scale = field_.width() / double(core::kFieldWidth);
     return (sum / count - field_.topLeft()) / scale;
 }
+
+} // namespace support

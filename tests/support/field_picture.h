@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <optional>
 
+namespace support {
+
 // What tank-field's window shows, with its field found in it, read in the field's own pixels
 // (380 x 480, origin at the top left).
 class FieldPicture {
@@ -36,3 +38,5 @@ private:
 };
 
 QColor playerColour(std::size_t index);
+
+} // namespace support

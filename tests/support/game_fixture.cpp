@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace support {
+
 GameFixture::GameFixture(std::optional<std::chrono::seconds> roundLength)
     : start()
     , state(start, roundLength)
@@ -24,7 +26,7 @@ void GameFixture::open(game::ConnectionId id, double seconds)
 
 game::LineOutcome GameFixture::send(game::ConnectionId id, const std::string &line, double seconds)
 {
-    return state.lineReceived(id, {line, false}, at(seconds));
+    return state.lineReceived(id, line, false, at(seconds));
 }
 
 void GameFixture::close(game::ConnectionId id, double seconds)
@@ -47,3 +49,5 @@ std::optional<game::ScoreLine> GameFixture::scoreLine(game::ConnectionId id, dou
                                     [id](const game::ScoreLine &line) { return line.id == id; });
     return found == lines.end() ? std::nullopt : std::optional(*found);
 }
+
+} // namespace support

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace support {
+
 // A game state and its clock in seconds from the start, with the server's three events.
 struct GameFixture {
     using Clock = std::chrono::steady_clock;
@@ -28,3 +30,5 @@ struct GameFixture {
     Clock::time_point start;
     game::GameState state;
 };
+
+} // namespace support

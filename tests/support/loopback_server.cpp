@@ -3,6 +3,8 @@
 
 #include "loopback_server.h"
 
+#include "ready_events.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -12,6 +14,8 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <utility>
+
+namespace support {
 
 namespace {
 
@@ -35,15 +39,9 @@ std::uint16_t bindToLoopback(int socket, std::uint16_t port = 0)
     return ntohs(address.sin_port);
 }
 
-bool waitFor(int socket, short events, std::chrono::milliseconds timeout)
-{
-    pollfd ready{socket, events, 0};
-    return poll(&ready, 1, static_cast<int>(timeout.count())) > 0;
-}
-
 } // namespace
 
-LoopbackServer::Peer::Peer(serverlink::Fd socket)
+LoopbackServer::Peer::Peer(descriptors::Fd socket)
     : socket_(std::move(socket))
 {
 }
@@ -56,7 +54,7 @@ std::string LoopbackServer::Peer::read(std::size_t count, std::chrono::milliseco
         const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
                                        deadline - std::chrono::steady_clock::now()),
                                    std::chrono::milliseconds(0));
-        if (!waitFor(socket_.get(), POLLIN, left))
+        if (!readyEvents(socket_.get(), POLLIN, left))
             break;
         char buffer[65536];
         const std::size_t wanted = std::min(sizeof buffer, count - received.size());
@@ -82,7 +80,7 @@ std::string LoopbackServer::Peer::readLine(std::chrono::milliseconds timeout)
 
 bool LoopbackServer::Peer::seesEndOfStream(std::chrono::milliseconds timeout)
 {
-    if (!waitFor(socket_.get(), POLLIN, timeout))
+    if (!readyEvents(socket_.get(), POLLIN, timeout))
         return false;
     char byte;
     return recv(socket_.get(), &byte, 1, 0) == 0;
@@ -105,6 +103,11 @@ std::size_t LoopbackServer::Peer::offer(std::string_view bytes)
 void LoopbackServer::Peer::close()
 {
     socket_.close();
+}
+
+std::string LoopbackServer::Peer::address() const
+{
+    return "127.0.0.1:" + std::to_string(localPort());
 }
 
 std::uint16_t LoopbackServer::Peer::localPort() const
@@ -135,14 +138,14 @@ LoopbackServer::LoopbackServer(std::uint16_t port)
 
 LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout)
 {
-    if (!waitFor(listener_.get(), POLLIN, timeout))
+    if (!readyEvents(listener_.get(), POLLIN, timeout))
         return Peer();
-    return Peer(serverlink::Fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
+    return Peer(descriptors::Fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
 }
 
 LoopbackServer::Peer connectToLoopback(std::uint16_t port)
 {
-    serverlink::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    descriptors::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const sockaddr_in address = loopback(port);
     if (!socket ||
         ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
@@ -155,3 +158,5 @@ RefusingPort::RefusingPort()
     , port_(bindToLoopback(socket_.get()))
 {
 }
+
+} // namespace support

@@ -3,12 +3,14 @@
 
 #pragma once
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace support {
 
 // A game server stand-in for tests: listens on 127.0.0.1, at a port of the system's choice
 // unless told which.
@@ -19,7 +21,7 @@ public:
     class Peer {
     public:
         Peer() = default;
-        explicit Peer(serverlink::Fd socket);
+        explicit Peer(descriptors::Fd socket);
 
         bool isValid() const { return bool(socket_); }
         // Reads until `count` bytes have come, the stream ends or the time is up.
@@ -35,13 +37,15 @@ public:
         void close();
         // Closes with an RST instead of a FIN.
         void reset();
-        // The loopback port that this end is bound to.
+        // The loopback port that this end is bound to, and this end as address:port, as a server
+        // names its peer.
         std::uint16_t localPort() const;
+        std::string address() const;
 
     private:
         friend class ClientEnd;
 
-        serverlink::Fd socket_;
+        descriptors::Fd socket_;
     };
 
     explicit LoopbackServer(std::uint16_t port = 0);
@@ -51,7 +55,7 @@ public:
     Peer accept(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 private:
-    serverlink::Fd listener_;
+    descriptors::Fd listener_;
     std::uint16_t port_ = 0;
 };
 
@@ -68,6 +72,8 @@ public:
     std::uint16_t port() const { return port_; }
 
 private:
-    serverlink::Fd socket_;
+    descriptors::Fd socket_;
     std::uint16_t port_ = 0;
 };
+
+} // namespace support

@@ -3,7 +3,8 @@
 
 #include "private_display.h"
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
+#include "ready_events.h"
 
 #include <cerrno>
 #include <csignal>
@@ -17,10 +18,12 @@
 
 extern char **environ;
 
+namespace support {
+
 namespace {
 
 // A loaded machine may take its time to start an X server.
-constexpr int kStartTimeoutMs = 60000;
+constexpr std::chrono::seconds kStartTimeout{60};
 
 } // namespace
 
@@ -29,8 +32,8 @@ PrivateDisplay::PrivateDisplay()
     int ends[2];
     if (pipe(ends) != 0)
         throw std::runtime_error("no pipe for Xvfb");
-    const serverlink::Fd reading(ends[0]);
-    const serverlink::Fd writing(ends[1]);
+    const descriptors::Fd reading(ends[0]);
+    const descriptors::Fd writing(ends[1]);
 
     const std::string displayFd = std::to_string(writing.get());
     const char *const arguments[] = {"Xvfb",      "-displayfd", displayFd.c_str(),
@@ -47,10 +50,10 @@ PrivateDisplay::PrivateDisplay()
 
     // It writes the display's number and a line end once it accepts clients.
     std::string number;
-    pollfd ready{reading.get(), POLLIN, 0};
     while (number.empty() || number.back() != '\n') {
         char byte = 0;
-        if (poll(&ready, 1, kStartTimeoutMs) != 1 || read(reading.get(), &byte, 1) != 1) {
+        if (!readyEvents(reading.get(), POLLIN, kStartTimeout) ||
+            read(reading.get(), &byte, 1) != 1) {
             kill(server_, SIGKILL);
             waitpid(server_, nullptr, 0);
             throw std::runtime_error("Xvfb did not start");
@@ -68,3 +71,5 @@ PrivateDisplay::~PrivateDisplay()
     while (waitpid(server_, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
+
+} // namespace support

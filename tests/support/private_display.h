@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+namespace support {
+
 // A private X display, with no window manager, for the windows that a test or a benchmark runs:
 // in DISPLAY while this lives, with Qt's X11 platform chosen whatever the caller's setting, for
 // this process and the programs it starts. Xvfb picks a free display number itself and tells it
@@ -21,3 +23,5 @@ public:
 private:
     pid_t server_ = -1;
 };
+
+} // namespace support

@@ -4,13 +4,15 @@
 #include "process_status.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
-namespace processstatus {
+namespace support {
 
 namespace {
 
@@ -19,13 +21,23 @@ std::string procPath(pid_t pid, const char *entry)
     return "/proc/" + std::to_string(pid) + '/' + entry;
 }
 
+// The fields of /proc/PID/stat after the command name, from the state on: the name in brackets
+// may hold spaces and brackets. Empty when it cannot be read.
+std::istringstream statFields(const std::string &path)
+{
+    std::ifstream stat(path);
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t nameEnd = text.rfind(')');
+    return std::istringstream(nameEnd == std::string::npos ? "" : text.substr(nameEnd + 2));
+}
+
 long statusKiB(pid_t pid, const std::string &field)
 {
     std::ifstream status(procPath(pid, "status"));
-    for (std::string line; std::getline(status, line);) {
+    for (std::string line; std::getline(status, line);)
         if (line.starts_with(field + ':'))
             return std::stol(line.substr(field.size() + 1));
-    }
     return -1;
 }
 
@@ -56,14 +68,7 @@ long peakResidentKiB(pid_t pid)
 
 std::chrono::microseconds cpuTime(pid_t pid)
 {
-    std::ifstream stat(procPath(pid, "stat"));
-    std::string text;
-    std::getline(stat, text);
-    // The command name in brackets may hold spaces; the fields are counted after it.
-    const std::size_t nameEnd = text.rfind(')');
-    if (nameEnd == std::string::npos)
-        return std::chrono::microseconds(-1);
-    std::istringstream fields(text.substr(nameEnd + 2));
+    std::istringstream fields = statFields(procPath(pid, "stat"));
     std::string skipped;
     // The state and 10 more fields, then utime and stime (fields 14 and 15 of the line).
     for (int field = 3; field < 14; ++field)
@@ -75,4 +80,36 @@ std::chrono::microseconds cpuTime(pid_t pid)
     return std::chrono::microseconds((userTicks + systemTicks) * 1'000'000 / sysconf(_SC_CLK_TCK));
 }
 
-} // namespace processstatus
+std::optional<OpenFilesLimit> openFilesLimit(pid_t pid)
+{
+    constexpr std::string_view kName = "Max open files";
+    std::ifstream limits(procPath(pid, "limits"));
+    for (std::string line; std::getline(limits, line);) {
+        if (!line.starts_with(kName))
+            continue;
+        std::istringstream values(line.substr(kName.size()));
+        OpenFilesLimit limit{};
+        return values >> limit.soft >> limit.hard ? std::optional(limit) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool groupRuns(pid_t group)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!std::isdigit(static_cast<unsigned char>(name.front())))
+            continue;
+        std::istringstream fields = statFields(entry->path().string() + "/stat");
+        std::string state;
+        pid_t parent = 0;
+        pid_t processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group && state != "Z")
+            return true;
+    }
+    return false;
+}
+
+} // namespace support

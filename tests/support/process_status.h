@@ -4,12 +4,13 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <sys/types.h>
 #include <vector>
 
 // What Linux's /proc tells of a running process. Each is -1, or empty, when it cannot be read,
 // for example once the process has gone.
-namespace processstatus {
+namespace support {
 
 // The numbers of its open descriptors, in ascending order.
 std::vector<int> openDescriptors(pid_t pid);
@@ -19,4 +20,15 @@ long peakResidentKiB(pid_t pid);
 // User and system time together, in the kernel's clock ticks turned into time.
 std::chrono::microseconds cpuTime(pid_t pid);
 
-} // namespace processstatus
+// Its soft and hard limits of open files.
+struct OpenFilesLimit {
+    unsigned long long soft;
+    unsigned long long hard;
+};
+std::optional<OpenFilesLimit> openFilesLimit(pid_t pid);
+
+// Whether any process of the process group still runs. A zombie does not: it has ended and waits
+// only for its parent to reap it.
+bool groupRuns(pid_t group);
+
+} // namespace support

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "tests/support/reference_report_number.h"
+#include "reference_report_number.h"
 
 #include <charconv>
 #include <string_view>
 
-namespace testsupport {
+namespace support {
 
 namespace {
 
@@ -47,9 +47,8 @@ std::u16string referenceReportNumber(float value, int precision, char16_t separa
     std::string_view exact(exactText, written.ptr);
 
     const bool negative = exact.front() == '-';
-    if (negative) {
+    if (negative)
         exact.remove_prefix(1);
-    }
     const auto pointAt = static_cast<int>(exact.find('.'));
     // digits[i] is the digit worth 10^(pointAt - 1 - i).
     const std::string digits =
@@ -57,9 +56,8 @@ std::u16string referenceReportNumber(float value, int precision, char16_t separa
 
     const std::u16string zero{u'0', separator, u'0'};
     const auto firstSignificant = static_cast<int>(digits.find_first_not_of('0'));
-    if (firstSignificant < 0) {
+    if (firstSignificant < 0)
         return zero;
-    }
 
     // Digits before the point: 0 from 0.1 up to 1, negative below 0.1.
     const int integerDigits = pointAt - firstSignificant;
@@ -69,18 +67,15 @@ std::u16string referenceReportNumber(float value, int precision, char16_t separa
     const int keptCount = pointAt - lastKept;
     std::string rounded = digits.substr(0, keptCount);
     // At or above half a unit rounds up: so an exact half goes away from zero.
-    if (digits[keptCount] >= '5') {
+    if (digits[keptCount] >= '5')
         incrementDigits(rounded);
-    }
     rounded.erase(0, rounded.find_first_not_of('0'));
-    if (rounded.empty()) {
+    if (rounded.empty())
         return zero;
-    }
 
     std::u16string text;
-    if (negative) {
+    if (negative)
         text.push_back(u'-');
-    }
     const int roundedIntegerDigits = static_cast<int>(rounded.size()) + lastKept;
     if (roundedIntegerDigits <= precision) {
         if (lastKept < 0) {
@@ -109,4 +104,4 @@ std::u16string referenceReportNumber(float value, int precision, char16_t separa
     return text;
 }
 
-} // namespace testsupport
+} // namespace support

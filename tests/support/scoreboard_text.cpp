@@ -3,6 +3,8 @@
 
 #include "scoreboard_text.h"
 
+namespace support {
+
 QStringList scoreboardText(const game::GameState &game, game::GameState::Clock::time_point now)
 {
     QStringList lines;
@@ -17,3 +19,5 @@ QStringList scoreboardText(const game::GameState &game, game::GameState::Clock::
                      .arg(line.connected ? "" : ", gone");
     return lines;
 }
+
+} // namespace support

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+namespace support {
+
 namespace {
 
 // Generous: a sanitizer build on a loaded machine, and tank-field's first frame, take their time.
@@ -15,6 +17,13 @@ constexpr int kListeningWaitMs = 30000;
 constexpr int kEndWaitMs = 5000;
 
 } // namespace
+
+std::optional<QString> eventOf(const QString &line)
+{
+    static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
+    const QRegularExpressionMatch match = stamped.match(line);
+    return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
+}
 
 ServerProcess::ServerProcess(const QString &program, const QStringList &arguments,
                              const std::function<void(QProcess &)> &setUp)
@@ -32,9 +41,13 @@ ServerProcess::ServerProcess(const QString &program, const QStringList &argument
     QDeadlineTimer deadline(kListeningWaitMs);
     while (port_ == 0 && !deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
         // After the lines that name the date and the program.
-        for (const QString &event : events()) {
-            if (const QRegularExpressionMatch match = listening.match(event); match.hasMatch())
+        const QStringList seen = events();
+        for (qsizetype event = 0; event < seen.size() && port_ == 0; ++event) {
+            if (const QRegularExpressionMatch match = listening.match(seen[event]);
+                match.hasMatch()) {
                 port_ = match.captured(1).toUShort();
+                taken_ = event + 1;
+            }
         }
         if (port_ == 0)
             QThread::msleep(10);
@@ -49,24 +62,33 @@ ServerProcess::~ServerProcess()
     }
 }
 
+QStringList ServerProcess::lines()
+{
+    readWholeLines();
+    return lines_;
+}
+
 QStringList ServerProcess::events()
+{
+    readWholeLines();
+    return events_;
+}
+
+void ServerProcess::readWholeLines()
 {
     QFile output(folder_.filePath("output"));
     if (!output.open(QIODevice::ReadOnly) || !output.seek(readUpTo_))
-        return events_;
+        return;
     const QByteArray grown = output.readAll();
     // Only whole lines: the server may be in the middle of one.
     const qsizetype end = grown.lastIndexOf('\n') + 1;
     readUpTo_ += end;
-    static const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d (.*)$)");
     for (const QByteArray &line : grown.left(end).split('\n')) {
         if (line.isEmpty())
             continue;
-        const QString text = QString::fromLatin1(line);
-        const QRegularExpressionMatch match = stamped.match(text);
-        events_ << (match.hasMatch() ? match.captured(1) : text);
+        lines_ << QString::fromLatin1(line);
+        events_ << eventOf(lines_.constLast()).value_or(lines_.constLast());
     }
-    return events_;
 }
 
 bool ServerProcess::waitForEvents(const QString &ending, int count,
@@ -75,10 +97,9 @@ bool ServerProcess::waitForEvents(const QString &ending, int count,
     QDeadlineTimer deadline(timeout);
     for (;;) {
         int seen = 0;
-        for (const QString &event : events()) {
+        for (const QString &event : events())
             if (event == ending || event.endsWith(' ' + ending))
                 ++seen;
-        }
         if (seen >= count)
             return true;
         if (deadline.hasExpired())
@@ -86,3 +107,24 @@ bool ServerProcess::waitForEvents(const QString &ending, int count,
         QThread::msleep(10);
     }
 }
+
+QString ServerProcess::nextEvent(std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    for (;;) {
+        // Asked before reading, so that lines printed just before the end are not missed.
+        const bool ended = process_.state() == QProcess::NotRunning;
+        readWholeLines();
+        if (taken_ < lines_.size())
+            break;
+        if (ended)
+            return "<server ended>";
+        if (deadline.hasExpired())
+            return QString("<no line within %1 ms>").arg(timeout.count());
+        QThread::msleep(10);
+    }
+    const QString &line = lines_[taken_++];
+    return eventOf(line).value_or("<no time stamp> " + line);
+}
+
+} // namespace support

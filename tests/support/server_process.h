@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
+#include <optional>
+
+namespace support {
+
+// A server's output line without the time stamp that starts each event, "HH:MM:SS.mmm "; nullopt
+// for a line that does not start with one.
+std::optional<QString> eventOf(const QString &line);
 
 // A game server program (tank-server or tank-field) started on a loopback port of the system's
 // choice. Its output goes to a file, read as it grows, so that the server never waits for a
@@ -26,18 +33,30 @@ public:
     qint64 pid() const { return process_.processId(); }
     QProcess &process() { return process_; }
 
-    // Every line printed so far, without the time stamp that starts a server's event, e.g.
+    // Every line printed so far, as printed.
+    QStringList lines();
+    // The same without the time stamp that starts a server's event, e.g.
     // "127.0.0.1:40000 connected".
     QStringList events();
     // Waits until `ending`, alone or after a peer ("PEER " + ending), has been printed `count`
     // times in all.
     bool waitForEvents(const QString &ending, int count,
                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The events one by one from the first after the listening line: the next one not taken yet,
+    // waited for. A line without a time stamp comes as "<no time stamp> LINE"; when no line
+    // comes, a note saying why.
+    QString nextEvent(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 private:
+    void readWholeLines();
+
     QTemporaryDir folder_;
     QProcess process_;
     quint16 port_ = 0;
+    QStringList lines_;
     QStringList events_;
     qint64 readUpTo_ = 0;
+    qsizetype taken_ = 0;
 };
+
+} // namespace support

@@ -4,12 +4,12 @@
 #include "swarm_replay.h"
 
 #include "link/line_encoding.h"
-#include "server/report_reader.h"
+#include "link/report_reader.h"
 #include "swarm/swarm_player.h"
 
 #include <cmath>
 
-namespace swarmreplay {
+namespace support {
 
 namespace {
 
@@ -21,20 +21,19 @@ bool isNear(double read, double stored)
 
 } // namespace
 
-QString differs(const std::vector<std::string> &lines, std::uint32_t client,
-                const std::u16string &playerNumber, std::uint64_t seed)
+QString differenceFromReplay(const std::vector<std::string> &lines, std::uint32_t client,
+                             const std::u16string &playerNumber, char16_t decimalSeparator,
+                             std::uint64_t seed)
 {
-    swarm::SwarmPlayer player(playerNumber, seed, client);
-    std::string playerBytes;
-    serverlink::encodeLine(playerNumber, playerBytes);
-    playerBytes.resize(playerBytes.size() - 2);
+    swarm::SwarmPlayer player(playerNumber, decimalSeparator, seed, client);
+    const std::string playerBytes = serverlink::encodeText(playerNumber);
     for (const std::string &line : lines) {
-        const std::optional<tankserver::ReadReport> read =
-            tankserver::readReport(line, playerBytes);
+        const std::optional<serverlink::ReadReport> read =
+            serverlink::readReport(line, playerBytes);
         if (!read)
             return QString("not a report: %1").arg(line.c_str());
-        const tankserver::PositionReport &report = read->report;
-        const bool tank = report.kind == tankserver::ReportKind::Tank;
+        const serverlink::PositionReport &report = read->report;
+        const bool tank = report.kind == serverlink::ReportKind::Tank;
         const std::string replayed = tank ? player.driveTick() : player.flightTick();
         if (replayed != line)
             return QString("sent %1, replay %2").arg(line.c_str(), replayed.c_str());
@@ -48,15 +47,17 @@ QString differs(const std::vector<std::string> &lines, std::uint32_t client,
     return {};
 }
 
-std::optional<std::uint32_t> clientOf(const std::vector<std::string> &lines, std::uint32_t clients,
-                                      std::uint64_t seed)
+std::optional<std::uint32_t> swarmClientOf(const std::vector<std::string> &lines,
+                                           std::uint32_t clients, std::uint64_t seed)
 {
     for (std::uint32_t client = 0; client < clients; ++client) {
         const std::string number = std::to_string(client + 1);
-        if (differs(lines, client, std::u16string(number.begin(), number.end()), seed).isEmpty())
+        if (differenceFromReplay(lines, client, std::u16string(number.begin(), number.end()), u'.',
+                                 seed)
+                .isEmpty())
             return client;
     }
     return std::nullopt;
 }
 
-} // namespace swarmreplay
+} // namespace support

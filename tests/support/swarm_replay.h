@@ -10,20 +10,22 @@
 #include <vector>
 
 // tank-swarm's clients replayed, to check what a server received from them.
-namespace swarmreplay {
+namespace support {
 
 // The swarm's seed when not told otherwise.
-inline constexpr std::uint64_t kDefaultSeed = 1;
+inline constexpr std::uint64_t kDefaultSwarmSeed = 1;
 
 // Empty when client `client` of a swarm (counted from 0), replayed, sends exactly these lines
 // (without their CR LF), and the field view's reader gives back from each one the replay's
-// player, kind, position and angle; else what differs first. The replay's lines use the
-// decimal separator of serverlink::FormatSettings.
-QString differs(const std::vector<std::string> &lines, std::uint32_t client,
-                const std::u16string &playerNumber, std::uint64_t seed = kDefaultSeed);
+// player, kind, position and angle; else what differs first.
+QString differenceFromReplay(const std::vector<std::string> &lines, std::uint32_t client,
+                             const std::u16string &playerNumber, char16_t decimalSeparator,
+                             std::uint64_t seed = kDefaultSwarmSeed);
 
-// The client of a swarm of `clients` with player numbers 1 to N that sent these lines, if any.
-std::optional<std::uint32_t> clientOf(const std::vector<std::string> &lines, std::uint32_t clients,
-                                      std::uint64_t seed = kDefaultSeed);
+// The client of a swarm of `clients` with player numbers 1 to N and the decimal point that sent
+// these lines, if any.
+std::optional<std::uint32_t> swarmClientOf(const std::vector<std::string> &lines,
+                                           std::uint32_t clients,
+                                           std::uint64_t seed = kDefaultSwarmSeed);
 
-} // namespace swarmreplay
+} // namespace support

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+namespace support {
+
 ShownWindow::ShownWindow()
 {
     Unit2::u = 0;
@@ -93,3 +95,5 @@ QByteArray ConnectedWindow::receivedLineWhileRunning(std::chrono::milliseconds t
     }
     return line;
 }
+
+} // namespace support

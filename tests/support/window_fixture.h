@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <chrono>
 
+namespace support {
+
 // A fresh, shown control window, with the heading back at its start; a window that is not
 // exposed in time ends the test program. Pointer events go through the window system's path, so
 // that the dial's grab works as with a real mouse.
@@ -45,3 +47,5 @@ struct ConnectedWindow : ShownWindow {
     // The same, read while the event loop runs, so that the window's timers tick meanwhile.
     QByteArray receivedLineWhileRunning(std::chrono::milliseconds timeout);
 };
+
+} // namespace support

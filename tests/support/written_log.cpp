@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace support {
+
 WrittenLog::WrittenLog(std::FILE *out)
     : out_(out ? out : open_memstream(&memory_, &size_))
     , ownsOut_(!out)
@@ -47,3 +49,5 @@ ScopedTimeZone::~ScopedTimeZone()
         qunsetenv("TZ");
     tzset();
 }
+
+} // namespace support

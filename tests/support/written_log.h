@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+namespace support {
+
 // A server's log as the servers' own TerminalLog writes it, at the clock readings that the caller
 // sets: into memory, or into a file of the caller's.
 class WrittenLog {
@@ -22,7 +24,7 @@ public:
     WrittenLog(const WrittenLog &) = delete;
     WrittenLog &operator=(const WrittenLog &) = delete;
 
-    tankserver::TerminalLog &log() { return log_; }
+    server::TerminalLog &log() { return log_; }
     // What the log's clock reads, in milliseconds since 1970 UTC.
     std::int64_t reading = kMorning;
     // All that it wrote into memory so far.
@@ -33,7 +35,7 @@ private:
     std::size_t size_ = 0;
     std::FILE *out_;
     bool ownsOut_;
-    tankserver::TerminalLog log_;
+    server::TerminalLog log_;
 };
 
 // The time zone of this process while this lives, given as a POSIX rule such as "UTC0" or
@@ -49,3 +51,5 @@ private:
     QByteArray saved_;
     bool hadOne_;
 };
+
+} // namespace support

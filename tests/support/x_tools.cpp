@@ -5,6 +5,8 @@
 
 #include <QProcess>
 
+namespace support {
+
 QByteArray runXTool(const QString &program, const QStringList &arguments)
 {
     QProcess tool;
@@ -22,3 +24,5 @@ void clickInWindow(const QString &window, int x, int y)
     runXTool("xdotool", {"mousemove", "--window", window, QString::number(x), QString::number(y),
                          "click", "1"});
 }
+
+} // namespace support

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-// Compares FormatReportNumber with the reference method for every finite float, at both precisions
-// the report uses. Far too slow for the test suite: `make check-floats` runs it by hand.
+// Compares the report number form with the reference method for every finite float, at both
+// precisions the report uses. Far too slow for the test suite: `make check-floats` runs it by hand.
 
-#include "link/format_settings.h"
 #include "link/report.h"
-#include "tests/support/reference_report_number.h"
+#include "reference_report_number.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +30,7 @@ constexpr std::uint64_t kChunkCount = kPatternCount / kChunkSize;
 constexpr int kPrecisions[] = {6, 5};
 constexpr std::size_t kMismatchesShown = 10;
 constexpr std::uint32_t kExponentBits = 0x7F80'0000;
+constexpr char16_t kSeparator = u'.';
 
 struct Mismatch {
     std::uint32_t bits;
@@ -76,34 +76,29 @@ std::uint64_t checkChunk(std::uint64_t chunk, MismatchLog &log)
     std::vector<Mismatch> found;
     std::uint64_t mismatchCount = 0;
     std::uint64_t checked = 0;
-    const char16_t separator = serverlink::FormatSettings.DecimalSeparator;
     for (std::uint64_t pattern = chunk * kChunkSize; pattern < (chunk + 1) * kChunkSize;
          ++pattern) {
         const auto bits = static_cast<std::uint32_t>(pattern);
-        if ((bits & kExponentBits) == kExponentBits) {
+        if ((bits & kExponentBits) == kExponentBits)
             continue;
-        }
         const auto value = std::bit_cast<float>(bits);
         for (const int precision : kPrecisions) {
             ++checked;
-            std::u16string text = serverlink::FormatReportNumber(value, precision);
-            std::u16string expected =
-                testsupport::referenceReportNumber(value, precision, separator);
+            std::u16string text(serverlink::reportNumberText(value, precision, kSeparator).view());
+            std::u16string expected = support::referenceReportNumber(value, precision, kSeparator);
             if (text != expected) {
                 ++mismatchCount;
-                if (found.size() < kMismatchesShown) {
+                if (found.size() < kMismatchesShown)
                     found.push_back({bits, precision, std::move(text), std::move(expected)});
-                }
             }
         }
     }
-    if (mismatchCount != 0) {
+    if (mismatchCount != 0)
         log.add(found, mismatchCount);
-    }
     return checked;
 }
 
-// The texts are plain ASCII with the default separator.
+// The texts are plain ASCII with the decimal point.
 std::string narrow(const std::u16string &text)
 {
     return {text.begin(), text.end()};
@@ -151,9 +146,8 @@ int main()
             std::fflush(stdout);
         }
     }
-    for (std::thread &thread : threads) {
+    for (std::thread &thread : threads)
         thread.join();
-    }
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tankserver {
+namespace serverlink {
 
 enum class ReportKind { Tank, Shell }; // kind digit '0', '1'
 
@@ -39,18 +39,15 @@ struct ReadReport {
 // 0: on a connection known as "101" it is the latter, on any other the former.
 //
 // knownPlayer: the player number of this connection's last certain report, if any. nullopt when
-// the line (without its CR LF) is not a report. Never throws.
+// the line (without its CR LF) is not a report. Never throws; allocates nothing but the player
+// number of the report that it returns.
 std::optional<ReadReport> readReport(std::string_view line,
                                      std::optional<std::string_view> knownPlayer);
 
 // The value of one report number of precision P (5 or 6) with the given separator ('.', ',' or
-// '?'), or nullopt when the client cannot send that text. Exactly the texts that the client's
-// formatter produces, an optional "-" and then one of
-//   - the plain form: "0" or 1 to P digits without a leading zero, the separator, one digit;
-//     with P digits before the separator the digit after it is "0"; never "-0.0";
-//   - the exponent form: a digit 1-9, optionally the separator and 1 to P-1 digits of which the
-//     last is not "0", "E", an exponent from P to 38 without sign or leading zeros; at most the
-//     largest float's magnitude.
+// '?'), or nullopt when the client cannot send that text: exactly the texts that
+// reportNumberText() makes of some float, which are those that it makes of the float nearest to
+// their value. So "-0.0", "048.0", "1.50E6" and "1E5" at precision 6 are not report numbers.
 std::optional<double> readReportNumber(std::string_view text, int precision, char separator);
 
-} // namespace tankserver
+} // namespace serverlink

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "server/output.h"
+#include "server/print_event.h"
 
 #include "server/terminal_log.h"
 
-namespace tankserver {
+namespace server {
 
 void printEvent(std::string_view event)
 {
@@ -13,4 +13,4 @@ void printEvent(std::string_view event)
     log.print(log.now(), event);
 }
 
-} // namespace tankserver
+} // namespace server

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
 #include <QtTest>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
-using serverlink::Fd;
+using descriptors::Fd;
 
 namespace {
 
@@ -21,9 +21,8 @@ bool isOpen(int fd)
 std::pair<int, int> pipeEnds()
 {
     int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    if (::pipe2(ends, O_CLOEXEC) != 0)
         qFatal("cannot make a pipe");
-    }
     return {ends[0], ends[1]};
 }
 
@@ -86,4 +85,4 @@ void FdTest::moveHandsOwnershipOver()
 }
 
 QTEST_GUILESS_MAIN(FdTest)
-#include "tst_link_fd.moc"
+#include "tst_fd.moc"

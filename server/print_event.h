@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-namespace tankserver {
+namespace server {
 
 // Prints one event line on stdout through terminalLog(), at a reading of its clock of its own.
 void printEvent(std::string_view event);
 
-} // namespace tankserver
+} // namespace server

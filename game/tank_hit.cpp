@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "game/referee.h"
+#include "game/tank_hit.h"
 
+#include "game/hit_geometry.h"
 #include "game/shapes.h"
 
 #include <algorithm>
@@ -52,15 +53,13 @@ std::optional<TankHit> firstTankHit(const Player &shooter, Players &players)
     std::optional<TankHit> first;
     double firstFraction = 0;
     for (auto &[joined, player] : players) {
-        if (player.id == shooter.id || !player.tank || !player.isConnected()) {
+        if (player.id == shooter.id || !player.tank || !player.isConnected())
             continue;
-        }
         const TurnedBox target = tankBox(player.tank->topLeft, player.tank->angle);
         const Point centre = centreOf(target);
         if (centre.x < left || centre.x > right || centre.y < top || centre.y > bottom ||
-            distanceToSegment(centre, pathFrom, pathTo) > kReach) {
+            distanceToSegment(centre, pathFrom, pathTo) > kReach)
             continue;
-        }
         const std::optional<double> fraction = firstContact(marker, end, target);
         if (fraction && (!first || *fraction < firstFraction)) {
             firstFraction = *fraction;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/fd.h"
+#include "descriptors/fd.h"
 
 #include <unistd.h>
 #include <utility>
 
-namespace serverlink {
+namespace descriptors {
 
 Fd::Fd(Fd &&other) noexcept
     : fd_(std::exchange(other.fd_, -1))
@@ -34,4 +34,4 @@ void Fd::close() noexcept
         ::close(std::exchange(fd_, -1));
 }
 
-} // namespace serverlink
+} // namespace descriptors

@@ -3,7 +3,7 @@
 
 #pragma once
 
-namespace serverlink {
+namespace descriptors {
 
 // Owns one file descriptor and closes it when dropped, replaced or closed. A moved-from Fd holds
 // none.
@@ -27,4 +27,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace serverlink
+} // namespace descriptors

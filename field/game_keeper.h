@@ -17,15 +17,15 @@ namespace field {
 // The field's side of the game server: it keeps the game that the window shows, and prints every
 // event as tank-server does, with a note on each line that is not a report, a line for each hit
 // and one for each new round. The game sees each event at the time that its lines carry, so that
-// a replay of the log that feeds the same events to another referee recomputes the same game.
+// a replay of the log that feeds the same events to another keeper recomputes the same game.
 // A copy is the game at that moment, printing to the same log.
-class FieldReferee final : public tankserver::LineServer::Observer {
+class GameKeeper final : public server::LineServer::Observer {
 public:
     using Clock = game::GameState::Clock;
 
     // The game starts at the log's now(). `roundLength` makes every round end on its own after
     // that long; it is positive.
-    FieldReferee(tankserver::EventLog &log, std::optional<std::chrono::seconds> roundLength);
+    GameKeeper(server::EventLog &log, std::optional<std::chrono::seconds> roundLength);
 
     const game::GameState &game() const { return game_; }
 
@@ -38,19 +38,19 @@ public:
     // returns that time.
     Clock::time_point advance();
 
-    void clientConnected(tankserver::ClientId id, std::string_view peer, int fd) override;
-    void lineReceived(tankserver::ClientId id, std::string_view peer,
-                      const tankserver::AssembledLine &line) override;
-    void clientDisconnected(tankserver::ClientId id, std::string_view peer,
-                            std::string_view unended, int error) override;
+    void clientConnected(server::ClientId id, std::string_view peer, int fd) override;
+    void lineReceived(server::ClientId id, std::string_view peer,
+                      const server::AssembledLine &line) override;
+    void clientDisconnected(server::ClientId id, std::string_view peer, std::string_view unended,
+                            int error) override;
     void acceptFailed(int error) override;
 
 private:
-    Clock::time_point advanceTo(tankserver::LogTime at);
+    Clock::time_point advanceTo(server::LogTime at);
 
-    tankserver::EventLog *log_;
-    tankserver::EventPrinter printer_;
-    tankserver::LogTime startedAt_;
+    server::EventLog *log_;
+    server::EventPrinter printer_;
+    server::LogTime startedAt_;
     std::optional<std::chrono::seconds> roundLength_;
     game::GameState game_;
     std::uint64_t printedRound_;

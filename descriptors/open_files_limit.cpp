@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/open_files_limit.h"
+#include "descriptors/open_files_limit.h"
 
-namespace serverlink {
+namespace descriptors {
 
 rlim_t raiseOpenFilesLimit()
 {
@@ -16,4 +16,4 @@ rlim_t raiseOpenFilesLimit()
     return setrlimit(RLIMIT_NOFILE, &raised) == 0 ? raised.rlim_cur : limit.rlim_cur;
 }
 
-} // namespace serverlink
+} // namespace descriptors

@@ -24,9 +24,16 @@ std::string oneDecimal(double value)
 
 } // namespace
 
-std::string notReportText(std::string_view peer, const server::AssembledLine &line)
+std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength)
 {
-    return server::lineText(peer, line) + " (not a report)";
+    return server::startedText("tank-field") +
+           (roundLength ? ", rounds of " + std::to_string(roundLength->count()) + " s"
+                        : std::string(", untimed rounds"));
+}
+
+std::string_view notReportNote()
+{
+    return " (not a report)";
 }
 
 std::string hitText(const game::HitEvent &hit)
@@ -39,6 +46,11 @@ std::string hitText(const game::HitEvent &hit)
 std::string newRoundText()
 {
     return "new round";
+}
+
+std::string roundTimeUpText()
+{
+    return "new round (time is up)";
 }
 
 std::string windowClosedText()

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "game/hit_event.h"
-#include "server/line_assembler.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,14 +14,19 @@
 namespace field {
 
 // tank-field's own terminal lines, beside the ones that it shares with tank-server, as its help
-// lists them; printEvent() stamps each with the time.
+// lists them; the log stamps each with the time.
 
-// The line as tank-server prints it, noted as one that changed nothing on the field.
-std::string notReportText(std::string_view peer, const server::AssembledLine &line);
+// The log's first line after the date: the program, its version, and how its rounds end.
+std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength);
+// Ends the line of a line that is not a report, which changed nothing on the field.
+std::string_view notReportNote();
 // SHOOTER "N" hit TARGET "M" at X Y: the peers, their player numbers, and the centre of the shell
 // where it met the tank, in field pixels.
 std::string hitText(const game::HitEvent &hit);
+// By "New round".
 std::string newRoundText();
+// At the end of a timed round.
+std::string roundTimeUpText();
 std::string windowClosedText();
 // Where the live page is served, each address after the other.
 std::string watchingText(const std::vector<std::string> &pageAddresses);

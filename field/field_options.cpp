@@ -62,6 +62,13 @@ std::vector<server::ProgramOption> programOptions(FieldOptions &options)
              page.mostViewers = *most;
              return std::nullopt;
          }},
+        {"--replay",
+         [&options](std::string_view value) -> std::optional<std::string> {
+             if (value.empty())
+                 return "--replay needs the name of a saved log";
+             options.replayFile = value;
+             return std::nullopt;
+         }},
     };
 }
 

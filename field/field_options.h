@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct FieldOptions {
     std::optional<std::chrono::seconds> roundLength;
     bool window = true;
     PageOptions page;
+    // A saved log to play back instead of serving a game.
+    std::optional<std::string> replayFile;
 };
 
 // The options that fill `options`, which must outlive the parsing.
@@ -38,7 +41,8 @@ std::vector<server::ProgramOption> programOptions(FieldOptions &options);
 
 // For the help: the usage line's part and the lines of these options.
 inline constexpr std::string_view kOptionsUsage =
-    " [--round-seconds N] [--no-window] [--web-port N | --no-web] [--max-viewers N]";
+    " [--round-seconds N] [--no-window] [--web-port N | --no-web] [--max-viewers N]"
+    " [--replay FILE]";
 inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
                timed rounds of N seconds, 1 to 86400: at the end of each the
                scores go back to zero, and the window counts down to it.
@@ -53,6 +57,12 @@ inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
   --max-viewers N
                at most N browsers watch at once, 1 to 1000 (default 64);
                one more is told so and turned away
+  --replay FILE
+               plays back the game that FILE, a saved output of tank-field or
+               tank-server, recorded: the game recomputed, with play, pause,
+               speed, seek and a jump to each hit, in the window and on the
+               page. It takes no players: the page's options and --address
+               apply, the others do not, and the log says how rounds end.
 )";
 
 } // namespace field

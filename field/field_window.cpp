@@ -8,6 +8,7 @@
 #include "field/field_view.h"
 #include "field/game_refresh.h"
 #include "field/join_panel.h"
+#include "field/replay_controls.h"
 #include "field/scoreboard_model.h"
 
 #include <QFontMetrics>
@@ -27,7 +28,8 @@ FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_v
                          const JoinInfo &join)
     : keeper_(keeper)
     , refresh_(refresh)
-    , endpoint_(QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
+    , source_(QStringLiteral("Listening on ") +
+              QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
     , scene_(new FieldScene(this))
 {
     setWindowTitle(QStringLiteral("Tank Field"));
@@ -36,7 +38,9 @@ FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_v
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
     view_ = new FieldView(scene_, central);
-    layout->addWidget(view_, 1);
+    fieldColumn_ = new QVBoxLayout;
+    fieldColumn_->addWidget(view_, 1);
+    layout->addLayout(fieldColumn_, 1);
     layout->addWidget(makeSidePanel(join));
     setCentralWidget(central);
     status_ = new QLabel(this);
@@ -102,6 +106,15 @@ QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
     return panel;
 }
 
+void FieldWindow::showReplay(const QString &file, ReplayControls *controls)
+{
+    source_ = QStringLiteral("Replay of ") + file;
+    newRound_->hide();
+    fieldColumn_->addWidget(controls);
+    connect(controls, &ReplayControls::moved, &refresh_, &GameRefresh::request);
+    refresh_.request();
+}
+
 void FieldWindow::newRoundClicked()
 {
     keeper_.startNewRound();
@@ -125,8 +138,8 @@ void FieldWindow::showCountdown(const std::optional<game::GameState::Clock::dura
 
 void FieldWindow::showStatus(std::size_t players)
 {
-    status_->setText(QStringLiteral("Listening on %1 \u00b7 %2 %3")
-                         .arg(endpoint_)
+    status_->setText(QStringLiteral("%1 \u00b7 %2 %3")
+                         .arg(source_)
                          .arg(players)
                          .arg(players == 1 ? QStringLiteral("player") : QStringLiteral("players")));
 }

@@ -14,18 +14,20 @@
 class QLabel;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace field {
 
 class FieldScene;
 class FieldView;
 class GameRefresh;
+class ReplayControls;
 class ScoreboardModel;
 
 // "Tank Field": the field with every player's tank and shell, and beside it how to join, the
-// scoreboard, the "New round" button, the countdown of a timed round and a status line with the
-// server's address and the number of players. It shows what the keeper's game holds at each of
-// the game's refreshes.
+// scoreboard, the "New round" button, the countdown of a timed round and a status line with where
+// the game comes from (the server's address, or the replayed log) and the number of players. It
+// shows what the keeper's game holds at each of the game's refreshes.
 class FieldWindow : public QMainWindow {
     Q_OBJECT
 
@@ -33,6 +35,11 @@ public:
     // `endpoint` is where the server listens, address:port.
     FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_view endpoint,
                 const JoinInfo &join);
+
+    // Shows a replay of the log `file` instead of a live game: its controls under the field, the
+    // game at each of their moves, the file in the status line, and no "New round", since the log
+    // says when rounds begin.
+    void showReplay(const QString &file, ReplayControls *controls);
 
 private:
     QWidget *makeSidePanel(const JoinInfo &join);
@@ -43,9 +50,11 @@ private:
 
     GameKeeper &keeper_;
     GameRefresh &refresh_;
-    QString endpoint_;
+    // Where the game comes from, in the status line.
+    QString source_;
     FieldScene *scene_;
     FieldView *view_;
+    QVBoxLayout *fieldColumn_;
     ScoreboardModel *scoreboard_;
     QTableView *scoreboardTable_;
     QLabel *countdown_;

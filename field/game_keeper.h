@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "server/event_log.h"
 #include "server/event_printer.h"
 #include "server/line_server.h"
 
@@ -15,19 +16,26 @@ namespace field {
 
 // The field's side of the game server: it keeps the game that the window shows, and prints every
 // event as tank-server does, with a note on each line that is not a report, a line for each hit
-// and one for each new round.
+// and one for each new round. The game sees each event at the time that its lines carry, so that
+// a replay of the log that feeds the same events to another keeper recomputes the same game.
+// A copy is the game at that moment, printing to the same log.
 class GameKeeper final : public server::LineServer::Observer {
 public:
     using Clock = game::GameState::Clock;
 
-    // `roundLength` makes every round end on its own after that long; it is positive.
-    explicit GameKeeper(std::optional<std::chrono::seconds> roundLength);
+    // The game starts at the log's now(). `roundLength` makes every round end on its own after
+    // that long; it is positive.
+    GameKeeper(server::EventLog &log, std::optional<std::chrono::seconds> roundLength);
 
     const game::GameState &game() const { return game_; }
 
+    // The line that names what a replay needs to know from the start (the program, its version,
+    // how rounds end), at the time the game started.
+    void printStart() const;
     // Every score to zero, at once.
     void startNewRound();
-    // Brings the game up to now (a timed round that is over gives way to the next); returns now.
+    // Brings the game up to the log's now() (a timed round that is over gives way to the next);
+    // returns that time.
     Clock::time_point advance();
 
     void clientConnected(server::ClientId id, std::string_view peer, int fd) override;
@@ -38,9 +46,12 @@ public:
     void acceptFailed(int error) override;
 
 private:
-    void printAnyNewRound();
+    Clock::time_point advanceTo(server::LogTime at);
 
+    server::EventLog *log_;
     server::EventPrinter printer_;
+    server::LogTime startedAt_;
+    std::optional<std::chrono::seconds> roundLength_;
     game::GameState game_;
     std::uint64_t printedRound_;
 };

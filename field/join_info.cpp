@@ -31,16 +31,20 @@ std::vector<std::string> joinAddresses(const std::string &served,
     return addresses;
 }
 
-JoinInfo joinInfo(const std::string &served, std::uint16_t gamePort,
+JoinInfo joinInfo(const std::string &served, std::optional<std::uint16_t> gamePort,
                   std::optional<std::uint16_t> pagePort,
                   const std::vector<InterfaceAddress> &interfaces)
 {
-    JoinInfo join{joinAddresses(served, interfaces), gamePort, {}};
+    const std::vector<std::string> reached = joinAddresses(served, interfaces);
+    JoinInfo join;
+    if (gamePort) {
+        join.addresses = reached;
+        join.port = *gamePort;
+    }
     if (pagePort) {
-        for (const std::string &address : join.addresses) {
+        for (const std::string &address : reached)
             join.pageAddresses.push_back("http://" + address + ':' + std::to_string(*pagePort) +
                                          '/');
-        }
     }
     return join;
 }

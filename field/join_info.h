@@ -20,8 +20,9 @@ struct InterfaceAddress {
     bool isLoopback;
 };
 
-// How to join the game: the addresses that a player types into the client's box, the game's
-// port, and the page's address on each of those addresses (none when the page is not served).
+// How to join the game: the addresses that a player types into the client's box and the game's
+// port (none and 0 when there is no game to join: a replay takes no players), and the page's
+// address on each address of the machine that players reach (none when the page is not served).
 struct JoinInfo {
     std::vector<std::string> addresses;
     std::uint16_t port = 0;
@@ -34,7 +35,7 @@ struct JoinInfo {
 std::vector<std::string> joinAddresses(const std::string &served,
                                        const std::vector<InterfaceAddress> &interfaces);
 
-JoinInfo joinInfo(const std::string &served, std::uint16_t gamePort,
+JoinInfo joinInfo(const std::string &served, std::optional<std::uint16_t> gamePort,
                   std::optional<std::uint16_t> pagePort,
                   const std::vector<InterfaceAddress> &interfaces);
 

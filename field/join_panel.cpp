@@ -43,15 +43,17 @@ JoinPanel::JoinPanel(const JoinInfo &join, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *lines = new QVBoxLayout;
-    auto *address = textLabel(QStringLiteral("Join at %1, port %2")
-                                  .arg(joined(join.addresses, QStringLiteral(" or ")))
-                                  .arg(join.port),
-                              1.6, this);
-    address->setObjectName(QStringLiteral("joinAddress"));
-    lines->addWidget(address);
-    lines->addWidget(textLabel(QStringLiteral("Type the address into the client's box and press "
-                                              "\u201ccon\u201d."),
-                               1, this));
+    if (!join.addresses.empty()) {
+        auto *address = textLabel(QStringLiteral("Join at %1, port %2")
+                                      .arg(joined(join.addresses, QStringLiteral(" or ")))
+                                      .arg(join.port),
+                                  1.6, this);
+        address->setObjectName(QStringLiteral("joinAddress"));
+        lines->addWidget(address);
+        lines->addWidget(textLabel(QStringLiteral("Type the address into the client's box and "
+                                                  "press \u201ccon\u201d."),
+                                   1, this));
+    }
     if (!join.pageAddresses.empty()) {
         auto *page = textLabel(QStringLiteral("Watch in a browser: %1")
                                    .arg(joined(join.pageAddresses, QStringLiteral(" or "))),

@@ -10,8 +10,8 @@
 namespace field {
 
 // How to join, large enough to read from the back of the room: the address to type into the
-// client's box and the game's port, and, when the page is served, its address and its QR code, so
-// that a phone opens it in one step.
+// client's box and the game's port, when there is a game to join, and, when the page is served,
+// its address and its QR code, so that a phone opens it in one step.
 class JoinPanel : public QWidget {
     Q_OBJECT
 

@@ -7,24 +7,22 @@
 #include "field/field_window.h"
 #include "field/game_keeper.h"
 #include "field/game_refresh.h"
-#include "field/join_info.h"
+#include "field/replay_program.h"
+#include "field/served_page.h"
 #include "field/server_notifiers.h"
 #include "server/event_text.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
 #include "server/print_event.h"
-#include "server/sockets.h"
 #include "server/stop_signals.h"
-#include "web/live_server.h"
+#include "server/terminal_log.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 #include <clocale>
 #include <exception>
 #include <memory>
-#include <optional>
-#include <system_error>
 
 namespace {
 
@@ -39,7 +37,10 @@ Closing its window stops it, as Ctrl-C does.
 )",
     .ownUsage = field::kOptionsUsage,
     .ownOptions = field::kOptionsHelp,
-    .ownEvents = R"(  TIME PEER line "TEXT" (not a report)
+    .ownEvents = R"(  TIME tank-field VERSION started, rounds of N s
+                            or ", untimed rounds": in place of tank-server's
+                            line, how rounds end
+  TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
                             cut line is noted so too
   TIME PEER "N" hit PEER "M" at X Y
@@ -47,8 +48,9 @@ Closing its window stops it, as Ctrl-C does.
                             the tank of the second, player M; X Y is the
                             shell's centre then, in the client's field
                             pixels
-  TIME new round            every score back to zero, by "New round" or
-                            at the end of a timed round
+  TIME new round            every score back to zero, by "New round"
+  TIME new round (time is up)
+                            the same at the end of a timed round
   TIME watching at URL      where a browser shows the game live; one URL
                             for each of this machine's LAN addresses
   TIME page not served: REASON
@@ -57,23 +59,6 @@ Closing its window stops it, as Ctrl-C does.
   TIME stopped by closing the window
 )",
 };
-
-// The page's port on the game's address, or none: without its default port the game goes on
-// alone, after saying so in `problem`.
-std::optional<server::Listener> openPagePort(const field::PageOptions &options,
-                                             const std::string &address, std::string &problem)
-{
-    if (!options.serve)
-        return std::nullopt;
-    try {
-        return web::openPagePort(address, options.port);
-    } catch (const std::system_error &error) {
-        if (options.portNamed)
-            throw;
-        problem = field::pageNotServedText(error.what());
-        return std::nullopt;
-    }
-}
 
 } // namespace
 
@@ -91,14 +76,17 @@ int main(int argc, char **argv)
     const auto &options = std::get<Options>(commandLine);
 
     try {
+        if (fieldOptions.replayFile) {
+            return field::runReplay(argc, argv, *fieldOptions.replayFile, fieldOptions.page,
+                                    options.address);
+        }
         const descriptors::Fd stopSignals = catchStopSignals();
-        field::GameKeeper keeper(fieldOptions.roundLength);
+        field::GameKeeper keeper(terminalLog(), fieldOptions.roundLength);
         field::ServerNotifiers notifiers(keeper);
         // The ports first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
-        std::string pageProblem;
-        std::optional<Listener> pagePort =
-            openPagePort(fieldOptions.page, options.address, pageProblem);
+        field::ServedPage page(fieldOptions.page, options.address);
+        keeper.printStart();
 
         // Without a window nothing needs a display: no widget, and no connection to one.
         const std::unique_ptr<QCoreApplication> application =
@@ -115,20 +103,7 @@ int main(int argc, char **argv)
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
                          &field::GameRefresh::request);
         notifiers.watch(server);
-
-        std::unique_ptr<web::LiveServer> page;
-        if (pagePort) {
-            page = std::make_unique<web::LiveServer>(std::move(*pagePort),
-                                                     fieldOptions.page.mostViewers);
-        }
-        const field::JoinInfo join = field::joinInfo(
-            options.address, field::portOf(server.endpoint()),
-            page ? std::optional(page->port()) : std::nullopt, field::machineAddresses());
-        if (page) {
-            page->setJoin(join);
-            QObject::connect(&refresh, &field::GameRefresh::refreshed, page.get(),
-                             &web::LiveServer::showGame);
-        }
+        const field::JoinInfo join = page.serve(refresh, field::portOf(server.endpoint()));
         std::unique_ptr<field::FieldWindow> window;
         if (fieldOptions.window)
             window = std::make_unique<field::FieldWindow>(keeper, refresh, server.endpoint(), join);
@@ -151,10 +126,7 @@ int main(int argc, char **argv)
             window->grab();
         }
         printEvent(listeningText(server.endpoint()));
-        if (page)
-            printEvent(field::watchingText(join.pageAddresses));
-        else if (!pageProblem.empty())
-            printEvent(pageProblem);
+        page.printWhere();
         QCoreApplication::exec();
         if (!stoppedBySignal)
             printEvent(field::windowClosedText());

@@ -6,15 +6,24 @@
 #include "field/game_refresh.h"
 #include "field/join_info.h"
 #include "field/qr_view.h"
+#include "field/replay_controls.h"
+#include "field/seek_bar.h"
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
+#include "replay/clock_text.h"
+#include "replay/replay.h"
+#include "scoreboard_text.h"
 #include "server/line_server.h"
+#include "server/terminal_log.h"
 #include "server_process.h"
+#include "swarm_game_log.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 #include <cstdio>
@@ -23,6 +32,9 @@
 
 using support::connectToLoopback;
 using support::LoopbackServer;
+using support::scoreboardText;
+using support::writeSwarmGameLog;
+using support::WrittenLog;
 
 namespace {
 
@@ -62,14 +74,16 @@ private:
 
 // tank-field's window over its game server on a loopback port, wired as the program wires them.
 struct ServedWindow {
-    ServedWindow()
-        : keeper(std::nullopt)
+    explicit ServedWindow(server::EventLog &log = server::terminalLog(),
+                          std::optional<std::chrono::seconds> roundLength = std::nullopt)
+        : keeper(log, roundLength)
         , notifiers(keeper)
         , server("127.0.0.1", 0, notifiers)
         , refresh(keeper)
         , window(keeper, refresh, server.endpoint(),
                  field::joinInfo("127.0.0.1", field::portOf(server.endpoint()), std::nullopt, {}))
     {
+        keeper.printStart();
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
                          &field::GameRefresh::request);
         notifiers.watch(server);
@@ -109,6 +123,57 @@ QString scoreOf(const field::FieldWindow &window, const QString &player, const Q
     return "<no line for " + player + ">";
 }
 
+// A replay of the log `path` in tank-field's window, wired as the program wires them.
+struct ReplayWindow {
+    explicit ReplayWindow(const QString &path)
+        : replay(path.toStdString())
+        , refresh(replay.keeper())
+        , window(replay.keeper(), refresh, {}, field::joinInfo("127.0.0.1", std::nullopt, {}, {}))
+        , controls(new field::ReplayControls(replay))
+    {
+        window.showReplay(QFileInfo(path).fileName(), controls);
+        window.show();
+        window.activateWindow();
+    }
+
+    // Loaded and paused at the start.
+    bool ready()
+    {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        QSignalSpy loaded(controls, &field::ReplayControls::loaded);
+        if (!replay.isLoaded() && !loaded.wait(kTimeoutMs))
+            return false;
+        press(Qt::Key_Space);
+        press(Qt::Key_Home);
+        return !controls->isPlaying() && replay.position() == replay.startsAt();
+    }
+
+    void press(Qt::Key key) { QTest::keyClick(&window, key); }
+
+    QString time() const { return controls->findChild<QLabel *>("replayTime")->text(); }
+
+    replay::Replay replay;
+    field::GameRefresh refresh;
+    field::FieldWindow window;
+    field::ReplayControls *controls;
+};
+
+// The scoreboard of a game at the log's time `at`: what must be the same, live and replayed.
+QStringList scoresOf(const field::GameKeeper &keeper, replay::Milliseconds at)
+{
+    return scoreboardText(keeper.game(),
+                          field::GameKeeper::Clock::time_point{std::chrono::milliseconds(at)});
+}
+
+QList<QPair<qint64, QString>> hitsOf(const std::vector<replay::RecordedHit> &hits)
+{
+    QList<QPair<qint64, QString>> listed;
+    for (const replay::RecordedHit &hit : hits)
+        listed << qMakePair(qint64(hit.at), QString::fromStdString(hit.text));
+    return listed;
+}
+
 } // namespace
 
 // The window of tank-field in this process on the offscreen platform, so that the test reads the
@@ -119,6 +184,8 @@ class FieldWindowTest : public QObject {
 private slots:
     void hitScoresAPointUntilANewRound();
     void showsHowToJoinAndTheQrCodeOfThePage();
+    void aLiveGameAndItsReplayAgree();
+    void replayControlsWorkAsAMediaPlayersDo();
 };
 
 void FieldWindowTest::hitScoresAPointUntilANewRound()
@@ -165,19 +232,19 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
 
 void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
 {
-    field::GameKeeper keeper(std::nullopt);
+    field::GameKeeper keeper(server::terminalLog(), std::nullopt);
     field::GameRefresh refresh(keeper);
     const std::vector<field::InterfaceAddress> lan{{"192.168.1.20", true, true, false},
                                                    {"10.0.0.5", true, true, false}};
     field::FieldWindow window(keeper, refresh, "0.0.0.0:1234",
                               field::joinInfo("0.0.0.0", 1234, 8080, lan));
 
-    const auto text = [&window](const char *name) {
-        const auto *label = window.findChild<QLabel *>(name);
+    const auto text = [](const QWidget &shown, const char *name) {
+        const auto *label = shown.findChild<QLabel *>(name);
         return label ? label->text() : QString("<no %1>").arg(name);
     };
-    QCOMPARE(text("joinAddress"), "Join at 192.168.1.20 or 10.0.0.5, port 1234");
-    QCOMPARE(text("pageAddress"),
+    QCOMPARE(text(window, "joinAddress"), "Join at 192.168.1.20 or 10.0.0.5, port 1234");
+    QCOMPARE(text(window, "pageAddress"),
              "Watch in a browser: http://192.168.1.20:8080/ or http://10.0.0.5:8080/");
     QVERIFY(window.findChild<field::QrView *>());
 
@@ -186,6 +253,137 @@ void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
                              field::joinInfo("0.0.0.0", 1234, std::nullopt, lan));
     QVERIFY(!alone.findChild<QLabel *>("pageAddress"));
     QVERIFY(!alone.findChild<field::QrView *>());
+
+    // A replay has nothing to join: only the page.
+    field::FieldWindow replayed(keeper, refresh, {},
+                                field::joinInfo("0.0.0.0", std::nullopt, 8080, lan));
+    QVERIFY(!replayed.findChild<QLabel *>("joinAddress"));
+    QCOMPARE(text(replayed, "pageAddress"),
+             "Watch in a browser: http://192.168.1.20:8080/ or http://10.0.0.5:8080/");
+    QVERIFY(replayed.findChild<field::QrView *>());
+}
+
+void FieldWindowTest::aLiveGameAndItsReplayAgree()
+{
+    QTemporaryDir folder;
+    const QString logPath = folder.filePath("game.log");
+    std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
+    QVERIFY(out);
+    server::TerminalLog log(out);
+    std::optional<ServedWindow> served;
+    served.emplace(log, std::chrono::seconds(3));
+    LoopbackServer::Peer shooter = served->connect();
+    LoopbackServer::Peer target = served->connect();
+    const auto scoreOfShooter = [&] { return scoreOf(served->window, "1", "Points"); };
+    const auto fire = [&] {
+        shooter.send("11150.0 270.0;0.0\r\n11150.0 240.0;0.0\r\n11150.0 210.0;0.0\r\n");
+    };
+
+    // A hit in the first round, which its time ends; one in the next, which "New round" ends;
+    // one more; then a player leaves with half a line unsent.
+    target.send("20150.0 200.0;0.0\r\n");
+    shooter.send("10150.0 300.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served->window, "1", "Lines"), "1", kTimeoutMs);
+    fire();
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
+    fire();
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
+    QTest::mouseClick(served->window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
+    fire();
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
+    target.send("garbage\r\n20150.0 2");
+    target.close();
+    QTRY_COMPARE_WITH_TIMEOUT(served->keeper.game().connectedCount(), 1u, kTimeoutMs);
+
+    // The replay scores the same hits at the same times, and ends with the same scoreboard.
+    replay::Replay replay(logPath.toStdString());
+    while (replay.loadSome(1000)) {
+    }
+    const QStringList live = scoresOf(served->keeper, replay.endsAt());
+    served.reset();
+    std::fclose(out);
+    QCOMPARE(replay.recording().skipped.size(), 0u);
+    QCOMPARE(replay.recording().hits.size(), 3u);
+    QCOMPARE(hitsOf(replay.hits()), hitsOf(replay.recording().hits));
+    QVERIFY(replay.differences().empty());
+    replay.seek(replay.endsAt());
+    QCOMPARE(scoresOf(replay.keeper(), replay.endsAt()), live);
+
+    // So does the replay in its window at 16x, and again after a seek back to the start.
+    ReplayWindow window(logPath);
+    QVERIFY(window.ready());
+    for (int faster = 0; faster < 4; ++faster)
+        window.press(Qt::Key_Up);
+    QCOMPARE(window.controls->speed(), 16.0);
+    for (int run = 0; run < 2; ++run) {
+        window.press(Qt::Key_Home);
+        window.press(Qt::Key_Space);
+        QVERIFY(window.controls->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.controls->isPlaying(), kTimeoutMs);
+        QCOMPARE(window.replay.position(), window.replay.endsAt());
+        QCOMPARE(scoresOf(window.replay.keeper(), window.replay.endsAt()), live);
+        // The window shows it once it has refreshed.
+        QTRY_COMPARE_WITH_TIMEOUT(scoreOf(window.window, "2", "Not reports"), "1", kTimeoutMs);
+        QCOMPARE(scoreOf(window.window, "1", "Points"), "1");
+    }
+}
+
+void FieldWindowTest::replayControlsWorkAsAMediaPlayersDo()
+{
+    QTemporaryDir folder;
+    const QString logPath = folder.filePath("swarm.log");
+    {
+        std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
+        WrittenLog written(out);
+        writeSwarmGameLog(written, {4, std::chrono::seconds(60)});
+        std::fclose(out);
+    }
+    ReplayWindow replayed(logPath);
+    QVERIFY(replayed.ready());
+    const std::vector<replay::RecordedHit> &hits = replayed.replay.hits();
+    QVERIFY(hits.size() >= 2);
+    const auto shownAt = [&](const replay::RecordedHit &hit) {
+        return QString::fromStdString(replay::clockText(hit.at - replayed.replay.startsAt()) +
+                                      " / 1:00");
+    };
+
+    QCOMPARE(replayed.time(), "0:00 / 1:00");
+    QCOMPARE(replayed.controls->findChild<field::SeekBar *>("seekBar")->marks().size(),
+             hits.size());
+    QVERIFY(!replayed.window.findChild<QPushButton *>("newRound")->isVisible());
+    const auto *status = replayed.window.statusBar()->findChild<QLabel *>();
+    QVERIFY2(status->text().startsWith("Replay of swarm.log"), qPrintable(status->text()));
+
+    replayed.press(Qt::Key_Right);
+    QCOMPARE(replayed.time(), "0:05 / 1:00");
+    replayed.press(Qt::Key_Left);
+    QCOMPARE(replayed.time(), "0:00 / 1:00");
+    replayed.press(Qt::Key_PageDown);
+    QCOMPARE(replayed.replay.position(), hits[0].at);
+    QCOMPARE(replayed.time(), shownAt(hits[0]));
+    const auto second = std::find_if(hits.begin(), hits.end(),
+                                     [&](const auto &hit) { return hit.at > hits[0].at; });
+    replayed.press(Qt::Key_PageDown);
+    QCOMPARE(replayed.replay.position(), second->at);
+    replayed.press(Qt::Key_PageUp);
+    QCOMPARE(replayed.replay.position(), hits[0].at);
+    // The field shows the hit: its target's ring, its shooter's burst.
+    const auto now = replayed.replay.keeper().advance();
+    QVERIFY(!replayed.replay.keeper().game().recentHits(now).empty());
+
+    replayed.press(Qt::Key_Up);
+    QCOMPARE(replayed.controls->speed(), 2.0);
+    replayed.press(Qt::Key_Down);
+    replayed.press(Qt::Key_Down);
+    QCOMPARE(replayed.controls->speed(), 0.5);
+    replayed.press(Qt::Key_End);
+    QCOMPARE(replayed.time(), "1:00 / 1:00");
+    // Played at the end, it starts again from the beginning.
+    replayed.press(Qt::Key_Space);
+    QVERIFY(replayed.controls->isPlaying());
+    QVERIFY(replayed.replay.position() < replayed.replay.startsAt() + 1000);
 }
 
 int main(int argc, char **argv)

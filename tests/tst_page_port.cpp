@@ -51,8 +51,7 @@ void PagePortTest::theGameComesFirstWhenThePagesPortIsTaken()
         occupant.emplace(kDefaultPagePort);
     ServerProcess field(TANK_FIELD_PATH, {"--no-window"}, runWithoutDisplay);
     QVERIFY(field.port() != 0);
-    QTRY_VERIFY_WITH_TIMEOUT(field.events().size() >= 2, 10000);
-    QCOMPARE(field.events().at(1), said);
+    QCOMPARE(field.nextEvent(), said);
 
     // The game is served either way.
     LoopbackServer::Peer player = connectToLoopback(field.port());

@@ -18,6 +18,7 @@
 #include <optional>
 
 using support::connectToLoopback;
+using support::eventOf;
 using support::FieldPicture;
 using support::LoopbackServer;
 using support::mappedFiles;
@@ -53,6 +54,15 @@ QRectF shellBox(double x, double y)
     return {x, y, 10, 15};
 }
 
+// `text` in a file `name` of `folder`: its path.
+QString writtenFile(const QTemporaryDir &folder, const QString &name, const QByteArray &text)
+{
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return file.fileName();
+}
+
 } // namespace
 
 // tank-field as a user runs it, in an X server of the test's own, fed by loopback clients.
@@ -67,6 +77,8 @@ private slots:
     void servesRefereesAndShowsThePageWithoutADisplay();
     void badRoundSecondsIsAUsageError_data();
     void badRoundSecondsIsAUsageError();
+    void aReplayTellsWhatItCannotReadAndTakesNoPlayers();
+    void aReplayIsShownOnThePageWithNothingToJoin();
 
 private:
     FieldPicture picture();
@@ -181,8 +193,7 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
 {
     ServerProcess field(TANK_FIELD_PATH, {"--no-window", "--web-port", "0"}, runWithoutDisplay);
     QVERIFY(field.port() != 0);
-    QTRY_VERIFY_WITH_TIMEOUT(field.events().size() >= 2, kShowTimeoutMs);
-    const std::optional<quint16> pagePort = pagePortOf(field.events().value(1));
+    const std::optional<quint16> pagePort = pagePortOf(field.nextEvent());
     QVERIFY2(pagePort, qPrintable(field.events().join('\n')));
     // No platform of Qt's, so nothing that could open a window or talk to a display.
     const std::vector<std::string> mapped = mappedFiles(pid_t(field.pid()));
@@ -249,6 +260,97 @@ void TankFieldTest::badRoundSecondsIsAUsageError()
                            "86400, not '" +
                                seconds + "'");
     QVERIFY2(err.value(1).startsWith("Usage: tank-field "), qPrintable(err.value(1)));
+}
+
+void TankFieldTest::aReplayTellsWhatItCannotReadAndTakesNoPlayers()
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("missing.log");
+    QProcess unread;
+    runWithoutDisplay(unread);
+    unread.start(TANK_FIELD_PATH, {"--replay", missing, "--no-web"});
+    QVERIFY(unread.waitForFinished(10000));
+    QCOMPARE(unread.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(unread.readAllStandardError()),
+             "tank-field: cannot read " + missing + ": No such file or directory\n");
+
+    // Garbage, and a last line cut short.
+    const QString damaged = writtenFile(folder, "damaged.log",
+                                        "10:00:00.000 date 2026-12-16 +00:00\n"
+                                        "10:00:00.000 tank-field 1.0.0 started, untimed rounds\n"
+                                        "10:00:01.000 127.0.0.1:40001 connected\n"
+                                        "\x01garbage\n"
+                                        "10:00:02.000 127.0.0.1:40001 line \"1048.0 246.0;0.0\"\n"
+                                        "10:00:03.000 127.0.0.1:40001 line \"1048.0 2");
+    // It takes no players: the port that it is given stays the test's.
+    LoopbackServer occupant;
+    QProcess replaying;
+    replaying.start(TANK_FIELD_PATH,
+                    {"--replay", damaged, "--port", QString::number(occupant.port()), "--no-web"});
+    QStringList said;
+    const auto linesTold = [&] {
+        said +=
+            QString::fromLatin1(replaying.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        return said.filter(": line ").size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(linesTold() >= 2, kShowTimeoutMs);
+    const QString file = "tank-field: " + damaged;
+    QCOMPARE(said.filter(": line ").size(), 2);
+    QVERIFY2(said.filter(file + ": line 4: no time of day").size() == 1,
+             qPrintable(said.join('\n')));
+    QVERIFY2(said.filter(file + ": line 6: a quoted text").size() == 1,
+             qPrintable(said.join('\n')));
+    QCOMPARE(replaying.state(), QProcess::Running);
+
+    replaying.terminate();
+    QVERIFY(replaying.waitForFinished(10000));
+    QCOMPARE(replaying.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(replaying.exitCode(), 0);
+    QCOMPARE(replaying.readAllStandardOutput(), QByteArray());
+}
+
+void TankFieldTest::aReplayIsShownOnThePageWithNothingToJoin()
+{
+    QTemporaryDir folder;
+    const QString log = writtenFile(folder, "game.log",
+                                    "10:00:00.000 date 2026-12-16 +00:00\n"
+                                    "10:00:00.000 tank-field 1.0.0 started, untimed rounds\n"
+                                    "10:00:00.000 listening on 127.0.0.1:1234\n"
+                                    "10:00:00.500 127.0.0.1:40001 connected\n"
+                                    "10:00:01.000 127.0.0.1:40001 line \"1048.0 246.0;0.0\"\n");
+    QProcess replaying;
+    replaying.start(TANK_FIELD_PATH, {"--replay", log, "--web-port", "0"});
+    QStringList printed;
+    const auto pagePort = [&] {
+        printed += QString::fromLatin1(replaying.readAllStandardOutput()).split('\n');
+        for (const QString &line : printed)
+            if (const std::optional<quint16> port = pagePortOf(eventOf(line).value_or("")))
+                return port;
+        return std::optional<quint16>();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pagePort(), kShowTimeoutMs);
+
+    PageViewer viewer(pageUrl(*pagePort(), "/live", "ws"));
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.messages().empty(), kShowTimeoutMs);
+    const QJsonObject join = viewer.message(0).value("hello").toObject().value("join").toObject();
+    QCOMPARE(join.value("addresses").toArray(), QJsonArray());
+    QCOMPARE(join.value("pages").toArray(), QJsonArray{pageUrl(*pagePort(), "/").toString()});
+    // The replay plays from the start: its tank comes where the log put it, centred on (63, 261).
+    const auto tankShown = [&] {
+        for (qsizetype i = 1; i < viewer.messages().size(); ++i)
+            for (const QJsonValue &tank : viewer.message(i).value("t").toArray())
+                if (tank.toArray().at(1) == 63 && tank.toArray().at(2) == 261)
+                    return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tankShown(), kShowTimeoutMs);
+    // Every line of the log read.
+    const QString said = QString::fromLocal8Bit(replaying.readAllStandardError());
+    QVERIFY2(!said.contains(": line "), qPrintable(said));
+
+    replaying.terminate();
+    QVERIFY(replaying.waitForFinished(10000));
+    QCOMPARE(replaying.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TankFieldTest)

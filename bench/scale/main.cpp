@@ -2,11 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 // make bench-scale: tank-swarm against tank-server, tank-field and the floor of serving as many
-// sockets, each on a loopback port of its own choice, and one table of what each took.
+// sockets, each on a loopback port of its own choice, the live page's viewers and the replay of a
+// long game; one table of what each took.
 #include "machine.h"
 #include "page_watch.h"
 #include "private_display.h"
 #include "repaint_watcher.h"
+#include "replay_rows.h"
 #include "server_process.h"
 #include "server_run.h"
 #include "table.h"
@@ -210,6 +212,9 @@ int main(int argc, char **argv)
             for (const bench::Row &row : serverRows(clients, "tank-field", field, floor))
                 rows.push_back(row);
         }
+        note("the replay of a one-hour game of 100 players");
+        for (const bench::Row &row : bench::scale::replayRows())
+            rows.push_back(row);
 
         std::vector<PageRun> watched;
         for (const int players : kPagePlayerCounts) {
@@ -232,7 +237,9 @@ int main(int argc, char **argv)
             "loopback. Floor: one poll() loop that reads and discards the same traffic. CPU: the\n"
             "server's user and system time over the time the swarm played. Repaints: the X\n"
             "Damage events of tank-field's window on the bench's own Xvfb, from %lld s after\n"
-            "the start to %lld s before the end.\n"
+            "the start to %lld s before the end. Replay: a generated log of tank-field, loaded\n"
+            "as tank-field --replay loads it; a seek is timed until the window has drawn the\n"
+            "field of that moment, at 20 moments picked at random.\n"
             "The page: tank-field without a window, for %lld s, its players tank-swarm's and the\n"
             "bench's probe, which moves its tank five times a second; its viewers are WebSocket\n"
             "clients in the bench that read every frame. Report to frame: from the probe's line,\n"

@@ -30,6 +30,7 @@ const page = {
   arena: document.getElementById('arena'),
   field: document.getElementById('field'),
   status: document.getElementById('status'),
+  joinGame: document.getElementById('join-game'),
   joinAddress: document.getElementById('join-address'),
   joinPort: document.getElementById('join-port'),
   pageLine: document.getElementById('page-line'),
@@ -140,6 +141,8 @@ function setUp(hello) {
     state.sheet = sheet;
   }
   page.arena.style.backgroundColor = hello.colours.surround;
+  // A replay has no game to join.
+  page.joinGame.hidden = hello.join.addresses.length === 0;
   page.joinAddress.textContent = hello.join.addresses.join(' or ');
   page.joinPort.textContent = String(hello.join.port);
   page.pageLine.hidden = hello.join.pages.length === 0;

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "replay/replay_log.h"
+
+#include "replay/log_line.h"
+
+namespace replay {
+
+void ReplayLog::setTime(Milliseconds at, std::uint32_t lineNumber)
+{
+    at_ = at;
+    lineNumber_ = lineNumber;
+}
+
+void ReplayLog::print(server::LogTime at, std::string_view event)
+{
+    if (hits_ && isHitEvent(event))
+        hits_->push_back({at.milliseconds, lineNumber_, std::string(event)});
+}
+
+} // namespace replay

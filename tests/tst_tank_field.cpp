@@ -311,11 +311,13 @@ void TankFieldTest::aReplayTellsWhatItCannotReadAndTakesNoPlayers()
 
 void TankFieldTest::aReplayIsShownOnThePageWithNothingToJoin()
 {
+    // A live tank-field's log, its page's line with the rest.
     QTemporaryDir folder;
     const QString log = writtenFile(folder, "game.log",
                                     "10:00:00.000 date 2026-12-16 +00:00\n"
                                     "10:00:00.000 tank-field 1.0.0 started, untimed rounds\n"
                                     "10:00:00.000 listening on 127.0.0.1:1234\n"
+                                    "10:00:00.000 watching at http://127.0.0.1:8080/\n"
                                     "10:00:00.500 127.0.0.1:40001 connected\n"
                                     "10:00:01.000 127.0.0.1:40001 line \"1048.0 246.0;0.0\"\n");
     QProcess replaying;
@@ -344,7 +346,7 @@ void TankFieldTest::aReplayIsShownOnThePageWithNothingToJoin()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(tankShown(), kShowTimeoutMs);
-    // Every line of the log read.
+    // Every line of the log read, the page's too.
     const QString said = QString::fromLocal8Bit(replaying.readAllStandardError());
     QVERIFY2(!said.contains(": line "), qPrintable(said));
 

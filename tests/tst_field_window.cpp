@@ -7,6 +7,7 @@
 #include "field/join_info.h"
 #include "field/qr_view.h"
 #include "field/replay_controls.h"
+#include "field/scoreboard_ranks.h"
 #include "field/seek_bar.h"
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
@@ -19,6 +20,8 @@
 #include "swarm_game_log.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -105,22 +108,45 @@ struct ServedWindow {
     field::FieldWindow window;
 };
 
-// The scoreboard as the window shows it: by the player number in its first column, the text in
-// the column under `header`.
-QString scoreOf(const field::FieldWindow &window, const QString &player, const QString &header)
+const QAbstractItemModel *scoreboardOf(const field::FieldWindow &window)
 {
     const auto *table = window.findChild<QTableView *>("scoreboard");
-    const QAbstractItemModel *model = table ? table->model() : nullptr;
+    return table ? table->model() : nullptr;
+}
+
+int columnUnder(const QAbstractItemModel &model, const QString &header)
+{
+    int column = 0;
+    while (column < model.columnCount() &&
+           model.headerData(column, Qt::Horizontal).toString() != header)
+        ++column;
+    return column;
+}
+
+// The player numbers in the scoreboard, from the top down.
+QStringList playersListed(const field::FieldWindow &window)
+{
+    const QAbstractItemModel *model = scoreboardOf(window);
+    if (!model)
+        return {"<no scoreboard>"};
+    const int column = columnUnder(*model, "Player");
+    QStringList players;
+    for (int row = 0; row < model->rowCount(); ++row)
+        players << model->index(row, column).data().toString();
+    return players;
+}
+
+// The scoreboard as the window shows it: in the line of the player number, the text in the
+// column under `header`.
+QString scoreOf(const field::FieldWindow &window, const QString &player, const QString &header)
+{
+    const QAbstractItemModel *model = scoreboardOf(window);
     if (!model)
         return "<no scoreboard>";
-    int column = 0;
-    while (column < model->columnCount() &&
-           model->headerData(column, Qt::Horizontal).toString() != header)
-        ++column;
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (model->index(row, 0).data().toString() == player)
-            return model->index(row, column).data().toString();
-    return "<no line for " + player + ">";
+    const int row = int(playersListed(window).indexOf(player));
+    if (row < 0)
+        return "<no line for " + player + ">";
+    return model->index(row, columnUnder(*model, header)).data().toString();
 }
 
 // A replay of the log `path` in tank-field's window, wired as the program wires them.
@@ -183,6 +209,9 @@ class FieldWindowTest : public QObject {
 
 private slots:
     void hitScoresAPointUntilANewRound();
+    void fieldFillsTheWindowBesideANarrowScoreboard();
+    void ranksShareTiesAndSkipLeavers_data();
+    void ranksShareTiesAndSkipLeavers();
     void showsHowToJoinAndTheQrCodeOfThePage();
     void aLiveGameAndItsReplayAgree();
     void replayControlsWorkAsAMediaPlayersDo();
@@ -228,6 +257,95 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "0", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "2", "Hits taken"), "0");
     QVERIFY(printed.lines().constLast().endsWith(" new round"));
+}
+
+void FieldWindowTest::fieldFillsTheWindowBesideANarrowScoreboard()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    field::FieldWindow &window = served.window;
+    window.resize(1600, 900);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LoopbackServer::Peer player = served.connect();
+    player.send("1048.0 246.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(window), QStringList{"1"}, kTimeoutMs);
+
+    auto *table = window.findChild<QTableView *>("scoreboard");
+    auto *view = window.findChild<QGraphicsView *>();
+    const auto shownHeaders = [&] {
+        QStringList shown;
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            if (!table->isColumnHidden(column))
+                shown << table->model()->headerData(column, Qt::Horizontal).toString();
+        return shown;
+    };
+    QCOMPARE(shownHeaders(), (QStringList{"#", "Player", "Points", "Hits taken"}));
+    QVERIFY2(table->parentWidget()->width() < window.width() / 4,
+             qPrintable(QString::number(table->parentWidget()->width())));
+    QVERIFY2(view->width() > window.width() * 7 / 10, qPrintable(QString::number(view->width())));
+    // The details are in every line's tooltip...
+    const QString details = table->model()->index(0, 0).data(Qt::ToolTipRole).toString();
+    QVERIFY2(QRegularExpression(
+                 R"(^blue · 127\.0\.0\.1:\d+\n1 line, 0 not reports\nLast line: \d s ago$)")
+                 .match(details)
+                 .hasMatch(),
+             qPrintable(details));
+    QCOMPARE(table->model()->index(0, 0).data().toString(), "1");
+
+    // ...and behind the View menu's toggle, which widens the column and leaves the field most of
+    // the window.
+    auto *showDetails = window.findChild<QAction *>("showDetails");
+    const int narrow = table->parentWidget()->width();
+    showDetails->trigger();
+    QCOMPARE(shownHeaders(), (QStringList{"#", "Player", "Points", "Hits taken", "Address", "Lines",
+                                          "Not reports", "Last line"}));
+    QTRY_VERIFY(table->parentWidget()->width() > narrow);
+    QVERIFY(view->width() > window.width() / 2);
+    showDetails->trigger();
+    QCOMPARE(shownHeaders().size(), 4);
+
+    // F11, as the menu entry says, goes full screen and back.
+    auto *fullScreen = window.findChild<QAction *>("fullScreen");
+    QCOMPARE(fullScreen->shortcut(), QKeySequence(Qt::Key_F11));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_VERIFY(window.isFullScreen());
+    QVERIFY(fullScreen->isChecked());
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_VERIFY(!window.isFullScreen());
+}
+
+void FieldWindowTest::ranksShareTiesAndSkipLeavers_data()
+{
+    QTest::addColumn<QList<int>>("points");
+    QTest::addColumn<QList<bool>>("connected");
+    QTest::addColumn<QList<int>>("ranks");
+
+    QTest::newRow("distinct") << QList<int>{3, 2, 0} << QList<bool>{true, true, true}
+                              << QList<int>{1, 2, 3};
+    QTest::newRow("ties share, the next counts them")
+        << QList<int>{2, 2, 1, 1, 0} << QList<bool>{true, true, true, true, true}
+        << QList<int>{1, 1, 3, 3, 5};
+    QTest::newRow("leavers have none and count for nothing")
+        << QList<int>{5, 4, 4, 1, 0} << QList<bool>{false, true, false, true, false}
+        << QList<int>{0, 1, 0, 2, 0};
+}
+
+void FieldWindowTest::ranksShareTiesAndSkipLeavers()
+{
+    QFETCH(QList<int>, points);
+    QFETCH(QList<bool>, connected);
+    QFETCH(QList<int>, ranks);
+    std::vector<game::ScoreLine> lines;
+    for (qsizetype line = 0; line < points.size(); ++line) {
+        game::ScoreLine score{};
+        score.points = decltype(score.points)(points[line]);
+        score.connected = connected[line];
+        lines.push_back(score);
+    }
+    const std::vector<int> ranked = field::scoreboardRanks(lines);
+    QCOMPARE(QList<int>(ranked.begin(), ranked.end()), ranks);
 }
 
 void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()

@@ -36,7 +36,8 @@ QJsonArray entry(game::ConnectionId id, const PlayerMark &player)
             player.colour,
             player.points,
             player.hitsTaken,
-            player.connected ? 1 : 0};
+            player.connected ? 1 : 0,
+            player.rank};
 }
 
 QJsonArray hitsValue(std::vector<HitMark>::const_iterator first,

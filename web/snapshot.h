@@ -43,6 +43,8 @@ struct PlayerMark {
     int points;
     int hitsTaken;
     bool connected;
+    // As the window's scoreboard ranks the player; 0 for one who has left.
+    int rank;
 
     bool operator==(const PlayerMark &) const = default;
 };

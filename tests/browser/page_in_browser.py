@@ -149,9 +149,20 @@ class Page:
         image = self.screenshot()
         return all(self.count(image, box, colour) >= least for box, colour, least in wanted)
 
+    def rows(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, "#scoreboard tbody tr")
+
     def scoreboard(self):
-        return [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")]
-                for row in self.driver.find_elements(By.CSS_SELECTOR, "#scoreboard tbody tr")]
+        return [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")] for row in self.rows()]
+
+    def marked(self):
+        """The player numbers of the rows marked as the viewer's own."""
+        return [row.find_elements(By.TAG_NAME, "td")[2].text
+                for row in self.driver.find_elements(By.CSS_SELECTOR, "#scoreboard tbody tr.mine")]
+
+    def you(self):
+        you = self.driver.find_element(By.ID, "you")
+        return you.text if you.is_displayed() else ""
 
     def scores(self):
         """Each row's rank, player number, points and hits taken, from the top."""
@@ -204,6 +215,15 @@ def run(program, keep_screenshot):
         # Its box's centre.
         wait_until("the blue shell", lambda: page.shows(((152, 273, 6, 9), BLUE, 8)))
 
+        check("a viewer who taps their own row is told their colour and sees their tank ringed")
+        below_the_shooter = ((163, 336, 4, 3), BLUE, 3)
+        if page.shows(below_the_shooter):
+            raise CheckFailed("the shooter's colour below its tank before the tap")
+        page.rows()[0].click()
+        wait_until("the row marked, the colour named",
+                   lambda: page.marked() == ["1"] and page.you() == "You are blue: player 1")
+        wait_until("the ring about the shooter's tank", lambda: page.shows(below_the_shooter))
+
         check("a hit shows its burst on the page and its point on the scoreboard")
         shooter.report("11150.0 240.0;0.0", "11150.0 210.0;0.0")
         hit = field.wait_for(r'"1" hit .* "<b>x</b>" at ([\d.]+) ([\d.]+)$')
@@ -216,8 +236,12 @@ def run(program, keep_screenshot):
                    lambda: page.shows(*burst, ((x - 1, y - 1, 2, 2), WHITE, 1)), timeout=5)
         wait_until("the point and the hit taken on the scoreboard, in their order",
                    lambda: page.scores() == [["1", "1", "1", "0"], ["2", "<b>x</b>", "0", "1"]])
+        if page.marked() != ["1"]:
+            raise CheckFailed(f"after the scoreboard changed, the rows marked are {page.marked()}")
         if keep_screenshot:
             driver.save_screenshot(keep_screenshot)
+        page.rows()[0].click()
+        wait_until("no row marked once tapped again", lambda: page.marked() == [] and not page.you())
 
         check("held upright, as on a phone, the field fills the page's width in its proportions")
         driver.set_window_size(420, 900)

@@ -5,26 +5,24 @@
 
 #include "game/palette.h"
 
-#include <algorithm>
-#include <array>
+#include <iterator>
 #include <string_view>
 
 namespace field {
 
 namespace {
 
-constexpr std::array<std::string_view, game::kPlayerColours.size()> kColourNames{
+constexpr std::string_view kColourNames[] = {
     "blue", "orange", "green", "red", "purple", "brown", "pink", "olive", "cyan",
 };
-static_assert(std::ranges::none_of(kColourNames,
-                                   [](std::string_view name) { return name.empty(); }),
+static_assert(std::size(kColourNames) == game::kPlayerColours.size(),
               "every player colour has its name");
 
 } // namespace
 
 QString colourName(int colour)
 {
-    const std::string_view name = kColourNames.at(std::size_t(colour));
+    const std::string_view name = kColourNames[colour];
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 

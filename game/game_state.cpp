@@ -19,6 +19,7 @@ using namespace std::chrono_literals;
 constexpr auto kShellShownFor = 1500ms;
 constexpr auto kLeaverShownFor = 5s;
 constexpr auto kHitShownFor = 1s;
+constexpr auto kSpawnProtectedFor = 3s;
 // A shell stops showing once its last report is more than kShellShownFor old.
 constexpr auto kJustAfter = std::chrono::steady_clock::duration(1);
 
@@ -36,6 +37,11 @@ bool isShellShown(const Flight &flight, GameState::Clock::time_point now)
 bool wasHitRecently(const Player &player, GameState::Clock::time_point now)
 {
     return player.lastHitTakenAt && now - *player.lastHitTakenAt < kHitShownFor;
+}
+
+bool isSpawnProtected(const Player &player, GameState::Clock::time_point now)
+{
+    return player.firstReportAt && now - *player.firstReportAt < kSpawnProtectedFor;
 }
 
 } // namespace
@@ -74,6 +80,8 @@ LineOutcome GameState::lineReceived(ConnectionId id, std::string_view text, bool
         ++player->linesNotReports;
         return {false, std::nullopt};
     }
+    if (!player->firstReportAt)
+        player->firstReportAt = now;
     if (read->certain)
         player->settledNumber = read->report.player;
     player->number = read->report.player;
@@ -106,8 +114,9 @@ std::optional<HitEvent> GameState::applyShell(Player &shooter, const Pose &repor
     ++shooter.points;
     ++hit->target->hitsTaken;
     hit->target->lastHitTakenAt = now;
-    recentHits_.push_back({now, shooter.id, *shooter.number, shooter.peer, shooter.colour,
-                           hit->target->id, *hit->target->number, hit->target->peer, hit->where});
+    recentHits_.push_back({nextHitSequence_++, now, shooter.id, *shooter.number, shooter.peer,
+                           shooter.colour, hit->target->id, *hit->target->number, hit->target->peer,
+                           hit->where});
     return recentHits_.back();
 }
 
@@ -119,22 +128,21 @@ void GameState::connectionClosed(ConnectionId id, Clock::time_point now)
         return;
     player->closedAt = now;
     departures_.emplace_back(now, id);
+    palette_.giveBack(player->colour);
+    spreadColours();
 }
 
 void GameState::newRound(Clock::time_point now)
 {
     advanceTo(now);
-    resetScores();
+    endRound(now);
     round_.restart(now);
-    ++roundNumber_;
 }
 
 void GameState::advanceTo(Clock::time_point now)
 {
-    if (round_.advance(now)) {
-        resetScores();
-        ++roundNumber_;
-    }
+    if (const std::optional<Clock::time_point> end = round_.endsAt(); end && round_.advance(now))
+        endRound(*end);
     while (!departures_.empty() && now - departures_.front().first >= kLeaverShownFor) {
         const auto [closedAt, id] = departures_.front();
         departures_.pop_front();
@@ -158,7 +166,7 @@ std::vector<TankView> GameState::tanks(Clock::time_point now) const
             views.push_back({player.id, *player.number, player.colour, *player.tank,
                              player.isConnected(),
                              isOnField(centreOf(tankBox(player.tank->topLeft, player.tank->angle))),
-                             wasHitRecently(player, now)});
+                             wasHitRecently(player, now), isSpawnProtected(player, now)});
         }
     }
     return views;
@@ -188,8 +196,17 @@ std::vector<ScoreLine> GameState::scoreboard(Clock::time_point now) const
     for (const auto &[joined, player] : players_)
         if (player.hasPlayed() || isShown(player, now))
             lines.push_back(scoreLine(player, now));
-    sortByPoints(lines);
+    sortForScoreboard(lines);
     return lines;
+}
+
+bool GameState::hasScores() const
+{
+    return std::any_of(
+        players_.begin(), players_.end(),
+        [](const Players::value_type &entry) {
+            return entry.second.points != 0 || entry.second.hitsTaken != 0;
+        });
 }
 
 std::size_t GameState::connectedCount() const
@@ -218,7 +235,11 @@ std::optional<GameState::Clock::time_point> GameState::nextTimedChange(Clock::ti
             consider(*player.closedAt + kLeaverShownFor);
         if (player.flight && isShellShown(*player.flight, now))
             consider(player.flight->lastReportAt() + kShellShownFor + kJustAfter);
+        if (player.isConnected() && isSpawnProtected(player, now))
+            consider(*player.firstReportAt + kSpawnProtectedFor);
     }
+    if (lastRoundResult_ && lastRoundResult_->isShownAt(now))
+        consider(lastRoundResult_->endedAt + kRoundResultShownFor);
     // A hit's flash and its target's mark end together.
     for (const HitEvent &hit : recentHits_)
         consider(hit.at + kHitShownFor);
@@ -233,13 +254,42 @@ Player *GameState::find(ConnectionId id)
 
 void GameState::forget(Players::iterator player)
 {
-    palette_.giveBack(player->second.colour);
+    if (player->second.isConnected())
+        palette_.giveBack(player->second.colour);
     joinNumbers_.erase(player->second.id);
     players_.erase(player);
 }
 
-void GameState::resetScores()
+// The latest to join moves first, so that the players who came early keep their colours.
+void GameState::spreadColours()
 {
+    for (auto entry = players_.rbegin(); entry != players_.rend() && palette_.hasFreeColour();
+         ++entry) {
+        Player &player = entry->second;
+        if (player.isConnected() && palette_.isShared(player.colour)) {
+            palette_.giveBack(player.colour);
+            player.colour = palette_.take();
+        }
+    }
+}
+
+void GameState::endRound(Clock::time_point endedAt)
+{
+    std::vector<ScoreLine> lines;
+    for (const auto &[joined, player] : players_)
+        if (player.hasPlayed())
+            lines.push_back(scoreLine(player, endedAt));
+    sortForScoreboard(lines);
+    std::uint64_t most = 0;
+    for (const ScoreLine &line : lines)
+        most = std::max(most, line.points);
+    RoundResult result{endedAt, {}};
+    for (const ScoreLine &line : lines)
+        result.players.push_back({line.id, *line.playerNumber, line.colour, line.points,
+                                  most > 0 && line.points == most});
+    lastRoundResult_ = std::move(result);
+    ++roundNumber_;
+
     for (auto player = players_.begin(); player != players_.end();) {
         const auto next = std::next(player);
         if (player->second.isConnected()) {

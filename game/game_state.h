@@ -9,6 +9,7 @@
 #include "game/player.h"
 #include "game/pose.h"
 #include "game/round_clock.h"
+#include "game/round_result.h"
 #include "game/scoreboard.h"
 
 #include <chrono>
@@ -41,6 +42,8 @@ struct TankView {
     // Off the field, the view marks it at nearestFieldPoint of its box's centre.
     bool onField;
     bool recentlyHit;
+    // In its first seconds on the field a tank cannot be hit; drawn with a faint ring.
+    bool spawnProtected;
 };
 
 struct ShellView {
@@ -76,7 +79,13 @@ public:
     std::vector<ShellView> shells(Clock::time_point now) const;
     // The hits to show, oldest first.
     std::vector<HitEvent> recentHits(Clock::time_point now) const;
+    // In the scoreboard's order (sortForScoreboard).
     std::vector<ScoreLine> scoreboard(Clock::time_point now) const;
+    // Whether any score is not zero: what "New round" would wipe.
+    bool hasScores() const;
+    // The result of the round that ended last, empty before the first end; the views show it
+    // while isShownAt(now).
+    const std::optional<RoundResult> &lastRoundResult() const { return lastRoundResult_; }
     std::size_t connectedCount() const;
     // Empty without timed rounds.
     std::optional<Clock::duration> roundTimeLeft(Clock::time_point now) const;
@@ -84,14 +93,17 @@ public:
     std::uint64_t roundNumber() const { return roundNumber_; }
 
     // The next moment at which the field or the round changes without any event: a shell or a hit
-    // stops showing, a leaver's tank goes, the round ends (not after `now` when advanceTo is due
-    // at once). The seconds since the last line, which change all the time, are not counted.
+    // stops showing, a tank's spawn protection or a round's result ends, a leaver's tank goes, the
+    // round ends (not after `now` when advanceTo is due at once). The seconds since the last line,
+    // which change all the time, are not counted.
     std::optional<Clock::time_point> nextTimedChange(Clock::time_point now) const;
 
 private:
     Player *find(ConnectionId id);
     void forget(Players::iterator player);
-    void resetScores();
+    // The round's result, then every score to zero.
+    void endRound(Clock::time_point endedAt);
+    void spreadColours();
     std::optional<HitEvent> applyShell(Player &shooter, const Pose &report, Clock::time_point now);
 
     Players players_;
@@ -101,6 +113,8 @@ private:
     RoundClock round_;
     std::uint64_t roundNumber_ = 1;
     std::deque<HitEvent> recentHits_;
+    std::uint64_t nextHitSequence_ = 0;
+    std::optional<RoundResult> lastRoundResult_;
     // Closed connections in the order they closed, so that those that never played can be
     // forgotten once they no longer show.
     std::deque<std::pair<Clock::time_point, ConnectionId>> departures_;

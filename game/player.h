@@ -32,13 +32,16 @@ struct Player {
 
     std::uint64_t linesReceived = 0;
     std::uint64_t linesNotReports = 0;
+    std::uint64_t implausible = 0;
     std::optional<TimePoint> lastLineAt{};
     // Empty while connected.
     std::optional<TimePoint> closedAt{};
 
-    int points = 0;
-    int hitsTaken = 0;
+    std::uint64_t points = 0;
+    std::uint64_t hitsTaken = 0;
     std::optional<TimePoint> lastHitTakenAt{};
+    // The connection's first report, which brings its tank onto the field.
+    std::optional<TimePoint> firstReportAt{};
 
     std::optional<Pose> tank{};
     // Until the first tank report, the tank stands where the latest flight was fired from.

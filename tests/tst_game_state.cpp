@@ -8,6 +8,8 @@
 #include "swarm/simulated_client.h"
 
 #include <QtTest>
+#include <array>
+#include <cmath>
 #include <numeric>
 
 using support::GameFixture;
@@ -29,7 +31,8 @@ private slots:
     void leaverTurnsGreyAtOnceAndLeavesTheFieldFiveSecondsLater();
     void tankOffTheFieldIsMarkedOnTheNearestEdge_data();
     void tankOffTheFieldIsMarkedOnTheNearestEdge();
-    void coloursAreDistinctThenSharedEvenly();
+    void coloursAreClearlyDistinctAndNoneIsGrey();
+    void connectedPlayersShareNoColourWhileThereAreEnough();
     void tellsWhenTheFieldChangesWithoutAnEvent();
 };
 
@@ -264,26 +267,76 @@ void GameStateTest::tankOffTheFieldIsMarkedOnTheNearestEdge()
     QCOMPARE(mark.y, markY);
 }
 
-void GameStateTest::coloursAreDistinctThenSharedEvenly()
+void GameStateTest::coloursAreClearlyDistinctAndNoneIsGrey()
+{
+    // CIELAB under D65: a difference of 25 is plain at a glance; grey has no chroma.
+    const auto lab = [](core::Rgb rgb) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        const double r = linear(rgb.red), g = linear(rgb.green), b = linear(rgb.blue);
+        const auto f = [](double t) {
+            return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+        };
+        const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+        const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+        const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+        return std::array<double, 3>{116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+    };
+    const auto difference = [](const std::array<double, 3> &a, const std::array<double, 3> &b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    };
+
+    QVERIFY(game::kPlayerColours.size() >= 12);
+    const std::array<double, 3> field = lab(core::kFieldGrey);
+    for (std::size_t i = 0; i < game::kPlayerColours.size(); ++i) {
+        const std::array<double, 3> colour = lab(game::kPlayerColours[i]);
+        QVERIFY2(std::hypot(colour[1], colour[2]) >= 20, qPrintable(QString::number(i)));
+        QVERIFY2(difference(colour, field) >= 25, qPrintable(QString::number(i)));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(difference(colour, lab(game::kPlayerColours[j])) >= 25,
+                     qPrintable(QString("%1 and %2").arg(i).arg(j)));
+    }
+}
+
+void GameStateTest::connectedPlayersShareNoColourWhileThereAreEnough()
 {
     GameFixture game;
-    const int colours = int(game::kPlayerColours.size());
-    for (int id = 0; id < colours + 2; ++id)
+    const auto colours = [&] {
+        std::vector<int> held;
+        for (const game::ScoreLine &line : game.state.scoreboard(game.at(1)))
+            if (line.connected)
+                held.push_back(line.colour);
+        return held;
+    };
+    const int enough = int(game::kPlayerColours.size());
+    for (int id = 0; id < enough + 2; ++id)
         game.open(game::ConnectionId(id));
-    std::vector<int> handedOut;
-    for (const game::ScoreLine &line : game.state.scoreboard(game.at(0)))
-        handedOut.push_back(line.colour);
-    std::vector<int> expected(static_cast<std::size_t>(colours));
+    std::vector<int> expected(static_cast<std::size_t>(enough));
     std::iota(expected.begin(), expected.end(), 0);
     expected.push_back(0);
     expected.push_back(1);
-    QCOMPARE(handedOut, expected);
+    QCOMPARE(colours(), expected);
 
-    // A colour comes free when its holder's line goes.
+    // Two leave: the last to join move to the colours that came free, the others keep theirs.
     game.close(4, 1);
-    game.state.advanceTo(game.at(6));
-    game.open(100, 6);
-    QCOMPARE(game.scoreLine(100, 6)->colour, 4);
+    game.close(7, 1);
+    std::vector<int> held = colours();
+    QCOMPARE(held[0], 0);
+    QCOMPARE(held[1], 1);
+    std::sort(held.begin(), held.end());
+    QCOMPARE(std::adjacent_find(held.begin(), held.end()), held.end());
+
+    // Beyond that, colours are shared as evenly as can be.
+    game.open(100, 1);
+    game.open(101, 1);
+    held = colours();
+    std::vector<int> count(static_cast<std::size_t>(enough));
+    for (const int colour : held)
+        ++count[static_cast<std::size_t>(colour)];
+    QCOMPARE(*std::max_element(count.begin(), count.end()), 2);
+    QCOMPARE(std::count(count.begin(), count.end(), 2), 2);
 }
 
 void GameStateTest::tellsWhenTheFieldChangesWithoutAnEvent()

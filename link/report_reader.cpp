@@ -15,9 +15,6 @@ namespace serverlink {
 
 namespace {
 
-constexpr int kCoordinatePrecision = 6;
-constexpr int kAnglePrecision = 5;
-
 // "0.0" and "1E6".
 constexpr std::size_t kShortestNumber = 3;
 constexpr std::size_t kLongestCoordinate = longestReportNumber(kCoordinatePrecision);

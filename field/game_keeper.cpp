@@ -9,7 +9,7 @@
 namespace field {
 
 GameKeeper::GameKeeper(std::optional<std::chrono::seconds> roundLength)
-    : game_(Clock::now(), roundLength)
+    : game_(roundLength)
     , printedRound_(game_.roundNumber())
 {
 }
@@ -39,10 +39,12 @@ void GameKeeper::lineReceived(server::ClientId id, std::string_view peer,
                               const server::AssembledLine &line)
 {
     const game::LineOutcome outcome = game_.lineReceived(id, line.text, line.cut, advance());
-    if (outcome.isReport)
-        printer_.lineReceived(id, peer, line);
-    else
+    if (!outcome.isReport)
         server::printEvent(notReportText(peer, line));
+    else if (!outcome.plausible)
+        server::printEvent(implausibleText(peer, line));
+    else
+        printer_.lineReceived(id, peer, line);
     if (outcome.hit)
         server::printEvent(hitText(*outcome.hit));
 }
@@ -64,6 +66,7 @@ void GameKeeper::printAnyNewRound()
 {
     if (game_.roundNumber() != printedRound_) {
         printedRound_ = game_.roundNumber();
+        server::printEvent(roundOverText(*game_.lastRoundResult()));
         server::printEvent(newRoundText());
     }
 }

@@ -14,8 +14,8 @@
 namespace field {
 
 // The field's side of the game server: it keeps the game that the window shows, and prints every
-// event as tank-server does, with a note on each line that is not a report, a line for each hit
-// and one for each new round.
+// event as tank-server does, with a note on each line that is not a report or not a real client's,
+// a line for each hit, and the result of each round before the new one.
 class GameKeeper final : public server::LineServer::Observer {
 public:
     using Clock = game::GameState::Clock;

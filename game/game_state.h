@@ -28,6 +28,9 @@ namespace game {
 struct LineOutcome {
     // The caller notes a line that is not a report as such; it changed nothing on the field.
     bool isReport;
+    // Whether a real client can have sent the report; one that no client can send changed nothing
+    // on the field either.
+    bool plausible;
     // The hit that this line's shell scored, if any.
     std::optional<HitEvent> hit;
 };
@@ -59,8 +62,9 @@ class GameState {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `roundLength` makes every round end on its own after that long; it is positive.
-    GameState(Clock::time_point start, std::optional<std::chrono::seconds> roundLength);
+    // `roundLength` makes every round end on its own after that long, counted from the first
+    // report while no round runs; it is positive.
+    explicit GameState(std::optional<std::chrono::seconds> roundLength);
 
     void connectionOpened(ConnectionId id, std::string peer, Clock::time_point now);
     // A line without its line end; `cut` when it was longer than the server keeps, and `text`
@@ -69,7 +73,7 @@ public:
                              Clock::time_point now);
     void connectionClosed(ConnectionId id, Clock::time_point now);
 
-    // Every score to zero, and the players who have left are forgotten.
+    // The round's result, every score to zero, and the players who have left are forgotten.
     void newRound(Clock::time_point now);
     // Starts the next timed round when the current one is over, and forgets what no longer
     // shows. Every call above does this first; call it also when nextTimedChange falls due.
@@ -87,7 +91,7 @@ public:
     // while isShownAt(now).
     const std::optional<RoundResult> &lastRoundResult() const { return lastRoundResult_; }
     std::size_t connectedCount() const;
-    // Empty without timed rounds.
+    // Empty without timed rounds; the whole length while the countdown waits for a player.
     std::optional<Clock::duration> roundTimeLeft(Clock::time_point now) const;
     // 1 in the first round, one more at each reset of the scores.
     std::uint64_t roundNumber() const { return roundNumber_; }
@@ -104,7 +108,10 @@ private:
     // The round's result, then every score to zero.
     void endRound(Clock::time_point endedAt);
     void spreadColours();
-    std::optional<HitEvent> applyShell(Player &shooter, const Pose &report, Clock::time_point now);
+    // The hit that the shooter's last shell report scored, if any.
+    std::optional<HitEvent> hitBy(Player &shooter, Clock::time_point now);
+    void forgetLeaversBeyondTheBound();
+    bool isAnyoneOnTheField() const;
 
     Players players_;
     std::unordered_map<ConnectionId, std::uint64_t> joinNumbers_;

@@ -12,10 +12,10 @@ ScoreLine scoreLine(const Player &player, std::chrono::steady_clock::time_point 
     std::optional<std::chrono::steady_clock::duration> sinceLastLine;
     if (player.lastLineAt)
         sinceLastLine = now - *player.lastLineAt;
-    return {player.id,          player.number,        player.colour,
-            player.peer,        player.linesReceived, player.linesNotReports,
-            player.implausible, sinceLastLine,        player.points,
-            player.hitsTaken,   player.isConnected(), player.closedAt};
+    return {player.id,          player.shown().number(), player.colour,
+            player.peer,        player.linesReceived,    player.linesNotReports,
+            player.implausible, sinceLastLine,           player.points,
+            player.hitsTaken,   player.isConnected(),    player.closedAt};
 }
 
 void sortForScoreboard(std::vector<ScoreLine> &lines)

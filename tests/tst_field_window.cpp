@@ -9,10 +9,12 @@
 #include "server_process.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <unistd.h>
@@ -119,13 +121,21 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     LoopbackServer::Peer shooter = served.connect();
     LoopbackServer::Peer target = served.connect();
 
-    // Player 2's tank stands above player 1's, which fires straight up at it: the shell's second
-    // step reaches it.
+    // Player 2's tank stands above player 1's, which fires straight up at it, a shell step a
+    // second: the third reaches it, after its first 3 s on the field.
     target.send("20150.0 200.0;0.0\r\n");
     shooter.send("10150.0 300.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "2", "Lines"), "1", kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Lines"), "1", kTimeoutMs);
-    shooter.send("11150.0 270.0;0.0\r\n11150.0 240.0;0.0\r\n11150.0 210.0;0.0\r\n");
-
+    QElapsedTimer sinceTheyCame;
+    sinceTheyCame.start();
+    const std::pair<qint64, const char *> flight[] = {{1000, "11150.0 270.0;0.0\r\n"},
+                                                      {2000, "11150.0 240.0;0.0\r\n"},
+                                                      {3200, "11150.0 210.0;0.0\r\n"}};
+    for (const auto &[atMs, line] : flight) {
+        QTest::qWait(int(std::max<qint64>(0, atMs - sinceTheyCame.elapsed())));
+        shooter.send(line);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "1", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "1", "Hits taken"), "0");
     QCOMPARE(scoreOf(served.window, "2", "Points"), "0");
@@ -151,7 +161,10 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     QTest::mouseClick(served.window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "0", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "2", "Hits taken"), "0");
-    QVERIFY(printed.lines().constLast().endsWith(" new round"));
+    const QStringList last = printed.lines().mid(printed.lines().size() - 2);
+    QCOMPARE(last.size(), 2);
+    QVERIFY2(last[0].endsWith(R"( round over: "1" 1, "2" 0)"), qPrintable(last[0]));
+    QVERIFY(last[1].endsWith(" new round"));
 }
 
 int main(int argc, char **argv)

@@ -22,7 +22,8 @@ class GameStateTest : public QObject {
 
 private slots:
     void drawsEachConnectionsTankWhereItsReportsPutIt();
-    void linesReadByTheNumberThatTheConnectionSettled();
+    void linesReadAsTheClientMovesAndUnderItsNumber_data();
+    void linesReadAsTheClientMovesAndUnderItsNumber();
     void lineThatIsNotAReportIsCountedAndChangesNothing_data();
     void lineThatIsNotAReportIsCountedAndChangesNothing();
     void shellShowsWhileFreshAndOnTheField_data();
@@ -71,32 +72,69 @@ void GameStateTest::drawsEachConnectionsTankWhereItsReportsPutIt()
     QCOMPARE(game.state.connectedCount(), 2u);
 }
 
-void GameStateTest::linesReadByTheNumberThatTheConnectionSettled()
+void GameStateTest::linesReadAsTheClientMovesAndUnderItsNumber_data()
 {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<double>("heading");
+    // d: a drive tick; f: "gun"; t: a flight tick; n: the number box edited to "23".
+    QTest::addColumn<QString>("actions");
+    // The number shown after each line, and where the tank stands after the last.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QPointF>("tank");
+
+    // "1010-15.0" and "1010-5.0" read one way only; "10105.0" is also player 1 at 105.
+    QTest::newRow("settled by lines that read one way")
+        << "101" << QPointF(-25, 50) << 90.0 << "dddd" << QStringList{"101", "101", "101", "101"}
+        << QPointF(15, 50);
+    // "10148.0 226.0;0.0" is also player 1's tank at 148; only player 10's shell starts where
+    // every client's tank starts.
+    QTest::newRow("fires before driving") << "10" << QPointF(48, 256) << 0.0 << "fttt"
+                                          << QStringList{"10", "10", "10"} << QPointF(48, 256);
+    // "10100.0 50.0;90.0" is player 1 at 100 or player 101 at 0: the shorter while nothing tells.
+    QTest::newRow("the shorter number while nothing tells")
+        << "1" << QPointF(90, 50) << 90.0 << "dd" << QStringList{"1", "1"} << QPointF(110, 50);
+    // Then player 101's next step is one from 0 to 10, which player 1's tank at 100 cannot make.
+    QTest::newRow("a later line settles it")
+        << "101" << QPointF(-10, 50) << 90.0 << "dd" << QStringList{"1", "101"} << QPointF(10, 50);
+    // "230210.0" is player 23's tank at 210 or player 2302's shell at 0.
+    QTest::newRow("the number box edited")
+        << "1" << QPointF(190, 40) << 90.0 << "dnd" << QStringList{"1", "23"} << QPointF(210, 40);
+}
+
+void GameStateTest::linesReadAsTheClientMovesAndUnderItsNumber()
+{
+    QFETCH(QString, number);
+    QFETCH(QPointF, start);
+    QFETCH(double, heading);
+    QFETCH(QString, actions);
+    QFETCH(QStringList, shown);
+    QFETCH(QPointF, tank);
+
     GameFixture game;
     game.open(1);
-    QCOMPARE(game.scoreLine(1)->playerNumber, std::nullopt);
-
-    // Player "1" at X 100 or player "101" at X 0: with no number settled, the shorter.
-    QVERIFY(game.send(1, "10100.0 50.0;90.0").isReport);
-    QCOMPARE(game.tank(1)->playerNumber, "1");
-    QCOMPARE(game.tank(1)->pose.topLeft.x, 100.0);
-
-    // Only player "101" can be at X -5: that settles the number.
-    game.send(1, "1010-5.0 246.0;270.0");
-    QCOMPARE(game.tank(1)->playerNumber, "101");
-    game.send(1, "10100.0 50.0;90.0");
-    QCOMPARE(game.tank(1)->playerNumber, "101");
-    QCOMPARE(game.tank(1)->pose.topLeft.x, 0.0);
-
-    // The player edited the number box: "23" at X 210 or "2302" at X 0.
-    SimulatedClient renamed(u"23", {200, 40}, 90);
-    game.send(1, renamed.drive());
-    QCOMPARE(game.tank(1)->playerNumber, "23");
-    QCOMPARE(game.tank(1)->pose.topLeft.x, 210.0);
-    QCOMPARE(game.scoreLine(1)->playerNumber, "23");
-    QCOMPARE(game.scoreLine(1)->linesReceived, 4u);
-    QCOMPARE(game.scoreLine(1)->linesNotReports, 0u);
+    SimulatedClient client(number.toStdU16String(), {float(start.x()), float(start.y())}, heading);
+    QStringList seen;
+    double seconds = 0;
+    for (const QChar action : actions) {
+        if (action == 'f') {
+            client.fire();
+        } else if (action == 'n') {
+            client.setPlayerNumber(u"23");
+        } else {
+            const std::string line = action == 'd' ? client.drive() : client.flightTick();
+            const game::LineOutcome outcome = game.send(1, line, ++seconds);
+            QVERIFY2(outcome.isReport && outcome.plausible, line.c_str());
+            const std::vector<game::TankView> tanks = game.state.tanks(game.at(seconds));
+            QCOMPARE(tanks.size(), 1u);
+            seen << QString::fromStdString(tanks[0].playerNumber);
+        }
+    }
+    QCOMPARE(seen, shown);
+    const game::TankView shownTank = *game.tank(1, seconds);
+    QVERIFY(std::abs(shownTank.pose.topLeft.x - tank.x()) <= 0.05);
+    QVERIFY(std::abs(shownTank.pose.topLeft.y - tank.y()) <= 0.05);
+    QCOMPARE(game.scoreLine(1, seconds)->playerNumber, shown.constLast().toStdString());
 }
 
 void GameStateTest::lineThatIsNotAReportIsCountedAndChangesNothing_data()

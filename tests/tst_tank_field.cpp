@@ -105,10 +105,11 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     // A line that is not a report is printed as any other, noted as such.
     QVERIFY(field.waitForEvents(R"(line "garbage" (not a report))", 1));
 
-    // A shell shows in its player's colour, and goes 1.5 s after its last report.
-    const QRectF shell = shellBox(48, 150);
+    // A shell fired from the tank shows in its player's colour, and goes 1.5 s after its last
+    // report.
+    const QRectF shell = shellBox(48, 216);
     const Clock::time_point shellSent = Clock::now();
-    first.send("1148.0 150.0;0.0\r\n");
+    first.send("1148.0 216.0;0.0\r\n");
     QTRY_VERIFY_WITH_TIMEOUT(picture().shows(shell, playerColour(firstColour)), kShowTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(picture().count(shell, playerColour(firstColour)) == 0,
                              kShowTimeoutMs);

@@ -85,22 +85,45 @@ struct ServedWindow {
     field::FieldWindow window;
 };
 
-// The scoreboard as the window shows it: by the player number in its first column, the text in
-// the column under `header`.
-QString scoreOf(const field::FieldWindow &window, const QString &player, const QString &header)
+const QAbstractItemModel *scoreboardOf(const field::FieldWindow &window)
 {
     const auto *table = window.findChild<QTableView *>("scoreboard");
-    const QAbstractItemModel *model = table ? table->model() : nullptr;
+    return table ? table->model() : nullptr;
+}
+
+int columnUnder(const QAbstractItemModel &model, const QString &header)
+{
+    int column = 0;
+    while (column < model.columnCount() &&
+           model.headerData(column, Qt::Horizontal).toString() != header)
+        ++column;
+    return column;
+}
+
+// The player numbers in the scoreboard, from the top down.
+QStringList playersListed(const field::FieldWindow &window)
+{
+    const QAbstractItemModel *model = scoreboardOf(window);
+    if (!model)
+        return {"<no scoreboard>"};
+    const int column = columnUnder(*model, "Player");
+    QStringList players;
+    for (int row = 0; row < model->rowCount(); ++row)
+        players << model->index(row, column).data().toString();
+    return players;
+}
+
+// The scoreboard as the window shows it: in the line of the player number, the text in the
+// column under `header`.
+QString scoreOf(const field::FieldWindow &window, const QString &player, const QString &header)
+{
+    const QAbstractItemModel *model = scoreboardOf(window);
     if (!model)
         return "<no scoreboard>";
-    int column = 0;
-    while (column < model->columnCount() &&
-           model->headerData(column, Qt::Horizontal).toString() != header)
-        ++column;
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (model->index(row, 0).data().toString() == player)
-            return model->index(row, column).data().toString();
-    return "<no line for " + player + ">";
+    const int row = int(playersListed(window).indexOf(player));
+    if (row < 0)
+        return "<no line for " + player + ">";
+    return model->index(row, columnUnder(*model, header)).data().toString();
 }
 
 } // namespace
@@ -112,6 +135,8 @@ class FieldWindowTest : public QObject {
 
 private slots:
     void hitScoresAPointUntilANewRound();
+    void scoreboardListsLeaversAfterThePlayersStillThere();
+    void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
 };
 
 void FieldWindowTest::hitScoresAPointUntilANewRound()
@@ -165,6 +190,31 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     QCOMPARE(last.size(), 2);
     QVERIFY2(last[0].endsWith(R"( round over: "1" 1, "2" 0)"), qPrintable(last[0]));
     QVERIFY(last[1].endsWith(" new round"));
+}
+
+void FieldWindowTest::scoreboardListsLeaversAfterThePlayersStillThere()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    LoopbackServer::Peer first = served.connect();
+    LoopbackServer::Peer second = served.connect();
+    first.send("1048.0 246.0;0.0\r\n");
+    second.send("2048.0 246.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), (QStringList{"1", "2"}), kTimeoutMs);
+
+    first.close();
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), (QStringList{"2", "1"}), kTimeoutMs);
+}
+
+// The playtest's ghost: "10148.0 226.0;0.0" is also player 1's tank at X 148.
+void FieldWindowTest::playerWhoFiresBeforeDrivingIsListedUnderTheirNumber()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    LoopbackServer::Peer ten = served.connect();
+    ten.send("10148.0 226.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "10", "Lines"), "1", kTimeoutMs);
+    QCOMPARE(playersListed(served.window), QStringList{"10"});
 }
 
 int main(int argc, char **argv)

@@ -7,7 +7,9 @@
 #include "server_process.h"
 #include "window_pixels.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -51,6 +53,8 @@ class TankFieldTest : public QObject {
 private slots:
     void initTestCase();
     void showsTanksAndShellsWhereTheirReportsPutThem();
+    void timedRoundAtTheStartSpotScoresAfterTheSpawnProtection();
+    void playerWhoFiresBeforeDrivingLeavesNoGhostTank();
     void portInUseIsOneLineAndStatus3WithoutADisplay();
     void badRoundSecondsIsAUsageError_data();
     void badRoundSecondsIsAUsageError();
@@ -132,6 +136,55 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     QCOMPARE(field.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(field.process().exitCode(), 0);
     QCOMPARE(field.events().constLast(), "stopped by SIGTERM");
+}
+
+// Two clients at the start spot: player 2 drives one step, player 1 fires through it at once and
+// again once its first 3 s on the field are over; then the round of 8 s ends.
+void TankFieldTest::timedRoundAtTheStartSpotScoresAfterTheSpawnProtection()
+{
+    ServerProcess field(TANK_FIELD_PATH, {"--round-seconds", "8"});
+    QVERIFY(field.port() != 0);
+    LoopbackServer::Peer shooter = connectToLoopback(field.port());
+    LoopbackServer::Peer target = connectToLoopback(field.port());
+    target.send("2048.0 246.0;0.0\r\n");
+    QVERIFY(field.waitForEvents(R"(line "2048.0 246.0;0.0")", 1));
+    QElapsedTimer sinceTheTargetCame;
+    sinceTheTargetCame.start();
+
+    const std::pair<qint64, const char *> shots[] = {{1000, "1148.0 226.0;0.0\r\n"},
+                                                     {2000, "1148.0 196.0;0.0\r\n"},
+                                                     {3000, "1148.0 166.0;0.0\r\n"},
+                                                     {4000, "1148.0 226.0;0.0\r\n"}};
+    for (const auto &[atMs, line] : shots) {
+        QTest::qWait(int(std::max<qint64>(0, atMs - sinceTheTargetCame.elapsed())));
+        shooter.send(line);
+    }
+    QVERIFY(field.waitForEvents(R"(line "1148.0 226.0;0.0")", 2));
+    QTRY_VERIFY_WITH_TIMEOUT(!field.events().filter(R"("1" hit)").isEmpty(), kShowTimeoutMs);
+    const QStringList events = field.events();
+    const QString hit = events.filter(R"("1" hit)").constFirst();
+    QVERIFY(events.indexOf(hit) > events.lastIndexOf(QRegularExpression(R"(1148\.0 226\.0)")));
+
+    QVERIFY(field.waitForEvents(R"(round over: "1" 1, "2" 0)", 1, 15s));
+    QVERIFY(field.waitForEvents("new round", 1));
+    QCOMPARE(field.events().filter(" hit ").size(), 1);
+}
+
+// The playtest's ghost: "10148.0 226.0;0.0" is player 10's shell fired from the start, and also
+// player 1's tank at X 148.
+void TankFieldTest::playerWhoFiresBeforeDrivingLeavesNoGhostTank()
+{
+    ServerProcess field(TANK_FIELD_PATH);
+    QVERIFY(field.port() != 0);
+    window_ = shownWindowOf(field.pid());
+    QVERIFY(window_ != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().hasField(), kShowTimeoutMs);
+
+    LoopbackServer::Peer ten = connectToLoopback(field.port());
+    ten.send("10148.0 226.0;0.0\r\n");
+    const QRectF start = tankBox(48, 256);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().playerColourIn(start), kShowTimeoutMs);
+    QCOMPARE(picture().playerColourIn(tankBox(148, 226)), std::nullopt);
 }
 
 void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()

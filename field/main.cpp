@@ -31,20 +31,27 @@ Closing its window stops it, as Ctrl-C does.
 )",
     .ownUsage = " [--round-seconds N]",
     .ownOptions = R"(  --round-seconds N
-               timed rounds of N seconds, 1 to 86400: at the end of each the
-               scores go back to zero, and the window counts down to it.
-               Without it, only the "New round" button resets the scores.
+               timed rounds of N seconds, 1 to 86400, counted down from the
+               first report: at the end of each the result shows and the
+               scores go back to zero. Without it, only the "New round" button
+               ends a round.
 )",
     .ownEvents = R"(  TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
                             cut line is noted so too
+  TIME PEER line "TEXT" (implausible)
+                            a report that no real client can send, which
+                            changed nothing on the field
   TIME PEER "N" hit PEER "M" at X Y
                             a shell of the first PEER, player number N, hit
                             the tank of the second, player M; X Y is the
                             shell's centre then, in the client's field
                             pixels
-  TIME new round            every score back to zero, by "New round" or
-                            at the end of a timed round
+  TIME round over: "N" POINTS, ...
+                            the players of the round that ended, most
+                            points first, by "New round" or at the end of a
+                            timed round
+  TIME new round            then every score back to zero
   TIME stopped by closing the window
 )",
 };

@@ -3,6 +3,8 @@
 
 #include "game/tracks.h"
 
+#include "game/field_edge.h"
+
 #include <algorithm>
 #include <array>
 
@@ -10,13 +12,22 @@ namespace game {
 
 namespace {
 
-// Lower is likelier.
-std::array<std::size_t, 3> unlikeliness(const Track &track, const Reading &reading)
+bool isDigits(std::string_view number)
+{
+    return !number.empty() &&
+           std::all_of(
+               number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Lower is likelier. The client's number box suggests digits, and players play on the field,
+// mostly.
+std::array<std::size_t, 5> unlikeliness(const Track &track, const Reading &reading)
 {
     const std::string_view number = reading.player.substr(0, kLongestNumberKept);
     const bool fitsTheTrack =
         track.number() ? *track.number() == number : Track::startsAtTheStart(reading);
-    return {fitsTheTrack ? 0u : 1u, number.empty() ? 1u : 0u, number.size()};
+    return {fitsTheTrack ? 0u : 1u, isDigits(number) ? 0u : 1u,
+            isOnField(reading.pose.topLeft) ? 0u : 1u, number.empty() ? 1u : 0u, number.size()};
 }
 
 } // namespace

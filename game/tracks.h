@@ -16,8 +16,9 @@ namespace game {
 // first. Nothing marks where a line's player number ends, so one line may read in several ways;
 // each way that fits a track goes on, and a later line that fits only some of them settles which
 // was right. A way that fits the track's player number is likelier than one that changes it; on
-// a connection's first line, one that starts where every client's tank starts; then the shortest
-// player number that is not empty.
+// a connection's first line, one that starts where every client's tank starts; then one whose
+// player number is digits; then one on the field; then the shortest player number that is not
+// empty.
 class Tracks {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;

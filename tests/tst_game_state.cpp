@@ -83,14 +83,18 @@ void GameStateTest::linesReadAsTheClientMovesAndUnderItsNumber_data()
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QPointF>("tank");
 
-    // "1010-15.0" and "1010-5.0" read one way only; "10105.0" is also player 1 at 105.
-    QTest::newRow("settled by lines that read one way")
+    // "1010-15.0" is also player "1010-"'s shell at X 5, and "10105.0" player 1's tank at 105.
+    QTest::newRow("a number of digits rather than one with a sign")
         << "101" << QPointF(-25, 50) << 90.0 << "dddd" << QStringList{"101", "101", "101", "101"}
         << QPointF(15, 50);
     // "10148.0 226.0;0.0" is also player 1's tank at 148; only player 10's shell starts where
     // every client's tank starts.
     QTest::newRow("fires before driving") << "10" << QPointF(48, 256) << 0.0 << "fttt"
                                           << QStringList{"10", "10", "10"} << QPointF(48, 256);
+    // "111258.1 108.5;227.0" is player 11's shell on the field or player 1's at X 1258.
+    QTest::newRow("on the field rather than far beyond it")
+        << "11" << QPointF(280, 88) << 227.0 << "fttt" << QStringList{"11", "11", "11"}
+        << QPointF(280, 88);
     // "10100.0 50.0;90.0" is player 1 at 100 or player 101 at 0: the shorter while nothing tells.
     QTest::newRow("the shorter number while nothing tells")
         << "1" << QPointF(90, 50) << 90.0 << "dd" << QStringList{"1", "1"} << QPointF(110, 50);

@@ -171,7 +171,8 @@ std::vector<TankView> GameState::tanks(Clock::time_point now) const
             views.push_back({player.id, *player.shown().number(), player.colour, *tank,
                              player.isConnected(),
                              isOnField(centreOf(tankBox(tank->topLeft, tank->angle))),
-                             wasHitRecently(player, now), player.isSpawnProtected(now)});
+                             wasHitRecently(player, now),
+                             player.isConnected() && player.isSpawnProtected(now)});
         }
     }
     return views;

@@ -13,7 +13,8 @@ FUZZ_SECONDS := 60
 # CI sets WERROR=ON, so that a warning fails the build.
 WERROR ?= OFF
 
-.PHONY: all deps build run test package test-sanitize check-floats fuzz-deps fuzz bench bench-scale
+.PHONY: all deps build run test package test-sanitize check-floats fuzz-deps fuzz bench bench-scale \
+	sample-game
 
 all: build
 
@@ -32,6 +33,11 @@ run: build
 
 test: build
 	ctest --preset default
+
+# Records docs/sample-game.log again with this build's tank-field and tank-swarm: after a change to
+# the game, so that the sample's hits are the game's. Takes a minute and a half.
+sample-game: build
+	scripts/record-sample-game $(BUILD_DIR)
 
 package: build
 	cmake --build $(BUILD_DIR) --target package

@@ -26,14 +26,21 @@ std::string oneDecimal(double value)
 
 } // namespace
 
-std::string notReportText(std::string_view peer, const server::AssembledLine &line)
+std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength)
 {
-    return server::lineText(peer, line) + " (not a report)";
+    return server::startedText("tank-field") +
+           (roundLength ? ", rounds of " + std::to_string(roundLength->count()) + " s"
+                        : std::string(", untimed rounds"));
 }
 
-std::string implausibleText(std::string_view peer, const server::AssembledLine &line)
+std::string_view notReportNote()
 {
-    return server::lineText(peer, line) + " (implausible)";
+    return " (not a report)";
+}
+
+std::string_view implausibleNote()
+{
+    return " (implausible)";
 }
 
 std::string hitText(const game::HitEvent &hit)
@@ -62,6 +69,11 @@ std::string roundOverText(const game::RoundResult &result)
 std::string newRoundText()
 {
     return "new round";
+}
+
+std::string roundTimeUpText()
+{
+    return "new round (time is up)";
 }
 
 std::string windowClosedText()

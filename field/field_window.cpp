@@ -42,7 +42,8 @@ QString countdownText(Clock::duration left)
 
 FieldWindow::FieldWindow(GameKeeper &keeper, std::string_view endpoint)
     : keeper_(keeper)
-    , endpoint_(QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
+    , source_(QStringLiteral("Listening on ") +
+              QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
     , scene_(new FieldScene(this))
     , pacer_(new RefreshPacer(kRefreshInterval, this))
 {
@@ -52,7 +53,9 @@ FieldWindow::FieldWindow(GameKeeper &keeper, std::string_view endpoint)
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
     view_ = new FieldView(scene_, central);
-    layout->addWidget(view_, 1);
+    fieldColumn_ = new QVBoxLayout;
+    fieldColumn_->addWidget(view_, 1);
+    layout->addLayout(fieldColumn_, 1);
     layout->addWidget(makeSidePanel());
     setCentralWidget(central);
     status_ = new QLabel(this);
@@ -128,6 +131,14 @@ void FieldWindow::gameChanged()
     pacer_->request();
 }
 
+void FieldWindow::showReplay(const QString &file, QWidget *controls)
+{
+    source_ = QStringLiteral("Replay of ") + file;
+    newRound_->hide();
+    fieldColumn_->addWidget(controls);
+    showStatus();
+}
+
 void FieldWindow::newRoundClicked()
 {
     keeper_.startNewRound();
@@ -156,8 +167,8 @@ void FieldWindow::showCountdown(Clock::time_point now)
 void FieldWindow::showStatus()
 {
     const std::size_t players = keeper_.game().connectedCount();
-    status_->setText(QStringLiteral("Listening on %1 \u00b7 %2 %3")
-                         .arg(endpoint_)
+    status_->setText(QStringLiteral("%1 \u00b7 %2 %3")
+                         .arg(source_)
                          .arg(players)
                          .arg(players == 1 ? QStringLiteral("player") : QStringLiteral("players")));
 }

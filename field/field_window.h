@@ -13,6 +13,7 @@
 class QLabel;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace field {
 
@@ -34,6 +35,9 @@ public:
 
     // The game may have changed: shown at the next refresh.
     void gameChanged();
+    // Shows a replay of the log `file` instead of a live game: its controls under the field, the
+    // file in the status line, and no "New round", since the log says when rounds begin.
+    void showReplay(const QString &file, QWidget *controls);
 
 private:
     QWidget *makeSidePanel();
@@ -44,9 +48,11 @@ private:
     void scheduleTimedChange(game::GameState::Clock::time_point now);
 
     GameKeeper &keeper_;
-    QString endpoint_;
+    // Where the game comes from, in the status line.
+    QString source_;
     FieldScene *scene_;
     FieldView *view_;
+    QVBoxLayout *fieldColumn_;
     ScoreboardModel *scoreboard_;
     QTableView *scoreboardTable_;
     QLabel *countdown_;

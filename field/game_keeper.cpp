@@ -4,71 +4,116 @@
 #include "field/game_keeper.h"
 
 #include "field/field_event_text.h"
-#include "server/print_event.h"
+#include "server/event_text.h"
 
 namespace field {
 
-GameKeeper::GameKeeper(std::optional<std::chrono::seconds> roundLength)
-    : game_(roundLength)
-    , printedRound_(game_.roundNumber())
+namespace {
+
+// The game counts in the log's milliseconds, which are its printed times.
+GameKeeper::Clock::time_point gameTime(server::LogTime at)
 {
+    return GameKeeper::Clock::time_point(std::chrono::milliseconds(at.milliseconds));
+}
+
+std::int64_t logMilliseconds(GameKeeper::Clock::time_point time)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+} // namespace
+
+GameKeeper::GameKeeper(server::EventLog &log, std::optional<std::chrono::seconds> roundLength)
+    : log_(&log)
+    , printer_(log)
+    , startedAt_(log.now())
+    , roundLength_(roundLength)
+    , game_(roundLength)
+{
+}
+
+void GameKeeper::printStart() const
+{
+    log_->print(startedAt_, fieldStartedText(roundLength_));
 }
 
 void GameKeeper::startNewRound()
 {
-    game_.newRound(Clock::now());
-    printAnyNewRound();
+    const server::LogTime at = log_->now();
+    game_.newRound(advanceTo(at));
+    printRoundOver(at);
+    log_->print(at, newRoundText());
+}
+
+void GameKeeper::printStopped(std::string_view event)
+{
+    const server::LogTime at = log_->now();
+    advanceTo(at);
+    log_->print(at, event);
 }
 
 GameKeeper::Clock::time_point GameKeeper::advance()
 {
-    const Clock::time_point now = Clock::now();
+    return advanceTo(log_->now());
+}
+
+// A round ends at its time, whichever event comes after it: the window's timer in a live game,
+// the next recorded event in a replay. Its lines carry that time, so both print them alike.
+GameKeeper::Clock::time_point GameKeeper::advanceTo(server::LogTime at)
+{
+    const Clock::time_point now = gameTime(at);
+    for (std::optional<Clock::time_point> end = game_.roundEndsAt(); end && *end <= now;
+         end = game_.roundEndsAt()) {
+        game_.advanceTo(*end);
+        const server::LogTime endedAt{logMilliseconds(*end), at.utcOffsetSeconds};
+        printRoundOver(endedAt);
+        log_->print(endedAt, roundTimeUpText());
+    }
     game_.advanceTo(now);
-    printAnyNewRound();
     return now;
 }
 
-void GameKeeper::clientConnected(server::ClientId id, std::string_view peer, int fd)
+void GameKeeper::printRoundOver(server::LogTime at)
 {
-    const Clock::time_point now = advance();
-    printer_.clientConnected(id, peer, fd);
+    log_->print(at, roundOverText(*game_.lastRoundResult()));
+}
+
+void GameKeeper::clientConnected(server::ClientId id, std::string_view peer, int)
+{
+    const server::LogTime at = log_->now();
+    const Clock::time_point now = advanceTo(at);
+    printer_.printConnected(at, id, peer);
     game_.connectionOpened(id, std::string(peer), now);
 }
 
 void GameKeeper::lineReceived(server::ClientId id, std::string_view peer,
                               const server::AssembledLine &line)
 {
-    const game::LineOutcome outcome = game_.lineReceived(id, line.text, line.cut, advance());
-    if (!outcome.isReport)
-        server::printEvent(notReportText(peer, line));
-    else if (!outcome.plausible)
-        server::printEvent(implausibleText(peer, line));
-    else
-        printer_.lineReceived(id, peer, line);
+    const server::LogTime at = log_->now();
+    const game::LineOutcome outcome = game_.lineReceived(id, line.text, line.cut, advanceTo(at));
+    const std::string_view note = !outcome.isReport    ? notReportNote()
+                                  : !outcome.plausible ? implausibleNote()
+                                                       : std::string_view();
+    printer_.printLine(at, id, peer, line, note);
     if (outcome.hit)
-        server::printEvent(hitText(*outcome.hit));
+        log_->print(at, hitText(*outcome.hit));
 }
 
 void GameKeeper::clientDisconnected(server::ClientId id, std::string_view peer,
                                     std::string_view unended, int error)
 {
-    const Clock::time_point now = advance();
-    printer_.clientDisconnected(id, peer, unended, error);
+    const server::LogTime at = log_->now();
+    const Clock::time_point now = advanceTo(at);
+    printer_.printDisconnected(at, id, peer, unended, error);
     game_.connectionClosed(id, now);
 }
 
+// After the game, so that a round's end that fell due before it is printed before it.
 void GameKeeper::acceptFailed(int error)
 {
-    printer_.acceptFailed(error);
-}
-
-void GameKeeper::printAnyNewRound()
-{
-    if (game_.roundNumber() != printedRound_) {
-        printedRound_ = game_.roundNumber();
-        server::printEvent(roundOverText(*game_.lastRoundResult()));
-        server::printEvent(newRoundText());
-    }
+    const server::LogTime at = log_->now();
+    advanceTo(at);
+    log_->print(at, server::acceptFailedText(error));
 }
 
 } // namespace field

@@ -5,6 +5,7 @@
 #include "field/field_event_text.h"
 #include "field/field_window.h"
 #include "field/game_keeper.h"
+#include "field/replay_program.h"
 #include "field/round_seconds_option.h"
 #include "field/server_notifiers.h"
 #include "server/event_text.h"
@@ -13,11 +14,13 @@
 #include "server/options.h"
 #include "server/print_event.h"
 #include "server/stop_signals.h"
+#include "server/terminal_log.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 #include <clocale>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -29,14 +32,22 @@ scores a hit when a shell meets another player's tank, and keeps the
 scoreboard. It serves the port as tank-server does and prints the same lines.
 Closing its window stops it, as Ctrl-C does.
 )",
-    .ownUsage = " [--round-seconds N]",
+    .ownUsage = " [--round-seconds N] [--replay FILE]",
     .ownOptions = R"(  --round-seconds N
                timed rounds of N seconds, 1 to 86400, counted down from the
                first report: at the end of each the result shows and the
                scores go back to zero. Without it, only the "New round" button
                ends a round.
+  --replay FILE
+               plays back the game that FILE, a saved output of tank-field or
+               tank-server, recorded: the game recomputed, with play, pause,
+               speed, seek and a jump to each hit. It takes no players: the
+               other options do not apply, and the log says how rounds end.
 )",
-    .ownEvents = R"(  TIME PEER line "TEXT" (not a report)
+    .ownEvents = R"(  TIME tank-field VERSION started, rounds of N s
+                            or ", untimed rounds": in place of tank-server's
+                            line, how rounds end
+  TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
                             cut line is noted so too
   TIME PEER line "TEXT" (implausible)
@@ -49,9 +60,10 @@ Closing its window stops it, as Ctrl-C does.
                             pixels
   TIME round over: "N" POINTS, ...
                             the players of the round that ended, most
-                            points first, by "New round" or at the end of a
-                            timed round
-  TIME new round            then every score back to zero
+                            points first, at the time it ended
+  TIME new round            then every score back to zero, by "New round"
+  TIME new round (time is up)
+                            the same at the end of a timed round
   TIME stopped by closing the window
 )",
 };
@@ -65,18 +77,28 @@ int main(int argc, char **argv)
     // One descriptor per client: as many clients as the system lets this user have.
     descriptors::raiseOpenFilesLimit();
     std::optional<std::chrono::seconds> roundLength;
-    const ProgramOption own[] = {field::roundSecondsOption(roundLength)};
+    std::optional<std::string> replayFile;
+    const ProgramOption own[] = {field::roundSecondsOption(roundLength),
+                                 field::replayOption(replayFile)};
     const auto commandLine = readCommandLine(argc, argv, help, own);
     if (const int *status = std::get_if<int>(&commandLine))
         return *status;
     const auto &options = std::get<Options>(commandLine);
+    if (replayFile) {
+        try {
+            return field::runReplay(argc, argv, *replayFile);
+        } catch (const std::exception &error) {
+            return reportFailure(help.name, error);
+        }
+    }
 
     try {
         const descriptors::Fd stopSignals = catchStopSignals();
-        field::GameKeeper keeper(roundLength);
+        field::GameKeeper keeper(terminalLog(), roundLength);
         field::ServerNotifiers notifiers(keeper);
         // The port first, so that one in use is told without a display.
         LineServer server(options.address, options.port, notifiers);
+        keeper.printStart();
 
         QApplication application(argc, argv);
         QApplication::setDesktopFileName(QStringLiteral("tank-field"));
@@ -90,11 +112,10 @@ int main(int argc, char **argv)
                          &field::FieldWindow::gameChanged);
         notifiers.watch(server);
 
-        bool stoppedBySignal = false;
+        std::optional<int> stopSignal;
         QSocketNotifier stopNotifier(stopSignals.get(), QSocketNotifier::Read);
         QObject::connect(&stopNotifier, &QSocketNotifier::activated, [&] {
-            printEvent(stoppedText(readStopSignal(stopSignals.get())));
-            stoppedBySignal = true;
+            stopSignal = readStopSignal(stopSignals.get());
             stopNotifier.setEnabled(false);
             QApplication::quit();
         });
@@ -106,8 +127,9 @@ int main(int argc, char **argv)
         window.grab();
         printEvent(listeningText(server.endpoint()));
         QApplication::exec();
-        if (!stoppedBySignal)
-            printEvent(field::windowClosedText());
+        // Once the event loop has ended, so that the events that it handled with the stop signal
+        // come before this last line.
+        keeper.printStopped(stopSignal ? stoppedText(*stopSignal) : field::windowClosedText());
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }

@@ -91,6 +91,8 @@ public:
     // while isShownAt(now).
     const std::optional<RoundResult> &lastRoundResult() const { return lastRoundResult_; }
     std::size_t connectedCount() const;
+    // When the timed round ends; empty while the countdown waits, and without timed rounds.
+    std::optional<Clock::time_point> roundEndsAt() const { return round_.endsAt(); }
     // Empty without timed rounds; the whole length while the countdown waits for a player.
     std::optional<Clock::duration> roundTimeLeft(Clock::time_point now) const;
     // 1 in the first round, one more at each reset of the scores.

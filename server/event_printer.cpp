@@ -4,31 +4,58 @@
 #include "server/event_printer.h"
 
 #include "server/event_text.h"
-#include "server/print_event.h"
 
 namespace server {
 
-void EventPrinter::clientConnected(ClientId, std::string_view peer, int)
+EventPrinter::EventPrinter(EventLog &log)
+    : log_(&log)
 {
-    printEvent(connectedText(peer));
 }
 
-void EventPrinter::lineReceived(ClientId, std::string_view peer, const AssembledLine &line)
+void EventPrinter::clientConnected(ClientId id, std::string_view peer, int)
 {
-    printEvent(lineText(peer, line));
+    printConnected(log_->now(), id, peer);
 }
 
-void EventPrinter::clientDisconnected(ClientId, std::string_view peer, std::string_view unended,
+void EventPrinter::lineReceived(ClientId id, std::string_view peer, const AssembledLine &line)
+{
+    printLine(log_->now(), id, peer, line);
+}
+
+void EventPrinter::clientDisconnected(ClientId id, std::string_view peer, std::string_view unended,
                                       int error)
 {
-    if (!unended.empty())
-        printEvent(partialText(peer, unended));
-    printEvent(disconnectedText(peer, error));
+    printDisconnected(log_->now(), id, peer, unended, error);
 }
 
 void EventPrinter::acceptFailed(int error)
 {
-    printEvent(acceptFailedText(error));
+    log_->print(log_->now(), acceptFailedText(error));
+}
+
+void EventPrinter::printConnected(LogTime at, ClientId id, std::string_view peer)
+{
+    names_.opened(id, peer);
+    log_->print(at, connectedText(peer) + names_.suffix(id));
+}
+
+void EventPrinter::printLine(LogTime at, ClientId id, std::string_view peer,
+                             const AssembledLine &line, std::string_view note)
+{
+    std::string text = lineText(peer, line);
+    text += note;
+    text += names_.suffix(id);
+    log_->print(at, text);
+}
+
+void EventPrinter::printDisconnected(LogTime at, ClientId id, std::string_view peer,
+                                     std::string_view unended, int error)
+{
+    const std::string suffix = names_.suffix(id);
+    if (!unended.empty())
+        log_->print(at, partialText(peer, unended) + suffix);
+    log_->print(at, disconnectedText(peer, error) + suffix);
+    names_.closed(id);
 }
 
 } // namespace server

@@ -27,6 +27,11 @@ std::string_view signalName(int signal)
 
 } // namespace
 
+std::string startedText(std::string_view program)
+{
+    return std::string(program) + " " TANK_VERSION " started";
+}
+
 std::string listeningText(std::string_view endpoint)
 {
     return "listening on " + std::string(endpoint);

@@ -13,6 +13,8 @@ namespace server {
 // The servers' terminal lines, as their help lists them, without the time stamp that printEvent()
 // puts before each. PEER is a client's address:port.
 
+// The first line of a server's log after the date: the program and its version.
+std::string startedText(std::string_view program);
 std::string listeningText(std::string_view endpoint);
 std::string connectedText(std::string_view peer);
 // A whole line or the kept start of a cut one, quoted.

@@ -20,6 +20,9 @@ constexpr std::string_view helpOption = R"(  -h, --help   show this help and exi
 constexpr std::string_view sharedEvents = R"(
 Output: one line per event, flushed at once, each starting with the local
 time as HH:MM:SS.mmm. PEER is the client's address:port.
+  TIME date YYYY-MM-DD +HH:MM       the local date and its offset from UTC:
+                                    first, and whenever either changes
+  TIME PROGRAM VERSION started      which program wrote the log
   TIME listening on ADDRESS:PORT
   TIME PEER connected
   TIME PEER line "TEXT"     a line, without its LF or CR LF
@@ -35,7 +38,10 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
 )";
 
 constexpr std::string_view textAndStatuses =
-    R"(In TEXT, printable ASCII stands for itself except \ and ", written \\ and
+    R"(A connection that opens while another from its address:port is still open
+gets a number N from 2 up, and its lines end with " #N". The time never goes
+back: if the clock is set back, it holds until the clock has caught up.
+In TEXT, printable ASCII stands for itself except \ and ", written \\ and
 \"; tab and CR are \t and \r; any other byte is \xNN (lowercase hex).
 
 Exit status:

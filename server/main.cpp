@@ -10,6 +10,7 @@
 #include "server/options.h"
 #include "server/print_event.h"
 #include "server/stop_signals.h"
+#include "server/terminal_log.h"
 
 #include <exception>
 
@@ -37,8 +38,9 @@ int main(int argc, char **argv)
 
     try {
         const descriptors::Fd stopSignals = catchStopSignals();
-        EventPrinter printer;
+        EventPrinter printer(terminalLog());
         LineServer server(options.address, options.port, printer);
+        printEvent(startedText(help.name));
         printEvent(listeningText(server.endpoint()));
         printEvent(stoppedText(serve(server, stopSignals.get())));
     } catch (const std::exception &error) {

@@ -7,8 +7,7 @@
 
 namespace server {
 
-// Prints one event line on stdout, after the local time with milliseconds, and flushes it so that
-// a reader on a pipe sees it at once.
+// Prints one event line on stdout through terminalLog(), at a reading of its clock of its own.
 void printEvent(std::string_view event);
 
 } // namespace server

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "descriptors/open_files_limit.h"
+#include "replay/recording.h"
+#include "swarm/log_replay.h"
 #include "swarm/summary.h"
 #include "swarm/swarm_options.h"
 #include "swarm/swarm_run.h"
@@ -24,6 +26,44 @@ std::string endpointText(const swarm::Options &options)
     return std::string(address) + ':' + std::to_string(options.port);
 }
 
+// Plays a saved log's game against the server: --replay.
+int playRecording(const swarm::Options &options)
+{
+    try {
+        replay::RecordingReader reader(*options.replayFile);
+        while (reader.readSome(std::size_t{1} << 16)) {
+        }
+        const replay::Recording &recording = reader.recording();
+        for (const replay::SkippedLine &skipped : recording.skipped)
+            std::fprintf(stderr, "tank-swarm: %s: line %u: %s\n", options.replayFile->c_str(),
+                         skipped.lineNumber, skipped.why.c_str());
+
+        const std::uint32_t clients = swarm::peakConnections(recording);
+        const rlim_t allowed = descriptors::raiseOpenFilesLimit();
+        if (allowed < clients + kOwnDescriptors) {
+            std::fprintf(stderr,
+                         "tank-swarm: the log's %u connections at once need %llu open files, but "
+                         "this system allows %llu; raise the hard limit (ulimit -Hn)\n",
+                         clients, static_cast<unsigned long long>(clients + kOwnDescriptors),
+                         static_cast<unsigned long long>(allowed));
+            return 1;
+        }
+        const swarm::Summary summary = swarm::replayLog(options, recording);
+        const double seconds =
+            recording.events.empty()
+                ? 0
+                : double(recording.events.back().at - recording.events.front().at) / 1000 /
+                      options.speed;
+        std::printf("tank-swarm: replay of %s at %gx: %zu connections over %.1f s against %s\n%s",
+                    options.replayFile->c_str(), options.speed, recording.connections.size(),
+                    seconds, endpointText(options).c_str(), swarm::summaryText(summary).c_str());
+        return summary.allWell(static_cast<std::uint32_t>(recording.connections.size())) ? 0 : 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "tank-swarm: %s\n", error.what());
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,6 +82,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const auto &options = std::get<Options>(parsed);
+    if (options.replayFile)
+        return playRecording(options);
 
     const rlim_t allowed = descriptors::raiseOpenFilesLimit();
     const rlim_t needed = options.clients + kOwnDescriptors;

@@ -14,6 +14,8 @@ namespace swarm {
 
 // A tick that runs later than this after it fell due counts as late.
 inline constexpr std::chrono::milliseconds kLateAfter{50};
+// Why a connection failed that had not connected by the end.
+inline constexpr const char *kStillConnecting = "still connecting when the time was up";
 
 // What one run did, counted as it went.
 struct Summary {

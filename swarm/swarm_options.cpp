@@ -6,7 +6,9 @@
 #include "link/host_address.h"
 #include "swarm/utf8_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace swarm {
 
@@ -14,6 +16,8 @@ namespace {
 
 constexpr std::uint32_t kMostClients = 65535; // one local port each
 constexpr std::uint32_t kMostSeconds = 86400;
+constexpr double kSlowestSpeed = 0.01;
+constexpr double kFastestSpeed = 1000;
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text, Number lowest, Number highest)
@@ -51,12 +55,23 @@ server::ProgramOption numberOption(std::string_view name, Number lowest, Number 
             }};
 }
 
+// The option, noting in `given` that the command line has it.
+server::ProgramOption noted(server::ProgramOption option, std::vector<std::string_view> &given)
+{
+    return {option.name,
+            [&given, name = option.name, take = std::move(option.take)](std::string_view value) {
+                given.push_back(name);
+                return take(value);
+            }};
+}
+
 } // namespace
 
 std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args)
 {
     Options options;
-    const server::ProgramOption own[] = {
+    std::vector<std::string_view> given;
+    const server::ProgramOption simulated[] = {
         numberOption<std::uint32_t>("--clients", 1, kMostClients, options.clients),
         numberOption<std::uint32_t>("--seconds", 1, kMostSeconds, options.seconds),
         numberOption<std::uint64_t>("--seed", 0, UINT64_MAX, options.seed),
@@ -76,6 +91,26 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
                         : std::optional(badValue("--separator", "one character", value));
          }},
     };
+    std::vector<server::ProgramOption> own;
+    for (const server::ProgramOption &option : simulated)
+        own.push_back(noted(option, given));
+    own.push_back({"--replay", [&options](std::string_view value) {
+                       options.replayFile = value;
+                       return value.empty() ? std::optional(badValue("--replay", "a file", value))
+                                            : std::nullopt;
+                   }});
+    own.push_back(noted(
+        {"--speed",
+         [&options](std::string_view value) {
+             const char *end = value.data() + value.size();
+             const auto [stop, error] =
+                 std::from_chars(value.data(), end, options.speed, std::chars_format::fixed);
+             const bool good = !value.empty() && error == std::errc() && stop == end &&
+                               options.speed >= kSlowestSpeed && options.speed <= kFastestSpeed;
+             return good ? std::nullopt
+                         : std::optional(badValue("--speed", "a number from 0.01 to 1000", value));
+         }},
+        given));
     const auto parsed = server::parseOptions(args, own);
     if (!std::holds_alternative<server::Options>(parsed))
         return std::holds_alternative<ShowHelp>(parsed)
@@ -87,6 +122,16 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
     if (server.port == 0)
         return UsageError{badValue("--port", range(1, 65535), "0")};
     options.port = server.port;
+    const bool speedGiven = std::ranges::find(given, "--speed") != given.end();
+    if (options.replayFile) {
+        if (std::ranges::any_of(given, [](std::string_view name) { return name != "--speed"; }))
+            return UsageError{"--replay plays the log's own connections, lines and times: "
+                              "--clients, --seconds, --player, --separator and --seed do not go "
+                              "with it"};
+        return options;
+    }
+    if (speedGiven)
+        return UsageError{"--speed goes with --replay"};
     if (options.clients == 0)
         return UsageError{"--clients is required"};
     if (options.seconds == 0)
@@ -97,13 +142,15 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
 std::string_view usageLine()
 {
     return "Usage: tank-swarm --clients N --seconds S [--address A] [--port P] [--player P]\n"
-           "                  [--separator C] [--seed N] [--help]";
+           "                  [--separator C] [--seed N] [--help]\n"
+           "       tank-swarm --replay FILE [--speed X] [--address A] [--port P]";
 }
 
 std::string_view helpText()
 {
     return R"(Usage: tank-swarm --clients N --seconds S [--address A] [--port P] [--player P]
                   [--separator C] [--seed N] [--help]
+       tank-swarm --replay FILE [--speed X] [--address A] [--port P]
 
 Plays N tank clients at once against one game server, to see how it copes with
 many players. Each connection sends what tank-client sends while its tank
@@ -126,6 +173,12 @@ server sees each one end, and prints a summary.
                  client sends it
   --seed N       seed of the turns and firings (default 1): the same seed
                  plays the same game
+  --replay FILE  plays the game that FILE, a saved output of tank-field or
+                 tank-server, recorded: one connection for each recorded
+                 connection, each line sent at its recorded time, so that a
+                 server sees that game with real clients; the log sets the
+                 clients, the time and the lines
+  --speed X      with --replay, X times as fast, 0.01 to 1000 (default 1)
   -h, --help     show this help and exit
 
 It raises its open-files limit as far as the system lets it and refuses to
@@ -146,9 +199,15 @@ byte is taken. Unfinished: lines still waiting when the time was up. A tick
 that falls due while an earlier one of the same timer still waits is missed,
 as with the client's timers.
 
+A replay's summary begins "tank-swarm: replay of FILE at Xx: N connections over
+S s against ADDRESS:PORT"; each recorded line is a tick, due at its recorded
+time, and each line that a connection had left unended goes out without a line
+end before it closes. Lines that the log could not be read at are told on
+standard error, once each, and skipped.
+
 Exit status 0 when every connection was made and kept and every line went
-out, 1 otherwise or when the system does not allow N connections, 2 for bad
-arguments.
+out, 1 otherwise or when the system does not allow N connections (or the log
+cannot be read), 2 for bad arguments.
 )";
 }
 

@@ -26,6 +26,10 @@ struct Options {
     std::optional<std::u16string> playerNumber;
     char16_t decimalSeparator = u'.';
     std::uint64_t seed = 1;
+    // --replay: the connections and lines that a saved server log recorded, each at its recorded
+    // time divided by `speed`, in place of the simulated clients.
+    std::optional<std::string> replayFile;
+    double speed = 1;
 };
 
 using server::ShowHelp;
@@ -33,7 +37,8 @@ using server::UsageError;
 
 // The command line without the program name, read as the servers read theirs: from left to
 // right up to the first error or --help, a later option overriding an earlier one. --clients and
-// --seconds are required, so that every run has a size and an end.
+// --seconds are required, so that every run has a size and an end, but for a replay, whose log
+// sets both, as it sets the player numbers and the lines.
 std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args);
 
 std::string_view usageLine();

@@ -3,10 +3,10 @@
 
 #include "swarm/swarm_run.h"
 
-#include "descriptors/fd.h"
 #include "swarm/connection.h"
 #include "swarm/swarm_player.h"
 #include "swarm/tick_wheel.h"
+#include "swarm/writable_watch.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <sys/epoll.h>
-#include <system_error>
 #include <vector>
 
 namespace swarm {
@@ -23,9 +21,6 @@ namespace swarm {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int kEventsAtOnce = 256;
-constexpr const char *kStillConnecting = "still connecting when the time was up";
 
 struct Client {
     Connection connection;
@@ -47,11 +42,6 @@ std::u16string playerNumberOf(const Options &options, std::uint32_t client)
     return std::u16string(digits.begin(), digits.end());
 }
 
-[[noreturn]] void throwSystemError(const char *what)
-{
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
 class Swarm {
 public:
     explicit Swarm(const Options &options);
@@ -71,17 +61,14 @@ private:
 
     const Options &options_;
     Summary summary_;
-    descriptors::Fd events_;
+    WritableWatch watch_;
     std::vector<Client> clients_;
     std::string line_;
 };
 
 Swarm::Swarm(const Options &options)
     : options_(options)
-    , events_(::epoll_create1(EPOLL_CLOEXEC))
 {
-    if (!events_)
-        throwSystemError("cannot create the event queue");
 }
 
 Summary Swarm::run()
@@ -141,15 +128,8 @@ void Swarm::open()
 
 void Swarm::waitForEvents(Clock::time_point until)
 {
-    // Rounded up, so that the loop does not wake just before a tick and spin until it is due.
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-    std::array<epoll_event, kEventsAtOnce> events;
-    const int ready = ::epoll_wait(events_.get(), events.data(), kEventsAtOnce,
-                                   static_cast<int>(std::max<long long>(wait.count(), 0)));
-    if (ready < 0 && errno != EINTR)
-        throwSystemError("cannot wait for the connections");
-    for (int i = 0; i < ready; ++i)
-        onWritable(events[static_cast<std::size_t>(i)].data.u32);
+    watch_.wait(
+        until, [this](std::uint32_t client) { onWritable(client); });
 }
 
 void Swarm::onWritable(std::uint32_t client)
@@ -239,16 +219,12 @@ void Swarm::count(std::uint32_t client, Connection::Sent sent)
 
 void Swarm::watch(std::uint32_t client)
 {
-    epoll_event event{};
-    event.events = EPOLLOUT;
-    event.data.u32 = client;
-    if (::epoll_ctl(events_.get(), EPOLL_CTL_ADD, clients_[client].connection.fd(), &event) != 0)
-        throwSystemError("cannot watch a connection");
+    watch_.watch(clients_[client].connection.fd(), client);
 }
 
 void Swarm::unwatch(std::uint32_t client)
 {
-    ::epoll_ctl(events_.get(), EPOLL_CTL_DEL, clients_[client].connection.fd(), nullptr);
+    watch_.unwatch(clients_[client].connection.fd());
 }
 
 void Swarm::closeAll()

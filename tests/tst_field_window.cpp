@@ -3,24 +3,39 @@
 
 #include "field/field_window.h"
 #include "field/game_keeper.h"
+#include "field/replay_controls.h"
+#include "field/seek_bar.h"
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
+#include "replay/clock_text.h"
+#include "replay/replay.h"
+#include "scoreboard_text.h"
 #include "server/line_server.h"
+#include "server/terminal_log.h"
 #include "server_process.h"
+#include "swarm_game_log.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 using support::connectToLoopback;
 using support::LoopbackServer;
+using support::scoreboardText;
+using support::writeSwarmGameLog;
+using support::WrittenLog;
 
 namespace {
 
@@ -60,12 +75,14 @@ private:
 
 // tank-field's window over its game server on a loopback port, wired as the program wires them.
 struct ServedWindow {
-    ServedWindow()
-        : keeper(std::nullopt)
+    explicit ServedWindow(server::EventLog &log = server::terminalLog(),
+                          std::optional<std::chrono::seconds> roundLength = std::nullopt)
+        : keeper(log, roundLength)
         , notifiers(keeper)
         , server("127.0.0.1", 0, notifiers)
         , window(keeper, server.endpoint())
     {
+        keeper.printStart();
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
                          &field::FieldWindow::gameChanged);
         notifiers.watch(server);
@@ -84,6 +101,17 @@ struct ServedWindow {
     server::LineServer server;
     field::FieldWindow window;
 };
+
+// A line at each of its times, in milliseconds since `since` began: a client's timers.
+using TimedLine = std::pair<qint64, const char *>;
+void sendOnTime(LoopbackServer::Peer &peer, const QElapsedTimer &since,
+                std::initializer_list<TimedLine> lines)
+{
+    for (const auto &[atMs, line] : lines) {
+        QTest::qWait(int(std::max<qint64>(0, atMs - since.elapsed())));
+        peer.send(line);
+    }
+}
 
 const QAbstractItemModel *scoreboardOf(const field::FieldWindow &window)
 {
@@ -126,6 +154,57 @@ QString scoreOf(const field::FieldWindow &window, const QString &player, const Q
     return model->index(row, columnUnder(*model, header)).data().toString();
 }
 
+// A replay of the log `path` in tank-field's window, wired as the program wires them.
+struct ReplayWindow {
+    explicit ReplayWindow(const QString &path)
+        : replay(path.toStdString())
+        , window(replay.keeper(), {})
+        , controls(new field::ReplayControls(replay))
+    {
+        window.showReplay(QFileInfo(path).fileName(), controls);
+        QObject::connect(controls, &field::ReplayControls::moved, &window,
+                         &field::FieldWindow::gameChanged);
+        window.show();
+        window.activateWindow();
+    }
+
+    // Loaded and paused at the start.
+    bool ready()
+    {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        QSignalSpy loaded(controls, &field::ReplayControls::loaded);
+        if (!replay.isLoaded() && !loaded.wait(kTimeoutMs))
+            return false;
+        press(Qt::Key_Space);
+        press(Qt::Key_Home);
+        return !controls->isPlaying() && replay.position() == replay.startsAt();
+    }
+
+    void press(Qt::Key key) { QTest::keyClick(&window, key); }
+
+    QString time() const { return controls->findChild<QLabel *>("replayTime")->text(); }
+
+    replay::Replay replay;
+    field::FieldWindow window;
+    field::ReplayControls *controls;
+};
+
+// The scoreboard of a game at the log's time `at`: what must be the same, live and replayed.
+QStringList scoresOf(const field::GameKeeper &keeper, replay::Milliseconds at)
+{
+    return scoreboardText(keeper.game(),
+                          field::GameKeeper::Clock::time_point{std::chrono::milliseconds(at)});
+}
+
+QList<QPair<qint64, QString>> linesOf(const std::vector<replay::Verdict> &verdicts)
+{
+    QList<QPair<qint64, QString>> listed;
+    for (const replay::Verdict &verdict : verdicts)
+        listed << qMakePair(qint64(verdict.at), QString::fromStdString(verdict.text));
+    return listed;
+}
+
 } // namespace
 
 // The window of tank-field in this process on the offscreen platform, so that the test reads the
@@ -137,6 +216,8 @@ private slots:
     void hitScoresAPointUntilANewRound();
     void scoreboardListsLeaversAfterThePlayersStillThere();
     void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
+    void aLiveGameAndItsReplayAgree();
+    void replayControlsWorkAsAMediaPlayersDo();
 };
 
 void FieldWindowTest::hitScoresAPointUntilANewRound()
@@ -154,13 +235,10 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Lines"), "1", kTimeoutMs);
     QElapsedTimer sinceTheyCame;
     sinceTheyCame.start();
-    const std::pair<qint64, const char *> flight[] = {{1000, "11150.0 270.0;0.0\r\n"},
-                                                      {2000, "11150.0 240.0;0.0\r\n"},
-                                                      {3200, "11150.0 210.0;0.0\r\n"}};
-    for (const auto &[atMs, line] : flight) {
-        QTest::qWait(int(std::max<qint64>(0, atMs - sinceTheyCame.elapsed())));
-        shooter.send(line);
-    }
+    sendOnTime(shooter, sinceTheyCame,
+               {{1000, "11150.0 270.0;0.0\r\n"},
+                {2000, "11150.0 240.0;0.0\r\n"},
+                {3200, "11150.0 210.0;0.0\r\n"}});
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "1", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "1", "Hits taken"), "0");
     QCOMPARE(scoreOf(served.window, "2", "Points"), "0");
@@ -215,6 +293,152 @@ void FieldWindowTest::playerWhoFiresBeforeDrivingIsListedUnderTheirNumber()
     ten.send("10148.0 226.0;0.0\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "10", "Lines"), "1", kTimeoutMs);
     QCOMPARE(playersListed(served.window), QStringList{"10"});
+}
+
+void FieldWindowTest::aLiveGameAndItsReplayAgree()
+{
+    QTemporaryDir folder;
+    const QString logPath = folder.filePath("game.log");
+    std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
+    QVERIFY(out);
+    server::TerminalLog log(out);
+    std::optional<ServedWindow> served;
+    served.emplace(log, std::chrono::seconds(6));
+    LoopbackServer::Peer shooter = served->connect();
+    LoopbackServer::Peer target = served->connect();
+    const auto scoreOfShooter = [&] { return scoreOf(served->window, "1", "Points"); };
+    // Straight up from the shooter's tank at the target's, a shell step a second, as the client
+    // flies a shell: the third step reaches it.
+    const auto fire = [&](const QElapsedTimer &since, qint64 fromMs) {
+        sendOnTime(shooter, since,
+                   {{fromMs, "11150.0 270.0;0.0\r\n"},
+                    {fromMs + 1000, "11150.0 240.0;0.0\r\n"},
+                    {fromMs + 2000, "11150.0 210.0;0.0\r\n"}});
+    };
+
+    // The first reports start the first round of 6 s. A shell beside the target, far from the
+    // shooter's tank, is no client's. A hit once the target's first 3 s are over, in the round
+    // that its time ends; one in the next, which "New round" ends; one more; then a player
+    // sends a line that is not a report and leaves with half a line unsent.
+    target.send("20150.0 200.0;0.0\r\n");
+    shooter.send("10150.0 300.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served->window, "1", "Lines"), "1", kTimeoutMs);
+    QElapsedTimer sinceTheyCame;
+    sinceTheyCame.start();
+    shooter.send("11150.0 230.0;0.0\r\n");
+    fire(sinceTheyCame, 1200);
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
+    QElapsedTimer sinceTheRoundEnded;
+    sinceTheRoundEnded.start();
+    fire(sinceTheRoundEnded, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
+    QTest::mouseClick(served->window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
+    QElapsedTimer sinceNewRound;
+    sinceNewRound.start();
+    fire(sinceNewRound, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
+    target.send("garbage\r\n20150.0 2");
+    target.close();
+    QTRY_COMPARE_WITH_TIMEOUT(served->keeper.game().connectedCount(), 1u, kTimeoutMs);
+
+    // The replay scores the same hits at the same times, and ends with the same scoreboard.
+    replay::Replay replay(logPath.toStdString());
+    while (replay.loadSome(1000)) {
+    }
+    const QStringList live = scoresOf(served->keeper, replay.endsAt());
+    served.reset();
+    std::fclose(out);
+    QCOMPARE(replay.recording().skipped.size(), 0u);
+    QCOMPARE(replay.recording().hits.size(), 3u);
+    QCOMPARE(linesOf(replay.hits()), linesOf(replay.recording().hits));
+    // And prints the same notes and rounds' ends, at the same times.
+    QStringList verdicts;
+    for (const auto &[at, verdict] : linesOf(replay.recording().verdicts))
+        verdicts << verdict;
+    QCOMPARE(verdicts.filter(R"(line "11150.0 230.0;0.0" (implausible))").size(), 1);
+    QCOMPARE(verdicts.filter(R"(line "garbage" (not a report))").size(), 1);
+    QCOMPARE(verdicts.filter(R"(round over: "1" 1, "2" 0)").size(), 2);
+    QCOMPARE(verdicts.filter("new round (time is up)").size(), 1);
+    QCOMPARE(linesOf(replay.verdicts()), linesOf(replay.recording().verdicts));
+    QVERIFY(replay.differences().empty());
+    replay.seek(replay.endsAt());
+    QCOMPARE(scoresOf(replay.keeper(), replay.endsAt()), live);
+
+    // So does the replay in its window at 16x, and again after a seek back to the start.
+    ReplayWindow window(logPath);
+    QVERIFY(window.ready());
+    for (int faster = 0; faster < 4; ++faster)
+        window.press(Qt::Key_Up);
+    QCOMPARE(window.controls->speed(), 16.0);
+    for (int run = 0; run < 2; ++run) {
+        window.press(Qt::Key_Home);
+        window.press(Qt::Key_Space);
+        QVERIFY(window.controls->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.controls->isPlaying(), kTimeoutMs);
+        QCOMPARE(window.replay.position(), window.replay.endsAt());
+        QCOMPARE(scoresOf(window.replay.keeper(), window.replay.endsAt()), live);
+        // The window shows it once it has refreshed.
+        QTRY_COMPARE_WITH_TIMEOUT(scoreOf(window.window, "2", "Not reports"), "1", kTimeoutMs);
+        QCOMPARE(scoreOf(window.window, "1", "Points"), "1");
+    }
+}
+
+void FieldWindowTest::replayControlsWorkAsAMediaPlayersDo()
+{
+    QTemporaryDir folder;
+    const QString logPath = folder.filePath("swarm.log");
+    {
+        std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
+        WrittenLog written(out);
+        writeSwarmGameLog(written, {4, std::chrono::seconds(60)});
+        std::fclose(out);
+    }
+    ReplayWindow replayed(logPath);
+    QVERIFY(replayed.ready());
+    const std::vector<replay::Verdict> &hits = replayed.replay.hits();
+    QVERIFY(hits.size() >= 2);
+    const auto shownAt = [&](const replay::Verdict &hit) {
+        return QString::fromStdString(replay::clockText(hit.at - replayed.replay.startsAt()) +
+                                      " / 1:00");
+    };
+
+    QCOMPARE(replayed.time(), "0:00 / 1:00");
+    QCOMPARE(replayed.controls->findChild<field::SeekBar *>("seekBar")->marks().size(),
+             hits.size());
+    QVERIFY(!replayed.window.findChild<QPushButton *>("newRound")->isVisible());
+    const auto *status = replayed.window.statusBar()->findChild<QLabel *>();
+    QVERIFY2(status->text().startsWith("Replay of swarm.log"), qPrintable(status->text()));
+
+    replayed.press(Qt::Key_Right);
+    QCOMPARE(replayed.time(), "0:05 / 1:00");
+    replayed.press(Qt::Key_Left);
+    QCOMPARE(replayed.time(), "0:00 / 1:00");
+    replayed.press(Qt::Key_PageDown);
+    QCOMPARE(replayed.replay.position(), hits[0].at);
+    QCOMPARE(replayed.time(), shownAt(hits[0]));
+    const auto second = std::find_if(hits.begin(), hits.end(),
+                                     [&](const auto &hit) { return hit.at > hits[0].at; });
+    replayed.press(Qt::Key_PageDown);
+    QCOMPARE(replayed.replay.position(), second->at);
+    replayed.press(Qt::Key_PageUp);
+    QCOMPARE(replayed.replay.position(), hits[0].at);
+    // The field shows the hit: its target's ring, its shooter's burst.
+    const auto now = replayed.replay.keeper().advance();
+    QVERIFY(!replayed.replay.keeper().game().recentHits(now).empty());
+
+    replayed.press(Qt::Key_Up);
+    QCOMPARE(replayed.controls->speed(), 2.0);
+    replayed.press(Qt::Key_Down);
+    replayed.press(Qt::Key_Down);
+    QCOMPARE(replayed.controls->speed(), 0.5);
+    replayed.press(Qt::Key_End);
+    QCOMPARE(replayed.time(), "1:00 / 1:00");
+    // Played at the end, it starts again from the beginning.
+    replayed.press(Qt::Key_Space);
+    QVERIFY(replayed.controls->isPlaying());
+    QVERIFY(replayed.replay.position() < replayed.replay.startsAt() + 1000);
 }
 
 int main(int argc, char **argv)

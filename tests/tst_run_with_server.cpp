@@ -152,9 +152,10 @@ void RunWithServerTest::stopsItsServerHoweverTheClientEnds()
     QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.process.exitCode(), status);
     // Between the client's line and the server's last one the shell may name a crash.
-    QVERIFY2(lines.size() >= 3, qPrintable(lines.join('\n')));
-    QVERIFY2(strip(lines[0]).startsWith("listening on 127.0.0.1:"), qPrintable(lines[0]));
-    QCOMPARE(lines[1], "client started");
+    // The server's date and name come first.
+    QVERIFY2(lines.size() >= 5, qPrintable(lines.join('\n')));
+    QVERIFY2(strip(lines[2]).startsWith("listening on 127.0.0.1:"), qPrintable(lines[2]));
+    QCOMPARE(lines[3], "client started");
     QCOMPARE(strip(lines.last()), "stopped by SIGTERM");
     QVERIFY(!run.anyLeft());
 }

@@ -4,11 +4,13 @@
 #include "core/field_geometry.h"
 #include "loopback_server.h"
 #include "ready_events.h"
+#include "server/event_printer.h"
 #include "swarm/connection.h"
 #include "swarm/send_times.h"
 #include "swarm/simulated_client.h"
 #include "swarm/swarm_options.h"
 #include "swarm_replay.h"
+#include "written_log.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -22,6 +24,7 @@
 
 using support::LoopbackServer;
 using support::RefusingPort;
+using support::WrittenLog;
 
 using namespace std::chrono_literals;
 
@@ -84,6 +87,20 @@ struct Received {
     }
 };
 
+// Accepts and reads every connection while the swarm plays, to see when each line comes.
+std::vector<Received> receivedWhilePlaying(QProcess &swarm, LoopbackServer &server)
+{
+    std::vector<Received> connections;
+    const auto deadline = Clock::now() + 15s;
+    while (!swarm.waitForFinished(5) && Clock::now() < deadline) {
+        for (LoopbackServer::Peer peer; (peer = server.accept(0ms)).isValid();)
+            connections.push_back({std::move(peer), {}, {}, {}});
+        for (Received &connection : connections)
+            connection.take(connection.peer.read(1 << 16, 0ms));
+    }
+    return connections;
+}
+
 // In how many tenths of the second lines came, the second counted from the first line: all ten
 // for ticks spread over the second, two for ticks sent in bursts. A stall of the test itself
 // bunches the lines it reads late, but only those.
@@ -112,6 +129,12 @@ QString parseOutcome(const QStringList &arguments)
     const auto &options = std::get<swarm::Options>(parsed);
     char address[INET_ADDRSTRLEN];
     inet_ntop(AF_INET, &options.address, address, sizeof address);
+    if (options.replayFile)
+        return QString("replay of %1 at %2x to %3:%4")
+            .arg(QString::fromStdString(*options.replayFile))
+            .arg(options.speed)
+            .arg(address)
+            .arg(options.port);
     return QString("%1 clients for %2 s to %3:%4, player %5, separator %6, seed %7")
         .arg(options.clients)
         .arg(options.seconds)
@@ -138,6 +161,7 @@ private slots:
     void countsConnectionsThatFailAndStillEnds();
     void saysWhenDescriptorsRunOutWhileOpening();
     void aLineTheSystemDoesNotTakeAtOnceGoesOutWhole();
+    void replaysEachRecordedConnectionWithItsLinesOnTime();
     void flightsEndPastTheEdgeOfTheField_data();
     void flightsEndPastTheEdgeOfTheField();
     void sendTimePercentilesStayWithinTheirBucket();
@@ -169,15 +193,7 @@ void SwarmTest::playsEachConnectionAsOneClient()
     swarm.start(TANK_SWARM_PATH, QStringList{"--clients", QString::number(kClients), "--seconds",
                                              "3", "--port", QString::number(server.port())} +
                                      options);
-    // Accepts and reads every connection while the swarm plays, to see when each line comes.
-    std::vector<Received> connections;
-    const auto deadline = Clock::now() + 15s;
-    while (!swarm.waitForFinished(5) && Clock::now() < deadline) {
-        for (LoopbackServer::Peer peer; (peer = server.accept(0ms)).isValid();)
-            connections.push_back({std::move(peer), {}, {}, {}});
-        for (Received &connection : connections)
-            connection.take(connection.peer.read(1 << 16, 0ms));
-    }
+    std::vector<Received> connections = receivedWhilePlaying(swarm, server);
     QCOMPARE(swarm.state(), QProcess::NotRunning);
     QCOMPARE(swarm.exitCode(), 0);
     const QStringList summary = QString::fromUtf8(swarm.readAllStandardOutput()).split('\n');
@@ -213,6 +229,81 @@ void SwarmTest::playsEachConnectionAsOneClient()
 
     QVERIFY2(tenthsWithLines(arrivals) >= 7,
              qPrintable(QString::number(tenthsWithLines(arrivals))));
+}
+
+void SwarmTest::replaysEachRecordedConnectionWithItsLinesOnTime()
+{
+    // Three connections, one of them from the port of another that is still open, which the log
+    // numbers; at double speed.
+    WrittenLog written;
+    server::EventPrinter printer(written.log());
+    const std::string first = "127.0.0.1:40001";
+    const std::string second = "127.0.0.1:40002";
+    const auto at = [&](int milliseconds) {
+        written.reading = WrittenLog::kMorning + milliseconds;
+    };
+    const auto send = [&](int milliseconds, server::ClientId id, const char *line) {
+        at(milliseconds);
+        printer.lineReceived(id, id == 2 ? second : first, {line, false});
+    };
+    at(0);
+    printer.clientConnected(1, first, -1);
+    send(200, 1, "a1");
+    at(400);
+    printer.clientConnected(2, second, -1);
+    send(600, 2, "b1");
+    send(800, 1, "a2");
+    at(1000);
+    printer.clientConnected(3, first, -1);
+    send(1200, 3, "c1");
+    at(1400);
+    printer.clientDisconnected(1, first, {}, 0);
+    at(1600);
+    printer.clientDisconnected(2, second, "b2", 0);
+    send(1800, 3, "c2");
+    at(2000);
+    printer.clientDisconnected(3, first, {}, 0);
+    QTemporaryFile log;
+    QVERIFY(log.open());
+    log.write(QByteArray::fromStdString(written.text()));
+    log.flush();
+
+    LoopbackServer server;
+    QProcess swarm;
+    swarm.start(TANK_SWARM_PATH, {"--replay", log.fileName(), "--speed", "2", "--port",
+                                  QString::number(server.port())});
+    std::vector<Received> connections = receivedWhilePlaying(swarm, server);
+    QCOMPARE(swarm.exitCode(), 0);
+    const QStringList summary = QString::fromUtf8(swarm.readAllStandardOutput()).split('\n');
+    QVERIFY2(summary.value(0).startsWith("tank-swarm: replay of " + log.fileName() +
+                                         " at 2x: 3 connections over 1.0 s against 127.0.0.1:"),
+             qPrintable(summary.value(0)));
+    QCOMPARE(summaryFigures(summary, "connections made"), (QList<qulonglong>{3, 0, 0}));
+    QCOMPARE(summaryFigures(summary, "lines sent").value(0), 6u);
+
+    QCOMPARE(connections.size(), 3u);
+    for (Received &connection : connections) {
+        connection.take(connection.peer.read(1 << 16, 100ms));
+        QVERIFY(connection.peer.seesEndOfStream(1s));
+    }
+    QCOMPARE(connections[0].lines, (std::vector<std::string>{"a1", "a2"}));
+    QCOMPARE(connections[1].lines, (std::vector<std::string>{"b1"}));
+    QCOMPARE(connections[1].unended, "b2");
+    QCOMPARE(connections[2].lines, (std::vector<std::string>{"c1", "c2"}));
+    // Each line comes at half its recorded time after the first line.
+    const Clock::time_point firstLine = connections[0].arrivals[0];
+    const auto after = [&](const Received &connection, std::size_t line) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(connection.arrivals[line] -
+                                                                     firstLine)
+            .count();
+    };
+    const QList<long long> expected{300, 500, 800};
+    const QList<long long> arrived{after(connections[0], 1), after(connections[2], 0),
+                                   after(connections[2], 1)};
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY2(std::abs(arrived[i] - expected[i]) <= 150,
+                 qPrintable(QString("%1 ms, not %2").arg(arrived[i]).arg(expected[i])));
+    QVERIFY(std::abs(after(connections[1], 0) - 200) <= 150);
 }
 
 void SwarmTest::countsConnectionsThatFailAndStillEnds()
@@ -389,6 +480,18 @@ void SwarmTest::parsesTheCommandLine_data()
                             << "error: --port needs a number from 1 to 65535, not '0'";
     QTest::newRow("two-character separator")
         << QStringList{"--separator", ".,"} << "error: --separator needs one character, not '.,'";
+    QTest::newRow("a replay, faster")
+        << QStringList{"--replay", "game.log", "--speed", "8", "--speed", "2.5", "--port", "4000"}
+        << "replay of game.log at 2.5x to 127.0.0.1:4000";
+    QTest::newRow("a replay with clients of its own")
+        << QStringList{"--replay", "game.log", "--clients", "20"}
+        << "error: --replay plays the log's own connections, lines and times: --clients, "
+           "--seconds, --player, --separator and --seed do not go with it";
+    QTest::newRow("a speed without a replay")
+        << QStringList{"--clients", "1", "--seconds", "1", "--speed", "2"}
+        << "error: --speed goes with --replay";
+    QTest::newRow("a speed of zero") << QStringList{"--replay", "game.log", "--speed", "0"}
+                                     << "error: --speed needs a number from 0.01 to 1000, not '0'";
 }
 
 void SwarmTest::parsesTheCommandLine()

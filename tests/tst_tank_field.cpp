@@ -44,6 +44,15 @@ QRectF shellBox(double x, double y)
     return {x, y, 10, 15};
 }
 
+// What tank-field must fail without, before it needs a display: none is there.
+QProcessEnvironment withoutADisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    return environment;
+}
+
 } // namespace
 
 // tank-field as a user runs it, in an X server of the test's own, fed by loopback clients.
@@ -58,6 +67,7 @@ private slots:
     void portInUseIsOneLineAndStatus3WithoutADisplay();
     void badRoundSecondsIsAUsageError_data();
     void badRoundSecondsIsAUsageError();
+    void aReplayTellsWhatItCannotReadAndTakesNoPlayers();
 
 private:
     FieldPicture picture();
@@ -166,7 +176,7 @@ void TankFieldTest::timedRoundAtTheStartSpotScoresAfterTheSpawnProtection()
     QVERIFY(events.indexOf(hit) > events.lastIndexOf(QRegularExpression(R"(1148\.0 226\.0)")));
 
     QVERIFY(field.waitForEvents(R"(round over: "1" 1, "2" 0)", 1, 15s));
-    QVERIFY(field.waitForEvents("new round", 1));
+    QVERIFY(field.waitForEvents("new round (time is up)", 1));
     QCOMPARE(field.events().filter(" hit ").size(), 1);
 }
 
@@ -193,10 +203,7 @@ void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()
     const QString port = QString::number(occupant.port());
 
     QProcess field;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    field.setProcessEnvironment(environment);
+    field.setProcessEnvironment(withoutADisplay());
     field.start(TANK_FIELD_PATH, {"--port", port});
     QVERIFY(field.waitForFinished(10000));
 
@@ -232,6 +239,55 @@ void TankFieldTest::badRoundSecondsIsAUsageError()
                            "86400, not '" +
                                seconds + "'");
     QVERIFY2(err.value(1).startsWith("Usage: tank-field "), qPrintable(err.value(1)));
+}
+
+void TankFieldTest::aReplayTellsWhatItCannotReadAndTakesNoPlayers()
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("missing.log");
+    QProcess unread;
+    unread.setProcessEnvironment(withoutADisplay());
+    unread.start(TANK_FIELD_PATH, {"--replay", missing});
+    QVERIFY(unread.waitForFinished(10000));
+    QCOMPARE(unread.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(unread.readAllStandardError()),
+             "tank-field: cannot read " + missing + ": No such file or directory\n");
+
+    // Garbage, and a last line cut short.
+    QFile damaged(folder.filePath("damaged.log"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("10:00:00.000 date 2026-12-16 +00:00\n"
+                  "10:00:00.000 tank-field 1.0.0 started, untimed rounds\n"
+                  "10:00:01.000 127.0.0.1:40001 connected\n"
+                  "\x01garbage\n"
+                  "10:00:02.000 127.0.0.1:40001 line \"1048.0 246.0;0.0\"\n"
+                  "10:00:03.000 127.0.0.1:40001 line \"1048.0 2");
+    damaged.close();
+    // It takes no players: the port that it is given stays the test's.
+    LoopbackServer occupant;
+    QProcess replaying;
+    replaying.start(TANK_FIELD_PATH,
+                    {"--replay", damaged.fileName(), "--port", QString::number(occupant.port())});
+    QStringList said;
+    const auto linesTold = [&] {
+        said +=
+            QString::fromLatin1(replaying.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        return said.filter(": line ").size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(linesTold() >= 2, kShowTimeoutMs);
+    const QString file = "tank-field: " + damaged.fileName();
+    QCOMPARE(said.filter(": line ").size(), 2);
+    QVERIFY2(said.filter(file + ": line 4: no time of day").size() == 1,
+             qPrintable(said.join('\n')));
+    QVERIFY2(said.filter(file + ": line 6: a quoted text").size() == 1,
+             qPrintable(said.join('\n')));
+    QCOMPARE(replaying.state(), QProcess::Running);
+
+    replaying.terminate();
+    QVERIFY(replaying.waitForFinished(10000));
+    QCOMPARE(replaying.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(replaying.exitCode(), 0);
+    QCOMPARE(replaying.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TankFieldTest)

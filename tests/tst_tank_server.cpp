@@ -57,6 +57,7 @@ private slots:
     void aResetClientLeavesTheOthersServed();
     void anEndlessLineStallsNobodyAndKeepsMemoryFlat();
     void runningOutOfDescriptorsOnlyDelaysNewClients();
+    void beginsWithItsDateAndProgram();
     void stampsWithTheLocalTime();
     void stopsCleanlyOnSignal_data();
     void stopsCleanlyOnSignal();
@@ -244,6 +245,20 @@ void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients()
     waiting.socket.send("2048.0 246.0;0.0\r\n");
     QCOMPARE(nextBesidesAcceptFailures(), waiting.peer + R"( line "2048.0 246.0;0.0")");
     QVERIFY2(acceptFailures < 10, qPrintable(QString("%1 accept failures").arg(acceptFailures)));
+}
+
+void TankServerTest::beginsWithItsDateAndProgram()
+{
+    ServerProcess server(TANK_SERVER_PATH);
+    QVERIFY(server.port() != 0);
+    // The log names its date and its program before it says where it listens.
+    static const QRegularExpression date(R"(^date \d{4}-\d\d-\d\d [+-]\d\d:\d\d(:\d\d)?$)");
+    const QStringList start = server.events().mid(0, 3);
+    QVERIFY2(start.size() == 3, qPrintable(start.join('\n')));
+    QVERIFY2(date.match(start[0]).hasMatch(), qPrintable(start.join('\n')));
+    QVERIFY2(start[1].startsWith("tank-server ") && start[1].endsWith(" started"),
+             qPrintable(start.join('\n')));
+    QVERIFY2(start[2].startsWith("listening on 127.0.0.1:"), qPrintable(start.join('\n')));
 }
 
 void TankServerTest::stampsWithTheLocalTime()

@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 // make bench-scale: tank-swarm against tank-server, tank-field and the floor of serving as many
-// sockets, each on a loopback port of its own choice, and one table of what each took.
+// sockets, each on a loopback port of its own choice, and the replay of a long game; one table of
+// what each took.
 #include "machine.h"
 #include "private_display.h"
 #include "repaint_watcher.h"
+#include "replay_rows.h"
 #include "server_run.h"
 #include "table.h"
 
@@ -126,6 +128,9 @@ int main(int argc, char **argv)
             for (const bench::Row &row : serverRows(clients, "tank-field", field, floor))
                 rows.push_back(row);
         }
+        note("the replay of a one-hour game of 100 players");
+        for (const bench::Row &row : bench::scale::replayRows())
+            rows.push_back(row);
 
         std::printf("\nThe servers at scale, %s, %d cores (%s), load average %s at the start\n\n",
                     date.toStdString().c_str(), QThread::idealThreadCount(),
@@ -136,7 +141,9 @@ int main(int argc, char **argv)
             "loopback. Floor: one poll() loop that reads and discards the same traffic. CPU: the\n"
             "server's user and system time over the time the swarm played. Repaints: the X\n"
             "Damage events of tank-field's window on the bench's own Xvfb, from %lld s after\n"
-            "the start to %lld s before the end.\n",
+            "the start to %lld s before the end. Replay: a generated log of tank-field, loaded\n"
+            "as tank-field --replay loads it; a seek is timed until the window has drawn the\n"
+            "field of that moment, at 20 moments picked at random.\n",
             static_cast<long long>(kSeconds.count()),
             static_cast<long long>(bench::scale::kSteadyFrom.count()),
             static_cast<long long>(bench::scale::kSteadyUntilEnd.count()));

@@ -40,13 +40,18 @@ ServerProcess::ServerProcess(const QString &program, const QStringList &argument
     static const QRegularExpression listening(R"(^listening on 127\.0\.0\.1:(\d+)$)");
     QDeadlineTimer deadline(kListeningWaitMs);
     while (port_ == 0 && !deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
+        // After the lines that name the date and the program.
         const QStringList seen = events();
-        if (!seen.isEmpty())
-            port_ = listening.match(seen.front()).captured(1).toUShort();
-        else
+        for (qsizetype event = 0; event < seen.size() && port_ == 0; ++event) {
+            if (const QRegularExpressionMatch match = listening.match(seen[event]);
+                match.hasMatch()) {
+                port_ = match.captured(1).toUShort();
+                taken_ = event + 1;
+            }
+        }
+        if (port_ == 0)
             QThread::msleep(10);
     }
-    taken_ = 1;
 }
 
 ServerProcess::~ServerProcess()

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+// The replay of a long game, measured for make bench-scale: writes a one-hour game of 100 of
+// tank-swarm's players as tank-field logs it, reads it line by line, loads it as tank-field
+// --replay does, and seeks in the window. Prints "name value" lines for the driver.
+#include "field/field_window.h"
+#include "process_status.h"
+#include "replay/replay.h"
+#include "swarm_game_log.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using support::writeSwarmGameLog;
+using support::WrittenLog;
+
+namespace {
+
+constexpr std::uint32_t kPlayers = 100;
+constexpr std::chrono::seconds kLength{3600};
+constexpr int kReads = 3;
+constexpr int kSeeks = 20;
+// Longer than the window's refresh interval, so that each seek is shown at once.
+constexpr unsigned long kBetweenSeeksMs = 50;
+
+double millisecondsOf(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void print(const char *name, double value)
+{
+    std::printf("%s %.3f\n", name, value);
+}
+
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// What the window shows, brought up to date and drawn.
+void show(field::FieldWindow &window)
+{
+    window.gameChanged();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    window.grab();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("hour.log").toStdString();
+    {
+        std::FILE *out = std::fopen(path.c_str(), "w");
+        WrittenLog written(out);
+        writeSwarmGameLog(written, {kPlayers, kLength});
+        std::fclose(out);
+    }
+
+    // The peer: the same file, read line by line and nothing more.
+    std::vector<double> reads;
+    std::size_t lines = 0;
+    for (int read = 0; read < kReads; ++read) {
+        QElapsedTimer timer;
+        timer.start();
+        std::ifstream file(path);
+        lines = 0;
+        for (std::string line; std::getline(file, line);)
+            ++lines;
+        reads.push_back(millisecondsOf(timer));
+    }
+    print("lines", double(lines));
+    print("log_mib", double(QFileInfo(QString::fromStdString(path)).size()) / (1 << 20));
+    print("read_ms", median(reads));
+
+    const long residentBefore = support::residentKiB(getpid());
+    QElapsedTimer loading;
+    loading.start();
+    replay::Replay replay(path);
+    while (replay.loadSome(20000)) {
+    }
+    print("load_ms", millisecondsOf(loading));
+    print("loaded_mib", double(support::residentKiB(getpid()) - residentBefore) / 1024);
+    print("differences", double(replay.differences().size()));
+
+    QApplication application(argc, argv);
+    field::FieldWindow window(replay.keeper(), {});
+    window.show();
+    show(window);
+    std::mt19937_64 random(1);
+    std::uniform_int_distribution<replay::Milliseconds> moment(replay.startsAt(), replay.endsAt());
+    std::vector<double> seeks;
+    std::vector<double> draws;
+    for (int seek = 0; seek < kSeeks; ++seek) {
+        const replay::Milliseconds at = moment(random);
+        QThread::msleep(kBetweenSeeksMs);
+        QElapsedTimer timer;
+        timer.start();
+        replay.seek(at);
+        show(window);
+        seeks.push_back(millisecondsOf(timer));
+
+        // The same field drawn again, without a seek.
+        QThread::msleep(kBetweenSeeksMs);
+        timer.start();
+        show(window);
+        draws.push_back(millisecondsOf(timer));
+    }
+    print("seek_median_ms", median(seeks));
+    print("seek_max_ms", *std::max_element(seeks.begin(), seeks.end()));
+    print("draw_median_ms", median(draws));
+    return 0;
+}

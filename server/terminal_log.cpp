@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "server/terminal_log.h"
+
+#include <algorithm>
+
+namespace server {
+
+namespace {
+
+timespec systemTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+std::int32_t utcOffsetAt(std::int64_t milliseconds)
+{
+    const std::int64_t seconds = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
+    const std::time_t when = static_cast<std::time_t>(seconds);
+    tm local{};
+    localtime_r(&when, &local);
+    return static_cast<std::int32_t>(local.tm_gmtoff);
+}
+
+bool sameDate(LogTime a, LogTime b)
+{
+    return a.utcOffsetSeconds == b.utcOffsetSeconds && localDate(a) == localDate(b);
+}
+
+} // namespace
+
+TerminalLog::TerminalLog(std::FILE *out, Clock clock)
+    : out_(out)
+    , clock_(clock ? std::move(clock) : Clock(systemTime))
+{
+}
+
+LogTime TerminalLog::now()
+{
+    const timespec reading = clock_();
+    std::int64_t milliseconds =
+        std::int64_t{reading.tv_sec} * 1000 + std::int64_t{reading.tv_nsec} / 1'000'000;
+    if (latest_)
+        milliseconds = std::max(milliseconds, *latest_);
+    latest_ = milliseconds;
+    return {milliseconds, utcOffsetAt(milliseconds)};
+}
+
+void TerminalLog::print(LogTime at, std::string_view event)
+{
+    const std::string stamp = stampText(at);
+    if (!lastDated_ || !sameDate(*lastDated_, at)) {
+        lastDated_ = at;
+        std::fprintf(out_, "%s %s\n", stamp.c_str(), dateText(at).c_str());
+    }
+    std::fprintf(out_, "%s %.*s\n", stamp.c_str(), static_cast<int>(event.size()), event.data());
+    std::fflush(out_);
+}
+
+TerminalLog &terminalLog()
+{
+    static TerminalLog log;
+    return log;
+}
+
+} // namespace server

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "server/event_log.h"
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <optional>
+
+namespace server {
+
+// The log as the servers print it: each line after its local time of day as HH:MM:SS.mmm, flushed
+// at once so that a reader on a pipe sees it, and a date line (dateText) before the first line
+// and before any line whose local date or UTC offset differs from the last date line's: at
+// midnight, and when summer time begins or ends.
+//
+// The clock is read with millisecond resolution and never goes back: when the system's clock is
+// set back, now() holds the latest time given until the clock has passed it again, so that the
+// game's time and the log's stand still rather than run backwards.
+class TerminalLog final : public EventLog {
+public:
+    // Readings of the system's clock, as clock_gettime(CLOCK_REALTIME) gives them.
+    using Clock = std::function<timespec()>;
+
+    explicit TerminalLog(std::FILE *out = stdout, Clock clock = {});
+
+    LogTime now() override;
+    void print(LogTime at, std::string_view event) override;
+
+private:
+    std::FILE *out_;
+    Clock clock_;
+    std::optional<std::int64_t> latest_;
+    std::optional<LogTime> lastDated_;
+};
+
+// The log on standard output that printEvent() writes to.
+TerminalLog &terminalLog();
+
+} // namespace server

@@ -1,0 +1,380 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "field/game_keeper.h"
+#include "replay/clock_text.h"
+#include "replay/findings.h"
+#include "replay/replay.h"
+#include "scoreboard_text.h"
+#include "server/event_printer.h"
+#include "server/event_text.h"
+#include "swarm_game_log.h"
+#include "written_log.h"
+
+#include <QTemporaryFile>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+using support::ScopedTimeZone;
+using support::scoreboardText;
+using support::writeSwarmGameLog;
+using support::WrittenLog;
+
+namespace {
+
+constexpr qint64 kSecond = 1000;
+
+// A log's text in a file of its own, for as long as this lives.
+class LogFile {
+public:
+    explicit LogFile(const QByteArray &text)
+    {
+        file_.open();
+        file_.write(text);
+        file_.flush();
+    }
+    std::string path() const { return file_.fileName().toStdString(); }
+
+private:
+    QTemporaryFile file_;
+};
+
+std::unique_ptr<replay::Replay> loaded(const LogFile &file)
+{
+    auto replay = std::make_unique<replay::Replay>(file.path());
+    while (replay->loadSome(1000)) {
+    }
+    return replay;
+}
+
+std::int64_t millisecondsOf(field::GameKeeper::Clock::time_point time)
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+// Two players, the second's tank in the way of the first's shell, which hits it at its third
+// step, once its first 3 s on the field are over; a shell line beside it from far away, which no
+// client sends; then both leave. As tank-field logs it, or tank-server; in rounds of
+// `roundLength`, the first of which ends as the target leaves.
+QByteArray duelLog(std::int64_t start, bool fromTankServer,
+                   std::optional<std::chrono::seconds> roundLength = std::nullopt)
+{
+    WrittenLog written;
+    written.reading = start;
+    std::optional<field::GameKeeper> keeper;
+    std::optional<server::EventPrinter> printer;
+    server::LineServer::Observer *server = nullptr;
+    if (fromTankServer) {
+        server = &printer.emplace(written.log());
+        written.log().print(written.log().now(), server::startedText("tank-server"));
+    } else {
+        server = &keeper.emplace(written.log(), roundLength);
+        keeper->printStart();
+    }
+    written.log().print(written.log().now(), server::listeningText("127.0.0.1:1234"));
+    // Between events, tank-field's window brings the game up to each moment that it changes on
+    // its own, as a round's end.
+    const auto at = [&](int seconds) {
+        const std::int64_t then = start + seconds * kSecond;
+        for (auto next = keeper ? keeper->game().nextTimedChange(keeper->advance()) : std::nullopt;
+             next && millisecondsOf(*next) < then;
+             next = keeper->game().nextTimedChange(keeper->advance()))
+            written.reading = millisecondsOf(*next);
+        written.reading = then;
+    };
+    const std::string shooter = "127.0.0.1:40001";
+    const std::string target = "127.0.0.1:40002";
+    const auto send = [&](int seconds, const std::string &peer, const char *line) {
+        at(seconds);
+        server->lineReceived(peer == shooter ? 1 : 2, peer, {line, false});
+    };
+    at(1);
+    server->clientConnected(1, shooter, -1);
+    server->clientConnected(2, target, -1);
+    send(2, target, "20150.0 200.0;0.0");
+    send(2, shooter, "10150.0 300.0;0.0");
+    send(2, shooter, "11150.0 230.0;0.0");
+    send(3, shooter, "11150.0 270.0;0.0");
+    send(4, shooter, "11150.0 240.0;0.0");
+    send(5, shooter, "11150.0 210.0;0.0");
+    at(7);
+    server->clientDisconnected(2, target, {}, 0);
+    at(8);
+    server->clientDisconnected(1, shooter, {}, 0);
+    return QByteArray::fromStdString(written.text());
+}
+
+QList<QByteArray> linesOf(const QByteArray &log)
+{
+    return log.split('\n').mid(0, log.count('\n'));
+}
+
+QByteArray joined(const QList<QByteArray> &lines)
+{
+    QByteArray log;
+    for (const QByteArray &line : lines)
+        log += line + '\n';
+    return log;
+}
+
+// The first line that holds `part`, counted from 1.
+int lineWith(const QList<QByteArray> &lines, const char *part)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(part))
+            return i + 1;
+    return 0;
+}
+
+QByteArray withTime(QByteArray line, const char *time)
+{
+    return line.replace(0, 12, time);
+}
+
+// The scoreboard of a game at a moment, and all that the field shows, as text to compare.
+QString describe(field::GameKeeper &keeper)
+{
+    const auto now = keeper.advance();
+    const game::GameState &game = keeper.game();
+    QString text = scoreboardText(game, now).join('\n') + '\n';
+    for (const game::TankView &tank : game.tanks(now))
+        text += QString("tank %1 at %2 %3 %4%5\n")
+                    .arg(tank.id)
+                    .arg(tank.pose.topLeft.x)
+                    .arg(tank.pose.topLeft.y)
+                    .arg(tank.pose.angle)
+                    .arg(tank.recentlyHit ? " hit" : "");
+    for (const game::ShellView &shell : game.shells(now))
+        text += QString("shell %1 at %2 %3\n")
+                    .arg(shell.id)
+                    .arg(shell.pose.topLeft.x)
+                    .arg(shell.pose.topLeft.y);
+    const std::optional<game::GameState::Clock::duration> left = game.roundTimeLeft(now);
+    text += QString("round %1 left %2\n")
+                .arg(game.roundNumber() > 0)
+                .arg(left ? QString::number(left->count()) : "-");
+    return text;
+}
+
+} // namespace
+
+// A game replayed from its log: what it recomputes, what it skips, and how it seeks.
+class ReplayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void aDamagedLogReplaysWhatItCan_data();
+    void aDamagedLogReplaysWhatItCan();
+    void aSeekShowsTheGameAsPlayingOnDoes();
+    void theSampleGameReplaysWithTheHitsItRecorded();
+    void showsTheTimeAsMinutesAndSeconds_data();
+    void showsTheTimeAsMinutesAndSeconds();
+
+private:
+    std::optional<ScopedTimeZone> zone_;
+};
+
+void ReplayTest::initTestCase()
+{
+    // Times of day in UTC, whatever the machine's zone.
+    zone_.emplace("UTC0");
+}
+
+void ReplayTest::aDamagedLogReplaysWhatItCan_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QList<int>>("skipped");
+    QTest::addColumn<int>("hits");
+    QTest::addColumn<int>("differences");
+
+    const QByteArray duel = duelLog(WrittenLog::kMorning, false);
+    const QList<QByteArray> lines = linesOf(duel);
+    QTest::newRow("whole") << duel << QList<int>{} << 1 << 0;
+
+    QList<QByteArray> cut = lines;
+    cut.last().truncate(20);
+    QTest::newRow("a cut last line")
+        << joined(cut).chopped(1) << QList<int>{int(lines.size())} << 1 << 0;
+
+    QList<QByteArray> garbage = lines;
+    garbage.insert(5, "\x01garbage");
+    QTest::newRow("garbage in the middle") << joined(garbage) << QList<int>{6} << 1 << 0;
+
+    QList<QByteArray> ahead = lines;
+    const int listening = lineWith(lines, "listening on");
+    ahead[listening - 1] = withTime(ahead[listening - 1], "11:00:00.000");
+    QTest::newRow("a time that jumps ahead") << joined(ahead) << QList<int>{listening} << 1 << 0;
+
+    // The shooter's connection then opens at its first line, which says so.
+    QList<QByteArray> unopened = lines;
+    const int connected = lineWith(lines, "40001 connected");
+    unopened[connected - 1] = "10:00:01.000 127.0.0.1:40001 conn";
+    QTest::newRow("a connection's first line damaged")
+        << joined(unopened) << QList<int>{connected, lineWith(lines, "40001 line")} << 1 << 0;
+
+    QList<QByteArray> beforeTheDate = lines;
+    beforeTheDate.insert(1, "09:00:00.000 127.0.0.1:40009 connected");
+    QTest::newRow("a time before the date line's")
+        << joined(beforeTheDate) << QList<int>{2} << 1 << 0;
+
+    // Without the target's tank, nothing is hit: the log's hit is not the replay's.
+    QList<QByteArray> back = lines;
+    const int targetTank = lineWith(lines, "20150.0 200.0");
+    back[targetTank - 1] = withTime(back[targetTank - 1], "09:00:00.000");
+    QTest::newRow("a time that falls back") << joined(back) << QList<int>{targetTank} << 0 << 1;
+
+    // 23:59:57, so that the hit comes after midnight.
+    const QByteArray lateDuel =
+        duelLog(WrittenLog::kMorning + 14 * 3600 * kSecond - 3 * kSecond, false);
+    QVERIFY(lateDuel.count(" date ") == 2);
+    QTest::newRow("past midnight") << lateDuel << QList<int>{} << 1 << 0;
+    QList<QByteArray> undated;
+    for (const QByteArray &line : linesOf(lateDuel))
+        if (!line.contains(" date "))
+            undated << line;
+    QTest::newRow("past midnight, without date lines") << joined(undated) << QList<int>{} << 1 << 0;
+
+    QTest::newRow("a tank-server log")
+        << duelLog(WrittenLog::kMorning, true) << QList<int>{} << 1 << 0;
+    QTest::newRow("an empty file") << QByteArray() << QList<int>{} << 0 << 0;
+
+    QList<QByteArray> otherHit = lines;
+    const int hit = lineWith(lines, " hit ");
+    otherHit[hit - 1].replace(" at ", " at 1");
+    QTest::newRow("a hit that the game did not score")
+        << joined(otherHit) << QList<int>{} << 1 << 2;
+
+    // Its notes and its rounds' ends are the game's too.
+    const QByteArray timed = duelLog(WrittenLog::kMorning, false, std::chrono::seconds(5));
+    const QList<QByteArray> timedLines = linesOf(timed);
+    QVERIFY(timed.contains(" (implausible)\n") && timed.contains(R"( round over: "1" 1, "2" 0)") &&
+            timed.contains(" new round (time is up)\n"));
+    QTest::newRow("timed rounds") << timed << QList<int>{} << 1 << 0;
+    QList<QByteArray> unnoted = timedLines;
+    const int implausible = lineWith(timedLines, " (implausible)");
+    unnoted[implausible - 1].replace(" (implausible)", "");
+    QTest::newRow("a note that the game did not make") << joined(unnoted) << QList<int>{} << 1 << 1;
+    QList<QByteArray> otherResult = timedLines;
+    const int roundOver = lineWith(timedLines, " round over: ");
+    otherResult[roundOver - 1].replace(R"("2" 0)", R"("2" 1)");
+    QTest::newRow("a round's result that is not the game's")
+        << joined(otherResult) << QList<int>{} << 1 << 2;
+    QList<QByteArray> damagedResult = timedLines;
+    damagedResult[roundOver - 1].replace(R"(, "2" 0)", R"(, "2)");
+    QTest::newRow("a round's result cut short")
+        << joined(damagedResult) << QList<int>{roundOver} << 1 << 1;
+    QTest::newRow("rounds that end while nobody reports")
+        << duelLog(WrittenLog::kMorning, false, std::chrono::seconds(1)) << QList<int>{} << 1 << 0;
+    QList<QByteArray> early = timedLines;
+    early.removeAt(lineWith(timedLines, " new round (time is up)") - 1);
+    early.removeAt(roundOver - 1);
+    QTest::newRow("a round that the log does not end") << joined(early) << QList<int>{} << 1 << 2;
+}
+
+void ReplayTest::aDamagedLogReplaysWhatItCan()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QList<int>, skipped);
+    QFETCH(int, hits);
+    QFETCH(int, differences);
+
+    const LogFile file(log);
+    const std::unique_ptr<replay::Replay> replay = loaded(file);
+
+    QList<int> skippedLines;
+    for (const replay::SkippedLine &line : replay->recording().skipped)
+        skippedLines << int(line.lineNumber);
+    QCOMPARE(skippedLines, skipped);
+    QCOMPARE(int(replay->hits().size()), hits);
+    QCOMPARE(int(replay->differences().size()), differences);
+    // Each skipped line and each difference is found once, with its line.
+    QCOMPARE(int(replay::findings(*replay).size()), skipped.size() + differences);
+    QVERIFY(replay->endsAt() >= replay->startsAt());
+    replay->seek(replay->endsAt());
+    QCOMPARE(replay->position(), replay->endsAt());
+}
+
+void ReplayTest::aSeekShowsTheGameAsPlayingOnDoes()
+{
+    // Some 6000 events: the seeks start from the start and from a copy of the game on the way.
+    WrittenLog written;
+    writeSwarmGameLog(written, {20, std::chrono::seconds(150), std::chrono::seconds(60)});
+    const LogFile file(QByteArray::fromStdString(written.text()));
+    const std::unique_ptr<replay::Replay> seeking = loaded(file);
+    const std::unique_ptr<replay::Replay> playing = loaded(file);
+    QVERIFY(seeking->hits().size() > 10);
+    QVERIFY(seeking->differences().empty());
+
+    const qint64 start = seeking->startsAt();
+    QList<qint64> moments{0, 10 * kSecond, 59900, 60100, 100 * kSecond, 149 * kSecond};
+    moments << seeking->endsAt() - start;
+    // Played on as a window plays it, a frame at a time, each looked at.
+    qint64 played = 0;
+    for (const qint64 moment : moments) {
+        while (played + 250 < moment) {
+            played += 250;
+            playing->playTo(start + played);
+            describe(playing->keeper());
+        }
+        playing->playTo(start + moment);
+        played = moment;
+        seeking->seek(start + moment);
+        QCOMPARE(describe(seeking->keeper()), describe(playing->keeper()));
+    }
+    // And back.
+    seeking->seek(start + 10 * kSecond);
+    playing->seek(start);
+    playing->playTo(start + 10 * kSecond);
+    QCOMPARE(describe(seeking->keeper()), describe(playing->keeper()));
+}
+
+void ReplayTest::theSampleGameReplaysWithTheHitsItRecorded()
+{
+    replay::Replay sample(SAMPLE_GAME_PATH);
+    while (sample.loadSome(1000)) {
+    }
+
+    QCOMPARE(sample.recording().program, "tank-field");
+    QCOMPARE(sample.recording().connections.size(), 8u);
+    QVERIFY(!sample.recording().hits.empty());
+    QVERIFY(sample.recording().recordsTheGame());
+    QCOMPARE(sample.hits().size(), sample.recording().hits.size());
+    // tank-swarm's players are real clients: every report of theirs is plausible. A timed round
+    // ended in the game.
+    const auto anyVerdict = [&](const char *part) {
+        return std::any_of(sample.recording().verdicts.begin(), sample.recording().verdicts.end(),
+                           [&](const replay::Verdict &verdict) {
+                               return verdict.text.find(part) != std::string::npos;
+                           });
+    };
+    QVERIFY(!anyVerdict(" (implausible)"));
+    QVERIFY(anyVerdict("round over: "));
+    const std::vector<replay::Finding> found = replay::findings(sample);
+    QVERIFY2(found.empty(), found.empty() ? "" : found.front().text.c_str());
+}
+
+void ReplayTest::showsTheTimeAsMinutesAndSeconds_data()
+{
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("start") << qint64(0) << "0:00";
+    QTest::newRow("seconds, rounded down") << qint64(7999) << "0:07";
+    QTest::newRow("minutes") << qint64(750000) << "12:30";
+    QTest::newRow("past an hour") << qint64(4502000) << "75:02";
+    QTest::newRow("before the start") << qint64(-5) << "0:00";
+}
+
+void ReplayTest::showsTheTimeAsMinutesAndSeconds()
+{
+    QFETCH(qint64, milliseconds);
+    QFETCH(QString, shown);
+
+    QCOMPARE(QString::fromStdString(replay::clockText(milliseconds)), shown);
+}
+
+QTEST_GUILESS_MAIN(ReplayTest)
+#include "tst_replay.moc"

@@ -78,9 +78,10 @@ bench:
 	cmake --build --preset bench
 	$(BENCH_DIR)/tank-bench
 
-# The servers under tank-swarm, each beside the floor of serving as many sockets: a Release build
-# of its own, with the tests' support that runs the servers as the tests do; tank-field's window
-# on an Xvfb of its own, watched through the X Damage extension. Takes some three minutes.
+# The servers under tank-swarm, each beside the floor of serving as many sockets, and the live page
+# under 50 viewers: a Release build of its own, with the tests' support that runs the servers as
+# the tests do; tank-field's window on an Xvfb of its own, watched through the X Damage
+# extension. Takes some five minutes.
 bench-scale:
 	@scripts/install-deps libx11-dev libxcb1-dev libxcb-damage0-dev pkg-config
 	cmake --preset bench-scale

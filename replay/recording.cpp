@@ -268,6 +268,7 @@ void RecordingReader::accept(const Candidate &candidate)
     case LineKind::RoundTimeUp:
     case LineKind::Date:
     case LineKind::Listening:
+    case LineKind::Page:
     case LineKind::AcceptFailed:
         return;
     case LineKind::NewRound:

@@ -52,14 +52,17 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
         const auto ownOption = std::ranges::find(own, name, &ProgramOption::name);
         if (name != "--address" && name != "--port" && ownOption == own.end())
             return UsageError{"unknown argument '" + std::string(arg) + "'"};
-        if (!value) {
+        const bool isFlag = ownOption != own.end() && ownOption->isFlag;
+        if (isFlag && value)
+            return UsageError{std::string(name) + " takes no value"};
+        if (!value && !isFlag) {
             if (i + 1 == args.size())
                 return UsageError{std::string(name) + " needs a value"};
             value = args[++i];
         }
 
         if (ownOption != own.end()) {
-            if (std::optional<std::string> error = ownOption->take(*value))
+            if (std::optional<std::string> error = ownOption->take(value.value_or("")))
                 return UsageError{std::move(*error)};
         } else if (name == "--address") {
             if (!isNumericIpv4(std::string(*value))) {

@@ -25,9 +25,11 @@ struct Options {
 
 // An option of one program beyond --address, --port and --help. It takes a value, given as
 // "--name V" or "--name=V", which take() checks and keeps; for a bad one it returns the message.
+// A flag takes none: "--name" alone, and take() is called with an empty value.
 struct ProgramOption {
     std::string_view name;
     std::function<std::optional<std::string>(std::string_view value)> take;
+    bool isFlag = false;
 };
 
 struct ShowHelp {};

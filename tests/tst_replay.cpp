@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "field/field_event_text.h"
 #include "field/game_keeper.h"
 #include "replay/clock_text.h"
 #include "replay/findings.h"
@@ -56,8 +57,8 @@ std::int64_t millisecondsOf(field::GameKeeper::Clock::time_point time)
 
 // Two players, the second's tank in the way of the first's shell, which hits it at its third
 // step, once its first 3 s on the field are over; a shell line beside it from far away, which no
-// client sends; then both leave. As tank-field logs it, or tank-server; in rounds of
-// `roundLength`, the first of which ends as the target leaves.
+// client sends; then both leave. As tank-field logs it, with its page, or tank-server; in rounds
+// of `roundLength`, the first of which ends as the target leaves.
 QByteArray duelLog(std::int64_t start, bool fromTankServer,
                    std::optional<std::chrono::seconds> roundLength = std::nullopt)
 {
@@ -74,6 +75,8 @@ QByteArray duelLog(std::int64_t start, bool fromTankServer,
         keeper->printStart();
     }
     written.log().print(written.log().now(), server::listeningText("127.0.0.1:1234"));
+    if (!fromTankServer)
+        written.log().print(written.log().now(), field::watchingText({"http://127.0.0.1:8080/"}));
     // Between events, tank-field's window brings the game up to each moment that it changes on
     // its own, as a round's end.
     const auto at = [&](int seconds) {
@@ -236,6 +239,13 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
         if (!line.contains(" date "))
             undated << line;
     QTest::newRow("past midnight, without date lines") << joined(undated) << QList<int>{} << 1 << 0;
+
+    QList<QByteArray> unwatched = lines;
+    const int watching = lineWith(lines, "watching at");
+    unwatched[watching - 1] = unwatched[watching - 1].left(13) +
+                              QByteArray::fromStdString(field::pageNotServedText(
+                                  "cannot serve the page on 127.0.0.1:8080: Address in use"));
+    QTest::newRow("without its page") << joined(unwatched) << QList<int>{} << 1 << 0;
 
     QTest::newRow("a tank-server log")
         << duelLog(WrittenLog::kMorning, true) << QList<int>{} << 1 << 0;

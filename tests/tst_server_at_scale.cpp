@@ -141,10 +141,11 @@ bool waitForDescriptors(pid_t pid, const std::vector<int> &descriptors)
 void addServerRows()
 {
     QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("keepsLeftPlayersMs");
     QTest::addColumn<bool>("residentSizeComesBack");
-    QTest::newRow("tank-server") << TANK_SERVER_PATH << 0 << true;
-    QTest::newRow("tank-field") << TANK_FIELD_PATH << 5000 << false;
+    QTest::newRow("tank-server") << TANK_SERVER_PATH << QStringList() << 0 << true;
+    QTest::newRow("tank-field") << TANK_FIELD_PATH << QStringList{"--no-web"} << 5000 << false;
 }
 
 } // namespace
@@ -164,6 +165,7 @@ private slots:
 void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
 {
     QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
     QFETCH(int, keepsLeftPlayersMs);
     QFETCH(bool, residentSizeComesBack);
     // Once the players that have left are no longer shown either.
@@ -171,7 +173,7 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
         std::this_thread::sleep_for(std::chrono::milliseconds(keepsLeftPlayersMs));
     };
 
-    ServerProcess server(program);
+    ServerProcess server(program, arguments);
     QVERIFY(server.port() != 0);
     const auto pid = pid_t(server.pid());
     const std::vector<int> idle = support::openDescriptors(pid);
@@ -225,8 +227,9 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
 void ServerAtScaleTest::clientsThatMisbehaveCostNoOtherClientALine()
 {
     QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
 
-    ServerProcess server(program);
+    ServerProcess server(program, arguments);
     QVERIFY(server.port() != 0);
     constexpr int kClients = 20;
     Swarm swarm(server.port(), kClients, 3);
@@ -256,8 +259,9 @@ void ServerAtScaleTest::clientsThatMisbehaveCostNoOtherClientALine()
 void ServerAtScaleTest::outOfDescriptorsNewClientsWaitAndConnectedOnesAreServed()
 {
     QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
 
-    ServerProcess server(program, {}, [](QProcess &process) {
+    ServerProcess server(program, arguments, [](QProcess &process) {
         process.setChildProcessModifier([] {
             const rlimit limit{kOpenFilesLimit, kOpenFilesLimit};
             setrlimit(RLIMIT_NOFILE, &limit);

@@ -63,9 +63,10 @@ qulonglong linesReceived(ServerProcess &server)
 } // namespace
 
 ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds seconds,
-                     RepaintWatcher *repaints)
+                     RepaintWatcher *repaints, const QStringList &serverArguments,
+                     const WhilePlaying &whilePlaying)
 {
-    ServerProcess server(program);
+    ServerProcess server(program, serverArguments);
     if (server.port() == 0)
         fail(program + " did not start");
     const auto pid = pid_t(server.pid());
@@ -87,6 +88,8 @@ ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds s
         repaints->restart();
         repaints->collectUntil(start + seconds - kSteadyUntilEnd);
     }
+    if (whilePlaying)
+        whilePlaying(server, start);
     ServerRun run;
     if (repaints) {
         const std::chrono::duration<double> steady = seconds - kSteadyUntilEnd - kSteadyFrom;

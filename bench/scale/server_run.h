@@ -4,8 +4,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
+
+namespace support {
+class ServerProcess;
+}
 
 namespace bench::scale {
 
@@ -28,11 +34,17 @@ struct ServerRun {
     std::optional<std::chrono::milliseconds> longestGap;
 };
 
-// Starts the server on a loopback port of its own choice, plays `clients` clients against it for
-// `seconds`, and waits until it has read every connection to its end before it is stopped. Lines
-// received are the server's "line" events, or the count that the floor prints at its end. Throws
-// std::runtime_error when a program does not start or ends badly.
+// What runs beside the swarm, from the moment it starts, for as long as it plays; it closes every
+// connection it opened before it returns.
+using WhilePlaying = std::function<void(support::ServerProcess &server,
+                                        std::chrono::steady_clock::time_point start)>;
+
+// Starts the server, with its arguments, on a loopback port of its own choice, plays `clients`
+// clients against it for `seconds`, and waits until it has read every connection to its end
+// before it is stopped. Lines received are the server's "line" events, or the count that the
+// floor prints at its end. Throws std::runtime_error when a program does not start or ends badly.
 ServerRun runAgainst(const QString &server, int clients, std::chrono::seconds seconds,
-                     RepaintWatcher *repaints);
+                     RepaintWatcher *repaints, const QStringList &serverArguments = {},
+                     const WhilePlaying &whilePlaying = {});
 
 } // namespace bench::scale

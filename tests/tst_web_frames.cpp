@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "game_fixture.h"
 #include "web/frame_json.h"
 #include "web/live_frames.h"
 
@@ -54,6 +55,7 @@ private slots:
     void playerNumbersArriveAsTheTextTheWindowShows_data();
     void playerNumbersArriveAsTheTextTheWindowShows();
     void hitsGoFromTheOldestAndComeAfterTheNewest();
+    void thePageGetsTheGamesReadingOfItsLines();
 };
 
 void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
@@ -193,6 +195,30 @@ void WebFramesTest::hitsGoFromTheOldestAndComeAfterTheNewest()
     // A new round: none stays, and the list starts again.
     frames.next(hits({hitAt(2, 30), hitAt(3, 40)}));
     QCOMPARE(frames.next(hits({hitAt(4, 50)})), R"({"h":[[50,100,0]],"hd":2})");
+}
+
+// A leaver who came first, a player who fires before driving, whose line is also another
+// player's tank elsewhere, and a player whose tank then jumps: on the page as in the window.
+void WebFramesTest::thePageGetsTheGamesReadingOfItsLines()
+{
+    support::GameFixture game;
+    game.open(1);
+    game.send(1, "3048.0 246.0;0.0");
+    game.close(1, 0.5);
+    game.open(2, 1);
+    game.send(2, "10148.0 226.0;0.0", 1);
+    game.open(3, 1);
+    game.send(3, "2048.0 246.0;0.0", 1);
+    QVERIFY(!game.send(3, "20300.0 100.0;0.0", 2).plausible);
+
+    const web::Snapshot snapshot = web::snapshotOf(field::viewsOf(game.state, game.at(2)));
+    QCOMPARE(snapshot.order, (std::vector<game::ConnectionId>{2, 3, 1}));
+    QCOMPARE(snapshot.players.at(2).name, "10");
+    // Player 10's tank where every tank starts, none at X 148; player 2's where it drove.
+    QCOMPARE(snapshot.tanks.at(2).x, 63);
+    QCOMPARE(snapshot.tanks.at(2).y, 271);
+    QCOMPARE(snapshot.tanks.at(3).x, 63);
+    QCOMPARE(snapshot.tanks.at(3).y, 261);
 }
 
 QTEST_GUILESS_MAIN(WebFramesTest)

@@ -23,6 +23,7 @@
 #include <clocale>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,12 +44,18 @@ Closing its window stops it, as Ctrl-C does.
   TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
                             cut line is noted so too
+  TIME PEER line "TEXT" (implausible)
+                            a report that no real client can send, which
+                            changed nothing on the field
   TIME PEER "N" hit PEER "M" at X Y
                             a shell of the first PEER, player number N, hit
                             the tank of the second, player M; X Y is the
                             shell's centre then, in the client's field
                             pixels
-  TIME new round            every score back to zero, by "New round"
+  TIME round over: "N" POINTS, ...
+                            the players of the round that ended, most
+                            points first, at the time it ended
+  TIME new round            then every score back to zero, by "New round"
   TIME new round (time is up)
                             the same at the end of a timed round
   TIME watching at URL      where a browser shows the game live; one URL
@@ -108,11 +115,10 @@ int main(int argc, char **argv)
         if (fieldOptions.window)
             window = std::make_unique<field::FieldWindow>(keeper, refresh, server.endpoint(), join);
 
-        bool stoppedBySignal = false;
+        std::optional<int> stopSignal;
         QSocketNotifier stopNotifier(stopSignals.get(), QSocketNotifier::Read);
         QObject::connect(&stopNotifier, &QSocketNotifier::activated, [&] {
-            printEvent(stoppedText(readStopSignal(stopSignals.get())));
-            stoppedBySignal = true;
+            stopSignal = readStopSignal(stopSignals.get());
             stopNotifier.setEnabled(false);
             QCoreApplication::quit();
         });
@@ -128,8 +134,9 @@ int main(int argc, char **argv)
         printEvent(listeningText(server.endpoint()));
         page.printWhere();
         QCoreApplication::exec();
-        if (!stoppedBySignal)
-            printEvent(field::windowClosedText());
+        // Once the event loop has ended, so that the events that it handled with the stop signal
+        // come before this last line.
+        keeper.printStopped(stopSignal ? stoppedText(*stopSignal) : field::windowClosedText());
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }

@@ -23,6 +23,7 @@ enum class LineKind {
     AcceptFailed,
     NewRound,
     RoundTimeUp,
+    RoundOver,
     Connected,
     Line,
     Cut,
@@ -54,11 +55,19 @@ struct LogLine {
     unsigned connection = 1;
     // Line, Cut, Partial: the bytes that the connection sent, unquoted.
     std::string bytes;
+    // Line, Cut: what the game noted after them, such as " (implausible)", or nothing.
+    std::string_view note;
 };
 
 // Reads one line of the log (without its LF) into `line`. Returns nullptr, or why the line is not
 // one that the servers print. Never throws.
 const char *readLogLine(std::string_view text, LogLine &line);
+// The same for an event's text, without the time that the line starts with.
+const char *readLogEvent(std::string_view event, LogLine &line);
+
+// Whether the line says what the game made of the events before it, which a replay recomputes
+// and compares with the log's: a hit, a note on a line, a round's result, or its end by time.
+bool isVerdict(const LogLine &line);
 
 // Whether an event text (without its time) is a hit: "PEER "N" hit PEER "M" at X Y".
 bool isHitEvent(std::string_view event);

@@ -64,12 +64,16 @@ $(FUZZ_DIR)/build.ninja:
 fuzz-deps:
 	@scripts/install-deps clang-14 libclang-rt-14-dev
 
-# Keeps what it learns in $(FUZZ_DIR)/corpus for the next run; a failing input lands beside it.
+# Each fuzzer for FUZZ_SECONDS, keeping what it learns in a corpus of its own under $(FUZZ_DIR) for
+# the next run; a failing input lands beside it.
 fuzz: fuzz-deps $(FUZZ_DIR)/build.ninja
 	cmake --build --preset fuzz
-	mkdir -p $(FUZZ_DIR)/corpus
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/server-corpus
 	$(FUZZ_DIR)/report_line_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-dict=tests/fuzz/report_line.dict -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/server_input_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-dict=tests/fuzz/server_input.dict -artifact_prefix=$(FUZZ_DIR)/server- \
+		$(FUZZ_DIR)/server-corpus
 
 # A Release build of its own, then the table; the driver runs the windows on an Xvfb of its own.
 bench:

@@ -83,9 +83,19 @@ void GameKeeper::clientDisconnected(server::ClientId id, std::string_view peer,
     game_.connectionClosed(id, now);
 }
 
+void GameKeeper::linesDropped(server::ClientId id, std::string_view peer, std::uint64_t count)
+{
+    printer_.linesDropped(id, peer, count);
+}
+
 void GameKeeper::acceptFailed(int error)
 {
     printer_.acceptFailed(error);
+}
+
+void GameKeeper::connectionRefused(std::string_view peer, std::string_view reason)
+{
+    printer_.connectionRefused(peer, reason);
 }
 
 } // namespace field

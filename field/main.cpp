@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <clocale>
+#include <csignal>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -60,6 +62,13 @@ Closing its window stops it, as Ctrl-C does.
 )",
 };
 
+// Qt opens descriptors of its own as the window draws, such as one for each painting thread that
+// it starts, up to one per core; GLib aborts when it finds none free.
+int descriptorHeadroom()
+{
+    return 32 + 2 * int(std::thread::hardware_concurrency());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -86,10 +95,14 @@ int main(int argc, char **argv)
 
     try {
         const descriptors::Fd stopSignals = catchStopSignals();
+        standardOutput().onClosed = [] { requestStop(SIGTERM); };
         field::GameKeeper keeper(terminalLog(), roundLength);
         field::ServerNotifiers notifiers(keeper);
         // The port first, so that one in use is told without a display.
-        LineServer server(options.address, options.port, notifiers);
+        ServingRules rules;
+        rules.limits = options.limits;
+        rules.descriptorHeadroom = descriptorHeadroom();
+        LineServer server(options.address, options.port, notifiers, rules);
         keeper.printStart();
 
         QApplication application(argc, argv);
@@ -103,12 +116,12 @@ int main(int argc, char **argv)
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
                          &field::FieldWindow::gameChanged);
         notifiers.watch(server);
+        notifiers.watchLog(standardOutput());
 
-        bool stoppedBySignal = false;
+        std::optional<int> stopSignal;
         QSocketNotifier stopNotifier(stopSignals.get(), QSocketNotifier::Read);
         QObject::connect(&stopNotifier, &QSocketNotifier::activated, [&] {
-            printEvent(stoppedText(readStopSignal(stopSignals.get())));
-            stoppedBySignal = true;
+            stopSignal = readStopSignal(stopSignals.get());
             stopNotifier.setEnabled(false);
             QApplication::quit();
         });
@@ -120,10 +133,8 @@ int main(int argc, char **argv)
         window.grab();
         printEvent(listeningText(server.endpoint()));
         QApplication::exec();
-        if (!stoppedBySignal)
-            printEvent(field::windowClosedText());
+        return printLastEvent(stopSignal ? stoppedText(*stopSignal) : field::windowClosedText());
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }
-    return exitStopped;
 }

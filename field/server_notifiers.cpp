@@ -23,6 +23,19 @@ void ServerNotifiers::watch(server::LineServer &server)
     connect(listener_, &QSocketNotifier::activated, this, &ServerNotifiers::acceptOne);
 }
 
+void ServerNotifiers::watchLog(server::LogOutput &log)
+{
+    log_ = new QSocketNotifier(log.fd(), QSocketNotifier::Write, this);
+    log_->setEnabled(log.pending());
+    connect(
+        log_, &QSocketNotifier::activated, this,
+        [this, &log] {
+            log.writable();
+            log_->setEnabled(log.pending());
+        });
+    log.onPending = [this] { log_->setEnabled(true); };
+}
+
 void ServerNotifiers::acceptOne()
 {
     server_->listenerReadable();
@@ -65,9 +78,19 @@ void ServerNotifiers::clientDisconnected(server::ClientId id, std::string_view p
     next_.clientDisconnected(id, peer, unended, error);
 }
 
+void ServerNotifiers::linesDropped(server::ClientId id, std::string_view peer, std::uint64_t count)
+{
+    next_.linesDropped(id, peer, count);
+}
+
 void ServerNotifiers::acceptFailed(int error)
 {
     next_.acceptFailed(error);
+}
+
+void ServerNotifiers::connectionRefused(std::string_view peer, std::string_view reason)
+{
+    next_.connectionRefused(peer, reason);
 }
 
 } // namespace field

@@ -204,7 +204,15 @@ const char *readConnectionEvent(std::string_view event, LogLine &line)
         line.kind = LineKind::Hit;
         return nullptr;
     }
+    if (what.starts_with("refused: ")) {
+        line.kind = LineKind::Refused;
+        return nullptr;
+    }
     line.connection = takeConnectionNumber(what);
+    if (what.starts_with("dropped ") && what.ends_with(", over its budget")) {
+        line.kind = LineKind::DroppedLines;
+        return nullptr;
+    }
     if (what == "connected") {
         line.kind = LineKind::Connected;
         return nullptr;
@@ -265,6 +273,10 @@ const char *readLogLine(std::string_view text, LogLine &line)
     }
     if (event.starts_with("accept failed: ")) {
         line.kind = LineKind::AcceptFailed;
+        return nullptr;
+    }
+    if (event.starts_with("log dropped ")) {
+        line.kind = LineKind::DroppedEvents;
         return nullptr;
     }
     // Peers begin with a digit: only the round's lines begin so.

@@ -255,6 +255,9 @@ void RecordingReader::accept(const Candidate &candidate)
     case LineKind::Date:
     case LineKind::Listening:
     case LineKind::AcceptFailed:
+    case LineKind::Refused:
+    case LineKind::DroppedLines:
+    case LineKind::DroppedEvents:
     case LineKind::RoundTimeUp:
         return;
     case LineKind::Hit:

@@ -20,7 +20,8 @@ namespace {
 // LineServer::clients().
 constexpr std::size_t stopSlot = 0;
 constexpr std::size_t listenerSlot = 1;
-constexpr std::size_t firstClientSlot = 2;
+constexpr std::size_t logSlot = 2;
+constexpr std::size_t firstClientSlot = 3;
 
 // Until the pause ends, or for ever.
 int timeoutMs(std::optional<LineServer::Clock::time_point> pausedUntil)
@@ -34,7 +35,7 @@ int timeoutMs(std::optional<LineServer::Clock::time_point> pausedUntil)
 
 } // namespace
 
-int serve(LineServer &server, int stopSignals)
+int serve(LineServer &server, int stopSignals, LogOutput &log)
 {
     std::vector<ClientSocket> clients;
     std::vector<pollfd> polled;
@@ -45,6 +46,7 @@ int serve(LineServer &server, int stopSignals)
         polled[stopSlot] = {stopSignals, POLLIN, 0};
         // poll() skips a negative descriptor: that is how accepting pauses.
         polled[listenerSlot] = {acceptPausedUntil ? -1 : server.listenerFd(), POLLIN, 0};
+        polled[logSlot] = {log.pending() ? log.fd() : -1, POLLOUT, 0};
         for (const ClientSocket &client : clients)
             polled.push_back({client.fd, POLLIN, 0});
 
@@ -56,6 +58,8 @@ int serve(LineServer &server, int stopSignals)
 
         if (polled[stopSlot].revents != 0)
             return readStopSignal(stopSignals);
+        if (polled[logSlot].revents != 0)
+            log.writable();
         for (std::size_t i = 0; i < clients.size(); ++i)
             if (polled[firstClientSlot + i].revents != 0)
                 server.clientReadable(clients[i].id);

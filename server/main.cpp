@@ -12,14 +12,15 @@
 #include "server/stop_signals.h"
 #include "server/terminal_log.h"
 
+#include <csignal>
 #include <exception>
 
 namespace {
 
 constexpr server::ProgramHelp help{
     .name = "tank-server",
-    .about = R"(A stand-in game server for the tank client: it accepts any number of TCP
-clients at once and prints every line they send. It never sends anything.
+    .about = R"(A stand-in game server for the tank client: it accepts TCP clients, up to the
+limits below, and prints every line they send. It never sends anything.
 )",
 };
 
@@ -38,13 +39,15 @@ int main(int argc, char **argv)
 
     try {
         const descriptors::Fd stopSignals = catchStopSignals();
+        standardOutput().onClosed = [] { requestStop(SIGTERM); };
         EventPrinter printer(terminalLog());
-        LineServer server(options.address, options.port, printer);
+        ServingRules rules;
+        rules.limits = options.limits;
+        LineServer server(options.address, options.port, printer, rules);
         printEvent(startedText(help.name));
         printEvent(listeningText(server.endpoint()));
-        printEvent(stoppedText(serve(server, stopSignals.get())));
+        return printLastEvent(stoppedText(serve(server, stopSignals.get(), standardOutput())));
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }
-    return exitStopped;
 }

@@ -65,7 +65,13 @@ qulonglong linesReceived(ServerProcess &server)
 ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds seconds,
                      RepaintWatcher *repaints)
 {
-    ServerProcess server(program);
+    // Every client of the swarm comes from 127.0.0.1: the game servers' limits are lifted, and
+    // the floor has none.
+    const QStringList arguments =
+        program.endsWith("/bench-scale-floor")
+            ? QStringList()
+            : QStringList{"--max-players", "100000", "--max-per-address", "100000"};
+    ServerProcess server(program, arguments);
     if (server.port() == 0)
         fail(program + " did not start");
     const auto pid = pid_t(server.pid());

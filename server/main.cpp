@@ -2,13 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "descriptors/open_files_limit.h"
-#include "server/event_loop.h"
 #include "server/event_printer.h"
 #include "server/event_text.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
 #include "server/print_event.h"
+#include "server/server_loop.h"
 #include "server/stop_signals.h"
 #include "server/terminal_log.h"
 
@@ -41,12 +41,16 @@ int main(int argc, char **argv)
         const descriptors::Fd stopSignals = catchStopSignals();
         standardOutput().onClosed = [] { requestStop(SIGTERM); };
         EventPrinter printer(terminalLog());
+        ServerLoop loop(printer);
         ServingRules rules;
         rules.limits = options.limits;
-        LineServer server(options.address, options.port, printer, rules);
+        LineServer server(options.address, options.port, loop, rules);
+        loop.serve(server);
+        loop.watchLog(standardOutput());
+        loop.stopOn(stopSignals.get());
         printEvent(startedText(help.name));
         printEvent(listeningText(server.endpoint()));
-        return printLastEvent(stoppedText(serve(server, stopSignals.get(), standardOutput())));
+        return printLastEvent(stoppedText(loop.run()));
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }

@@ -84,9 +84,10 @@ bench:
 
 # The servers under tank-swarm, each beside the floor of serving as many sockets: a Release build
 # of its own, with the tests' support that runs the servers as the tests do; tank-field's window
-# on an Xvfb of its own, watched through the X Damage extension. Takes some three minutes.
+# on an Xvfb of its own, watched through the X Damage extension; gnuplot draws the CPU per server
+# into $(BENCH_SCALE_DIR)/bench-scale.png. Takes some seven minutes.
 bench-scale:
-	@scripts/install-deps libx11-dev libxcb1-dev libxcb-damage0-dev pkg-config
+	@scripts/install-deps libx11-dev libxcb1-dev libxcb-damage0-dev pkg-config gnuplot-nox
 	cmake --preset bench-scale
 	cmake --build --preset bench-scale
 	$(BENCH_SCALE_DIR)/tank-bench-scale

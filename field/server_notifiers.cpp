@@ -9,6 +9,12 @@
 
 namespace field {
 
+namespace {
+
+constexpr std::chrono::milliseconds readingBudget{20};
+
+} // namespace
+
 ServerNotifiers::ServerNotifiers(server::LineServer::Observer &next)
     : loop_(next)
 {
@@ -30,7 +36,9 @@ void ServerNotifiers::watchLog(server::LogOutput &log)
 
 void ServerNotifiers::serveReady()
 {
-    loop_.runOnce(std::chrono::milliseconds(0));
+    // Below a frame's time: what came while the window drew is read before it draws again, and
+    // no flood of readiness holds the window for longer.
+    loop_.runFor(readingBudget);
     if (const auto until = loop_.deadline()) {
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(*until - server::LineServer::Clock::now());

@@ -110,12 +110,13 @@ void LineServer::clientReadable(ClientId id)
     if (received > 0) {
         const Clock::time_point now = Clock::now();
         Client &client = *found;
-        for (const AssembledLine &line :
-             client.lines.feed({readBuffer_.data(), static_cast<std::size_t>(received)}))
-            if (client.budget.take(now))
-                observer_.lineReceived(id, client.peer, line);
-            else if (client.dropped++ == 0)
-                client.droppingSince = now;
+        client.lines.feed({readBuffer_.data(), static_cast<std::size_t>(received)},
+                          [&](const AssembledLine &line) {
+                              if (client.budget.take(now))
+                                  observer_.lineReceived(id, client.peer, line);
+                              else if (client.dropped++ == 0)
+                                  client.droppingSince = now;
+                          });
         if (client.dropped > 0 && now - client.droppingSince >= droppedTellingPeriod)
             tellDropped(client);
         return;

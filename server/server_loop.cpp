@@ -57,7 +57,9 @@ std::optional<int> ServerLoop::runOnce(std::chrono::milliseconds timeout)
             std::chrono::milliseconds(0));
         timeout = timeout.count() < 0 ? left : std::min(timeout, left);
     }
-    for (const Readiness::Ready &ready : readiness_.wait(timeout)) {
+    const std::span<const Readiness::Ready> batch = readiness_.wait(timeout);
+    lastBatch_ = batch.size();
+    for (const Readiness::Ready &ready : batch) {
         if (ready.fd == stopSignals_)
             return readStopSignal(stopSignals_);
         if (log_ && ready.fd == log_->fd() && ready.writable) {
@@ -71,6 +73,16 @@ std::optional<int> ServerLoop::runOnce(std::chrono::milliseconds timeout)
             server_->clientReadable(clientOn_[ready.fd]);
         }
     }
+    return std::nullopt;
+}
+
+std::optional<int> ServerLoop::runFor(std::chrono::milliseconds budget)
+{
+    const auto until = LineServer::Clock::now() + budget;
+    do {
+        if (const std::optional<int> signal = runOnce(std::chrono::milliseconds(0)))
+            return signal;
+    } while (lastBatch_ > 0 && LineServer::Clock::now() < until);
     return std::nullopt;
 }
 

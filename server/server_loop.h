@@ -36,6 +36,10 @@ public:
     // Handles what is ready within `timeout` (negative: however long it takes, or until
     // deadline()); the stop signal when one came.
     std::optional<int> runOnce(std::chrono::milliseconds timeout);
+    // Handles what is ready now, batch after batch while more is, for `budget` at most: for a
+    // loop that does other work between, such as a window's drawing, so that what came while it
+    // drew does not wait for the next round; the stop signal when one came.
+    std::optional<int> runFor(std::chrono::milliseconds budget);
     // Runs until a stop signal comes; returns it.
     int run();
     // When runOnce() is due though nothing is ready: the end of a pause in accepting.
@@ -61,6 +65,8 @@ private:
     LogOutput *log_ = nullptr;
     int stopSignals_ = -1;
     bool listening_ = false;
+    // How many descriptors the last wait found ready.
+    std::size_t lastBatch_ = 0;
     // The client on each descriptor (0: none), and each client's descriptor.
     std::vector<ClientId> clientOn_;
     std::unordered_map<ClientId, int> socketOf_;

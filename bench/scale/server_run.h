@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <optional>
 
@@ -28,11 +29,12 @@ struct ServerRun {
     std::optional<std::chrono::milliseconds> longestGap;
 };
 
-// Starts the server on a loopback port of its own choice, plays `clients` clients against it for
-// `seconds`, and waits until it has read every connection to its end before it is stopped. Lines
-// received are the server's "line" events, or the count that the floor prints at its end. Throws
-// std::runtime_error when a program does not start or ends badly.
-ServerRun runAgainst(const QString &server, int clients, std::chrono::seconds seconds,
-                     RepaintWatcher *repaints);
+// Starts the server with these arguments on a loopback port of its own choice, plays `clients`
+// clients against it for `seconds`, and waits until it has read every connection to its end
+// (its sockets are the ones it had before) before it is stopped. Lines received are the server's
+// "line" events, or the count that a floor prints at its end. Throws std::runtime_error when a
+// program does not start or ends badly.
+ServerRun runAgainst(const QString &server, const QStringList &arguments, int clients,
+                     std::chrono::seconds seconds, RepaintWatcher *repaints);
 
 } // namespace bench::scale

@@ -88,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const auto found = open.find(id);
             if (found == open.end())
                 break;
-            for (const server::AssembledLine &line : found->second.feed(bytes))
+            found->second.feed(bytes, [&](const server::AssembledLine &line) {
                 game.lineReceived(id, line.text, line.cut, now);
+            });
             break;
         }
         }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-// The floor of serving N sockets on this machine: one poll() loop that accepts every client and
-// reads and discards what it sends, counting line ends and nothing more. Listens on loopback at a
-// port of the system's choice, says where as the servers do, and on SIGTERM prints how many lines
-// came and exits.
+// What polling costs: one poll() loop that accepts every client and reads and discards what it
+// sends, counting line ends and nothing more, beside the epoll floor (epoll_floor.cpp). Each wake
+// goes over every descriptor. Listens on loopback at a port of the system's choice, says where as
+// the servers do, and on SIGTERM prints how many lines came and exits.
 #include "descriptors/fd.h"
 #include "descriptors/open_files_limit.h"
 #include "server/sockets.h"

@@ -410,7 +410,7 @@ void TankServerTest::aStalledOutputNeitherStopsServingNorBreaksALine()
     static const QRegularExpression whole(
         R"(^\d\d:\d\d:\d\d\.\d\d\d (date .*|tank-server .* started|listening on .*|\S+ connected|)"
         R"(\S+ disconnected|\S+ cut "x{4096}"|\S+ line "1048\.0 246\.0;0\.0"|)"
-        R"(log dropped \d+ events: its output was not read|stopped by SIGTERM)$)");
+        R"(log dropped \d+ events?: its output was not read|stopped by SIGTERM)$)");
     for (const QString &line : lines)
         QVERIFY2(whole.match(line).hasMatch(), qPrintable(line.left(200)));
     QVERIFY(!lines.filter(" log dropped ").isEmpty());

@@ -150,15 +150,17 @@ void plot(const std::vector<const Server *> &servers,
                              "per client'\n"
                              "set xlabel 'clients'\nset ylabel '% of one core'\n"
                              "set logscale xy\nset grid\nset key top left\n"
-                             "set xtics (10, 100, 1000, 3000)\n")
+                             "set xrange [7:4500]\nset xtics (10, 100, 1000, 3000)\n")
                          .arg(png);
     QStringList plots;
     QString data;
     for (const Server *server : servers) {
         plots << QString("'-' using 1:2 with linespoints lw 2 title '%1'")
                      .arg(QString::fromStdString(server->name));
+        // A share too small to measure has no place on a logarithmic scale.
         for (const auto &[clients, byServer] : runs)
-            data += QString("%1 %2\n").arg(clients).arg(byServer.at(server).cpuShare * 100);
+            if (const double percent = byServer.at(server).cpuShare * 100; percent > 0)
+                data += QString("%1 %2\n").arg(clients).arg(percent);
         data += "e\n";
     }
     script += "plot " + plots.join(", ") + "\n" + data;
@@ -237,6 +239,7 @@ int main(int argc, char **argv)
             static_cast<long long>(kSeconds.count()),
             static_cast<long long>(bench::scale::kSteadyFrom.count()),
             static_cast<long long>(bench::scale::kSteadyUntilEnd.count()));
+        std::fflush(stdout);
         plot(servers, runs, QCoreApplication::applicationDirPath() + "/bench-scale.png");
     } catch (const std::exception &error) {
         note(error.what());

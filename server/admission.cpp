@@ -38,14 +38,11 @@ std::string Admission::admit(std::uint32_t address, int fd)
         return "out of descriptors";
     if (players_ >= limits_.maxPlayers)
         return std::to_string(limits_.maxPlayers) + " players already (--max-players)";
-    std::size_t &fromAddress = byAddress_[address];
-    if (fromAddress >= limits_.maxPerAddress) {
-        if (fromAddress == 0)
-            byAddress_.erase(address);
+    const auto found = byAddress_.find(address);
+    if (found != byAddress_.end() && found->second >= limits_.maxPerAddress)
         return std::to_string(limits_.maxPerAddress) +
                " connections from its address already (--max-per-address)";
-    }
-    ++fromAddress;
+    ++byAddress_[address];
     ++players_;
     return {};
 }

@@ -26,7 +26,7 @@ constexpr std::string_view helpOption = R"(  -h, --help   show this help and exi
 )";
 
 constexpr std::string_view sharedEvents = R"(
-Output: one line per event, flushed at once, each starting with the local
+Output: one line per event, written at once, each starting with the local
 time as HH:MM:SS.mmm. PEER is the client's address:port.
   TIME date YYYY-MM-DD +HH:MM       the local date and its offset from UTC:
                                     first, and whenever either changes

@@ -26,9 +26,11 @@ constexpr int acceptsPerReadiness = 64;
 // How often a client's dropped lines are told at most.
 constexpr auto droppedTellingPeriod = std::chrono::seconds(1);
 
-bool isHarmlessAcceptError(int error)
+// A client that gave up while it waited, or a call that a signal interrupted: the next may
+// succeed.
+bool isPassingAcceptError(int error)
 {
-    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED;
+    return error == ECONNABORTED || error == EINTR;
 }
 
 } // namespace
@@ -69,9 +71,10 @@ bool LineServer::acceptOne()
 {
     Accepted accepted = acceptClient(listener_.fd.get());
     if (!accepted.fd) {
-        if (accepted.error == ECONNABORTED || accepted.error == EINTR)
+        if (isPassingAcceptError(accepted.error))
             return true;
-        if (!isHarmlessAcceptError(accepted.error)) {
+        // Else none waits, or accepting fails for now, e.g. for want of descriptors.
+        if (accepted.error != EAGAIN && accepted.error != EWOULDBLOCK) {
             acceptPausedUntil_ = Clock::now() + acceptPause;
             observer_.acceptFailed(accepted.error);
         }

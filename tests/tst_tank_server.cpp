@@ -246,7 +246,7 @@ void TankServerTest::runningOutOfDescriptorsRefusesNewClientsAndServesTheRest()
     // descriptor that it lets clients have.
     ServerProcess server(TANK_SERVER_PATH, {}, [](QProcess &process) {
         process.setChildProcessModifier([] {
-            const rlimit limit{16, 16};
+            const rlimit limit{24, 24};
             setrlimit(RLIMIT_NOFILE, &limit);
         });
     });
@@ -254,7 +254,7 @@ void TankServerTest::runningOutOfDescriptorsRefusesNewClientsAndServesTheRest()
 
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     QString event;
-    while (clients.size() < 16) {
+    while (clients.size() < 24) {
         clients.push_back(std::make_unique<LoopbackClient>(server.port()));
         event = server.nextEvent();
         if (event != clients.back()->peer + " connected")

@@ -243,10 +243,10 @@ void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat()
 void TankServerTest::runningOutOfDescriptorsRefusesNewClientsAndServesTheRest()
 {
     // A low descriptor limit that the server cannot raise, so that a few clients take every
-    // descriptor that it lets clients have.
-    ServerProcess server(TANK_SERVER_PATH, {}, [](QProcess &process) {
+    // descriptor that it lets clients have, before any other limit.
+    ServerProcess server(TANK_SERVER_PATH, {"--max-per-address", "64"}, [](QProcess &process) {
         process.setChildProcessModifier([] {
-            const rlimit limit{24, 24};
+            const rlimit limit{64, 64};
             setrlimit(RLIMIT_NOFILE, &limit);
         });
     });
@@ -254,7 +254,7 @@ void TankServerTest::runningOutOfDescriptorsRefusesNewClientsAndServesTheRest()
 
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     QString event;
-    while (clients.size() < 24) {
+    while (clients.size() < 64) {
         clients.push_back(std::make_unique<LoopbackClient>(server.port()));
         event = server.nextEvent();
         if (event != clients.back()->peer + " connected")

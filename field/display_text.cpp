@@ -16,4 +16,11 @@ QString displayText(std::string_view bytes)
     return text;
 }
 
+QString playerText(const std::optional<std::string> &number)
+{
+    if (!number)
+        return QStringLiteral("\u2014");
+    return number->empty() ? QStringLiteral("\"\"") : displayText(*number);
+}
+
 } // namespace field

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace field {
@@ -12,5 +14,9 @@ namespace field {
 // character, or anything the client's encoding cannot have sent) as U+FFFD. Shown as plain text
 // only, never as rich text.
 QString displayText(std::string_view bytes);
+
+// A player on the scoreboard: their number as text, a dash before their first report, and its
+// quotes for an empty number.
+QString playerText(const std::optional<std::string> &number);
 
 } // namespace field

@@ -58,4 +58,17 @@ std::string windowClosedText()
     return "stopped by closing the window";
 }
 
+std::string watchingText(const std::vector<std::string> &pageAddresses)
+{
+    std::string text = "watching at";
+    for (const std::string &address : pageAddresses)
+        text += ' ' + address;
+    return text;
+}
+
+std::string pageNotServedText(std::string_view reason)
+{
+    return "page not served: " + std::string(reason);
+}
+
 } // namespace field

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace field {
 
@@ -27,5 +28,9 @@ std::string newRoundText();
 // At the end of a timed round.
 std::string roundTimeUpText();
 std::string windowClosedText();
+// Where the live page is served, each address after the other.
+std::string watchingText(const std::vector<std::string> &pageAddresses);
+// Why the page is not served, when the game is served without it.
+std::string pageNotServedText(std::string_view reason);
 
 } // namespace field

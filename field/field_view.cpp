@@ -6,6 +6,7 @@
 #include "core/field_geometry.h"
 #include "field/field_scale.h"
 #include "field/field_scene.h"
+#include "field/tank_tint.h"
 
 #include <QPainter>
 #include <QPixmapCache>
@@ -15,12 +16,9 @@ namespace field {
 
 namespace {
 
-// The client's window background, so that the field looks like a client's.
-const QColor kFieldGrey(core::kFieldGrey.red, core::kFieldGrey.green, core::kFieldGrey.blue);
-const QColor kSurround(200, 200, 200);
-const QColor kEdge(90, 90, 90);
-// In view pixels, whatever the scale.
-constexpr int kEdgeWidth = 2;
+const QColor kFieldGrey = qColor(core::kFieldGrey);
+const QColor kSurround = qColor(kSurroundRgb);
+const QColor kEdge = qColor(kEdgeRgb);
 constexpr int kPictureCacheKiB = 96 * 1024;
 
 } // namespace

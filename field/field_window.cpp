@@ -3,9 +3,12 @@
 
 #include "field/field_window.h"
 
+#include "field/countdown_text.h"
 #include "field/field_scene.h"
 #include "field/field_view.h"
-#include "field/refresh_pacer.h"
+#include "field/game_refresh.h"
+#include "field/join_panel.h"
+#include "field/replay_controls.h"
 #include "field/scoreboard_model.h"
 
 #include <QFontMetrics>
@@ -18,34 +21,16 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace field {
 
-namespace {
-
-using namespace std::chrono_literals;
-using Clock = game::GameState::Clock;
-
-constexpr auto kRefreshInterval = std::chrono::milliseconds(1000 / 30);
-constexpr auto kTick = 1s;
-
-QString countdownText(Clock::duration left)
-{
-    const auto seconds = std::chrono::ceil<std::chrono::seconds>(left).count();
-    return QStringLiteral("Round ends in %1:%2")
-        .arg(seconds / 60)
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
-FieldWindow::FieldWindow(GameKeeper &keeper, std::string_view endpoint)
+FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_view endpoint,
+                         const JoinInfo &join)
     : keeper_(keeper)
+    , refresh_(refresh)
     , source_(QStringLiteral("Listening on ") +
               QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
     , scene_(new FieldScene(this))
-    , pacer_(new RefreshPacer(kRefreshInterval, this))
 {
     setWindowTitle(QStringLiteral("Tank Field"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/tank.png")));
@@ -56,27 +41,22 @@ FieldWindow::FieldWindow(GameKeeper &keeper, std::string_view endpoint)
     fieldColumn_ = new QVBoxLayout;
     fieldColumn_->addWidget(view_, 1);
     layout->addLayout(fieldColumn_, 1);
-    layout->addWidget(makeSidePanel());
+    layout->addWidget(makeSidePanel(join));
     setCentralWidget(central);
     status_ = new QLabel(this);
     status_->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(status_, 1);
     resize(1120, 700);
 
-    connect(pacer_, &RefreshPacer::due, this, &FieldWindow::refresh);
-    timedChange_.setSingleShot(true);
-    timedChange_.setTimerType(Qt::PreciseTimer);
-    connect(&timedChange_, &QTimer::timeout, this, &FieldWindow::gameChanged);
-    connect(&everySecond_, &QTimer::timeout, this, &FieldWindow::gameChanged);
-    everySecond_.start(kTick);
-    refresh();
+    connect(&refresh, &GameRefresh::refreshed, this, &FieldWindow::showGame);
 }
 
-QWidget *FieldWindow::makeSidePanel()
+QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
 {
     auto *panel = new QWidget(this);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new JoinPanel(join, panel));
 
     scoreboard_ = new ScoreboardModel(this);
     scoreboardTable_ = new QTableView(panel);
@@ -126,62 +106,42 @@ QWidget *FieldWindow::makeSidePanel()
     return panel;
 }
 
-void FieldWindow::gameChanged()
-{
-    pacer_->request();
-}
-
-void FieldWindow::showReplay(const QString &file, QWidget *controls)
+void FieldWindow::showReplay(const QString &file, ReplayControls *controls)
 {
     source_ = QStringLiteral("Replay of ") + file;
     newRound_->hide();
     fieldColumn_->addWidget(controls);
-    showStatus();
+    connect(controls, &ReplayControls::moved, &refresh_, &GameRefresh::request);
+    refresh_.request();
 }
 
 void FieldWindow::newRoundClicked()
 {
     keeper_.startNewRound();
-    gameChanged();
+    refresh_.request();
 }
 
-void FieldWindow::refresh()
+void FieldWindow::showGame(const GameViews &views)
 {
-    const Clock::time_point now = keeper_.advance();
-    const game::GameState &game = keeper_.game();
-    scene_->show(game.tanks(now), game.shells(now), game.recentHits(now));
-    scoreboard_->show(game.scoreboard(now));
-    showCountdown(now);
-    showStatus();
-    scheduleTimedChange(now);
+    scene_->show(views.tanks, views.shells, views.hits);
+    scoreboard_->show(views.scoreboard);
+    showCountdown(views.roundTimeLeft);
+    showStatus(views.connectedCount);
 }
 
-void FieldWindow::showCountdown(Clock::time_point now)
+void FieldWindow::showCountdown(const std::optional<game::GameState::Clock::duration> &left)
 {
-    const std::optional<Clock::duration> left = keeper_.game().roundTimeLeft(now);
     countdown_->setVisible(left.has_value());
     if (left)
         countdown_->setText(countdownText(*left));
 }
 
-void FieldWindow::showStatus()
+void FieldWindow::showStatus(std::size_t players)
 {
-    const std::size_t players = keeper_.game().connectedCount();
     status_->setText(QStringLiteral("%1 \u00b7 %2 %3")
                          .arg(source_)
                          .arg(players)
                          .arg(players == 1 ? QStringLiteral("player") : QStringLiteral("players")));
-}
-
-void FieldWindow::scheduleTimedChange(Clock::time_point now)
-{
-    const std::optional<Clock::time_point> next = keeper_.game().nextTimedChange(now);
-    if (!next) {
-        timedChange_.stop();
-        return;
-    }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
-    timedChange_.start(std::max(wait, std::chrono::milliseconds(0)));
 }
 
 } // namespace field

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "field/game_keeper.h"
+#include "field/game_views.h"
+#include "field/join_info.h"
 
 #include <QMainWindow>
 #include <QString>
-#include <QTimer>
 #include <string_view>
 
 class QLabel;
@@ -19,35 +20,36 @@ namespace field {
 
 class FieldScene;
 class FieldView;
-class RefreshPacer;
+class GameRefresh;
+class ReplayControls;
 class ScoreboardModel;
 
-// "Tank Field": the field with every player's tank and shell, and beside it the scoreboard, the
-// "New round" button, the countdown of a timed round and a status line with the server's address
-// and the number of players. It shows what the keeper's game holds, brought up to date at most
-// 30 times a second and only when something changed.
+// "Tank Field": the field with every player's tank and shell, and beside it how to join, the
+// scoreboard, the "New round" button, the countdown of a timed round and a status line with where
+// the game comes from (the server's address, or the replayed log) and the number of players. It
+// shows what the keeper's game holds at each of the game's refreshes.
 class FieldWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // `endpoint` is where the server listens, address:port.
-    FieldWindow(GameKeeper &keeper, std::string_view endpoint);
+    FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_view endpoint,
+                const JoinInfo &join);
 
-    // The game may have changed: shown at the next refresh.
-    void gameChanged();
     // Shows a replay of the log `file` instead of a live game: its controls under the field, the
-    // file in the status line, and no "New round", since the log says when rounds begin.
-    void showReplay(const QString &file, QWidget *controls);
+    // game at each of their moves, the file in the status line, and no "New round", since the log
+    // says when rounds begin.
+    void showReplay(const QString &file, ReplayControls *controls);
 
 private:
-    QWidget *makeSidePanel();
+    QWidget *makeSidePanel(const JoinInfo &join);
     void newRoundClicked();
-    void refresh();
-    void showCountdown(game::GameState::Clock::time_point now);
-    void showStatus();
-    void scheduleTimedChange(game::GameState::Clock::time_point now);
+    void showGame(const GameViews &views);
+    void showCountdown(const std::optional<game::GameState::Clock::duration> &left);
+    void showStatus(std::size_t players);
 
     GameKeeper &keeper_;
+    GameRefresh &refresh_;
     // Where the game comes from, in the status line.
     QString source_;
     FieldScene *scene_;
@@ -58,12 +60,6 @@ private:
     QLabel *countdown_;
     QPushButton *newRound_;
     QLabel *status_;
-    RefreshPacer *pacer_;
-    // Fires when the game changes with time alone: a shell or a hit stops showing, a leaver goes,
-    // a round ends.
-    QTimer timedChange_;
-    // The seconds since each player's last line, and the countdown, change every second.
-    QTimer everySecond_;
 };
 
 } // namespace field

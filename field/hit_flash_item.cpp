@@ -3,6 +3,7 @@
 
 #include "field/hit_flash_item.h"
 
+#include "field/field_look.h"
 #include "field/field_scale.h"
 #include "field/tank_pictures.h"
 
@@ -15,17 +16,12 @@ namespace field {
 
 namespace {
 
-constexpr double kOuterRadius = 20;
-constexpr double kInnerRadius = 9;
-constexpr double kCoreRadius = 5;
-constexpr int kRays = 10;
-
 QPolygonF burst()
 {
     QPolygonF points;
-    for (int corner = 0; corner < 2 * kRays; ++corner) {
-        const double radius = corner % 2 == 0 ? kOuterRadius : kInnerRadius;
-        const double angle = corner * std::numbers::pi / kRays;
+    for (int corner = 0; corner < 2 * kBurstRays; ++corner) {
+        const double radius = corner % 2 == 0 ? kBurstOuterRadius : kBurstInnerRadius;
+        const double angle = corner * std::numbers::pi / kBurstRays;
         points << QPointF(radius * std::sin(angle), -radius * std::cos(angle));
     }
     return points;
@@ -53,7 +49,8 @@ void HitFlashItem::show(const game::HitEvent &hit)
 
 QRectF HitFlashItem::boundingRect() const
 {
-    return QRectF(-kOuterRadius - 1, -kOuterRadius - 1, 2 * kOuterRadius + 2, 2 * kOuterRadius + 2);
+    return QRectF(-kBurstOuterRadius - 1, -kBurstOuterRadius - 1, 2 * kBurstOuterRadius + 2,
+                  2 * kBurstOuterRadius + 2);
 }
 
 void HitFlashItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -62,7 +59,7 @@ void HitFlashItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
     painter->setBrush(colour_);
     painter->drawPolygon(kBurst);
     painter->setBrush(Qt::white);
-    painter->drawEllipse(QPointF(0, 0), kCoreRadius, kCoreRadius);
+    painter->drawEllipse(QPointF(0, 0), kBurstCoreRadius, kBurstCoreRadius);
 }
 
 } // namespace field

@@ -3,10 +3,12 @@
 
 #include "descriptors/open_files_limit.h"
 #include "field/field_event_text.h"
+#include "field/field_options.h"
 #include "field/field_window.h"
 #include "field/game_keeper.h"
+#include "field/game_refresh.h"
 #include "field/replay_program.h"
-#include "field/round_seconds_option.h"
+#include "field/served_page.h"
 #include "field/server_notifiers.h"
 #include "server/event_text.h"
 #include "server/exit_status.h"
@@ -21,6 +23,7 @@
 #include <clocale>
 #include <csignal>
 #include <exception>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -30,20 +33,12 @@ constexpr server::ProgramHelp help{
     .about = R"(The game's shared screen and referee: a game server for the tank client with a
 window that shows every player's tank and shell where their reports put them,
 scores a hit when a shell meets another player's tank, and keeps the
-scoreboard. It serves the port as tank-server does and prints the same lines.
+scoreboard. It serves the port as tank-server does and prints the same lines,
+and serves a live page of the game that any browser on the network can watch.
 Closing its window stops it, as Ctrl-C does.
 )",
-    .ownUsage = " [--round-seconds N] [--replay FILE]",
-    .ownOptions = R"(  --round-seconds N
-               timed rounds of N seconds, 1 to 86400: at the end of each the
-               scores go back to zero, and the window counts down to it.
-               Without it, only the "New round" button resets the scores.
-  --replay FILE
-               plays back the game that FILE, a saved output of tank-field or
-               tank-server, recorded: the game recomputed, with play, pause,
-               speed, seek and a jump to each hit. It takes no players: the
-               other options do not apply, and the log says how rounds end.
-)",
+    .ownUsage = field::kOptionsUsage,
+    .ownOptions = field::kOptionsHelp,
     .ownEvents = R"(  TIME tank-field VERSION started, rounds of N s
                             or ", untimed rounds": in place of tank-server's
                             line, how rounds end
@@ -58,15 +53,22 @@ Closing its window stops it, as Ctrl-C does.
   TIME new round            every score back to zero, by "New round"
   TIME new round (time is up)
                             the same at the end of a timed round
+  TIME watching at URL      where a browser shows the game live; one URL
+                            for each of this machine's LAN addresses
+  TIME page not served: REASON
+                            the default page port is taken: the game is
+                            served without the page
   TIME stopped by closing the window
 )",
 };
 
 // Qt opens descriptors of its own as the window draws, such as one for each painting thread that
-// it starts, up to one per core; GLib aborts when it finds none free.
-int descriptorHeadroom()
+// it starts, up to one per core; GLib aborts when it finds none free. The page's viewers take
+// theirs from the same room.
+int descriptorHeadroom(const field::PageOptions &page)
 {
-    return 32 + 2 * int(std::thread::hardware_concurrency());
+    const int qtOwn = 32 + 2 * int(std::thread::hardware_concurrency());
+    return page.serve ? qtOwn + page.mostViewers : qtOwn;
 }
 
 } // namespace
@@ -77,62 +79,70 @@ int main(int argc, char **argv)
 
     // One descriptor per client: as many clients as the system lets this user have.
     descriptors::raiseOpenFilesLimit();
-    std::optional<std::chrono::seconds> roundLength;
-    std::optional<std::string> replayFile;
-    const ProgramOption own[] = {field::roundSecondsOption(roundLength),
-                                 field::replayOption(replayFile)};
+    field::FieldOptions fieldOptions;
+    const std::vector<ProgramOption> own = field::programOptions(fieldOptions);
     const auto commandLine = readCommandLine(argc, argv, help, own);
     if (const int *status = std::get_if<int>(&commandLine))
         return *status;
     const auto &options = std::get<Options>(commandLine);
-    if (replayFile) {
-        try {
-            return field::runReplay(argc, argv, *replayFile);
-        } catch (const std::exception &error) {
-            return reportFailure(help.name, error);
-        }
-    }
 
     try {
+        if (fieldOptions.replayFile) {
+            return finishLog(field::runReplay(argc, argv, *fieldOptions.replayFile,
+                                              fieldOptions.page, options.address));
+        }
         const descriptors::Fd stopSignals = catchStopSignals();
         standardOutput().onClosed = [] { requestStop(SIGTERM); };
-        field::GameKeeper keeper(terminalLog(), roundLength);
+        field::GameKeeper keeper(terminalLog(), fieldOptions.roundLength);
         field::ServerNotifiers notifiers(keeper);
-        // The port first, so that one in use is told without a display.
+        // The ports first, so that one in use is told without a display.
         ServingRules rules;
         rules.limits = options.limits;
-        rules.descriptorHeadroom = descriptorHeadroom();
+        rules.descriptorHeadroom = descriptorHeadroom(fieldOptions.page);
         LineServer server(options.address, options.port, notifiers, rules);
+        field::ServedPage page(fieldOptions.page, options.address);
         keeper.printStart();
 
-        QApplication application(argc, argv);
-        QApplication::setDesktopFileName(QStringLiteral("tank-field"));
+        // Without a window nothing needs a display: no widget, and no connection to one.
+        const std::unique_ptr<QCoreApplication> application =
+            fieldOptions.window ? std::make_unique<QApplication>(argc, argv)
+                                : std::make_unique<QCoreApplication>(argc, argv);
+        if (fieldOptions.window)
+            QApplication::setDesktopFileName(QStringLiteral("tank-field"));
         // Qt takes the user's locale for the C library too; the terminal lines stay as
         // tank-server prints them.
         std::setlocale(LC_NUMERIC, "C");
         std::setlocale(LC_MESSAGES, "C");
 
-        field::FieldWindow window(keeper, server.endpoint());
-        QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
-                         &field::FieldWindow::gameChanged);
+        field::GameRefresh refresh(keeper);
+        QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
+                         &field::GameRefresh::request);
         notifiers.watch(server);
         notifiers.watchLog(standardOutput());
+        const field::JoinInfo join = page.serve(refresh, field::portOf(server.endpoint()));
+        std::unique_ptr<field::FieldWindow> window;
+        if (fieldOptions.window)
+            window = std::make_unique<field::FieldWindow>(keeper, refresh, server.endpoint(), join);
 
         std::optional<int> stopSignal;
         QSocketNotifier stopNotifier(stopSignals.get(), QSocketNotifier::Read);
         QObject::connect(&stopNotifier, &QSocketNotifier::activated, [&] {
             stopSignal = readStopSignal(stopSignals.get());
             stopNotifier.setEnabled(false);
-            QApplication::quit();
+            QCoreApplication::quit();
         });
 
-        window.show();
-        // Qt starts its painting threads, which hold descriptors, at the first frame: drawn
-        // before the port is announced, so that the descriptors left to clients from then on
-        // are the ones they can have.
-        window.grab();
+        refresh.request();
+        if (window) {
+            window->show();
+            // Qt starts its painting threads, which hold descriptors, at the first frame: drawn
+            // before the port is announced, so that the descriptors left to clients from then on
+            // are the ones they can have.
+            window->grab();
+        }
         printEvent(listeningText(server.endpoint()));
-        QApplication::exec();
+        page.printWhere();
+        QCoreApplication::exec();
         return printLastEvent(stopSignal ? stoppedText(*stopSignal) : field::windowClosedText());
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);

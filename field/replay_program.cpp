@@ -4,7 +4,9 @@
 #include "field/replay_program.h"
 
 #include "field/field_window.h"
+#include "field/game_refresh.h"
 #include "field/replay_controls.h"
+#include "field/served_page.h"
 #include "replay/findings.h"
 #include "replay/replay.h"
 #include "server/exit_status.h"
@@ -16,29 +18,21 @@
 
 namespace field {
 
-server::ProgramOption replayOption(std::optional<std::string> &file)
+int runReplay(int &argc, char **argv, const std::string &file, const PageOptions &page,
+              const std::string &address)
 {
-    return {"--replay",
-            [&file](std::string_view value) -> std::optional<std::string> {
-                if (value.empty())
-                    return "--replay needs the name of a saved log";
-                file = value;
-                return std::nullopt;
-            }};
-}
-
-int runReplay(int &argc, char **argv, const std::string &file)
-{
-    // Opened first, so that a file that cannot be read is told without a display.
+    // Opened first, so that a file or a port that cannot be had is told without a display.
     replay::Replay replay(file);
+    ServedPage served(page, address);
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("tank-field"));
 
-    FieldWindow window(replay.keeper(), {});
+    GameRefresh refresh(replay.keeper());
+    const JoinInfo join = served.serve(refresh, std::nullopt);
+    FieldWindow window(replay.keeper(), refresh, {}, join);
     auto *controls = new ReplayControls(replay);
     window.showReplay(QString::fromLocal8Bit(file), controls);
-    QObject::connect(controls, &ReplayControls::moved, &window, &FieldWindow::gameChanged);
     QObject::connect(controls, &ReplayControls::loaded, [&replay, &file] {
         for (const replay::Finding &found : replay::findings(replay))
             std::fprintf(stderr, "tank-field: %s: %s\n", file.c_str(), found.text.c_str());
@@ -49,6 +43,7 @@ int runReplay(int &argc, char **argv, const std::string &file)
     QObject::connect(&stop, &QSocketNotifier::activated, &QApplication::quit);
 
     window.show();
+    served.printWhere();
     return QApplication::exec() == 0 ? server::exitStopped : server::exitFailed;
 }
 

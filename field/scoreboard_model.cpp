@@ -12,19 +12,6 @@
 
 namespace field {
 
-namespace {
-
-// Before its first report a connection has no player number; one that sends an empty number is
-// shown by its quotes.
-QString playerText(const std::optional<std::string> &number)
-{
-    if (!number)
-        return QStringLiteral("\u2014");
-    return number->empty() ? QStringLiteral("\"\"") : displayText(*number);
-}
-
-} // namespace
-
 ScoreboardModel::ScoreboardModel(QObject *parent)
     : QAbstractTableModel(parent)
 {

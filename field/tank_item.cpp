@@ -4,6 +4,7 @@
 #include "field/tank_item.h"
 
 #include "field/display_text.h"
+#include "field/field_look.h"
 #include "field/field_scale.h"
 #include "field/tank_pictures.h"
 #include "game/field_edge.h"
@@ -17,21 +18,10 @@ namespace field {
 
 namespace {
 
-// The tank's box about its centre, in field pixels, and how far it reaches from there however it
-// is turned, rounded up to a tenth.
+// The tank's box about its centre, in field pixels.
 constexpr game::TurnedBox kTank = game::tankBox({0, 0}, 0);
 const QRectF kBox(-kTank.width / 2, -kTank.height / 2, kTank.width, kTank.height);
-const double kBoxReach = std::ceil(std::hypot(kTank.width, kTank.height) * 5) / 10;
-constexpr double kHitRingRadius = 24;
-constexpr double kHitRingWidth = 3;
 constexpr double kReach = kHitRingRadius + kHitRingWidth;
-constexpr double kMarkerRadius = 6;
-constexpr double kLabelGap = 2;
-constexpr double kLabelSize = 12;
-constexpr double kLongestLabel = 60;
-
-// Beyond this x a label on the right would leave the field.
-const double kLabelsTurnLeftAt = core::kFieldWidth - kLongestLabel - kBoxReach;
 
 } // namespace
 

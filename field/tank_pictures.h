@@ -3,19 +3,15 @@
 
 #pragma once
 
-#include <QColor>
+#include "field/tank_tint.h"
+
 #include <QPixmap>
 #include <vector>
 
 namespace field {
 
-// The colour of a player who has left: their tank, its label and their line on the scoreboard.
-inline const QColor kLeaverGrey(150, 150, 150);
-
-QColor playerColour(int colour);
-
-// The client's tank picture in every player colour and in the leavers' grey: its red parts take
-// the colour, its black outlines and white canvas stay. Each is tinted once, when made.
+// The client's tank picture in every player colour and in the leavers' grey, each tinted once,
+// when made.
 class TankPictures {
 public:
     TankPictures();

@@ -267,6 +267,12 @@ const char *readLogLine(std::string_view text, LogLine &line)
         line.kind = LineKind::Listening;
         return nullptr;
     }
+    // Whatever the addresses or the reason that they name.
+    if (event.starts_with(field::watchingText({})) ||
+        event.starts_with(field::pageNotServedText({}))) {
+        line.kind = LineKind::Page;
+        return nullptr;
+    }
     if (event.starts_with("stopped by ")) {
         line.kind = LineKind::Stopped;
         return nullptr;

@@ -17,6 +17,8 @@ enum class LineKind {
     Date,
     Started,
     Listening,
+    // Where tank-field's page is watched, or why it is not served.
+    Page,
     Stopped,
     AcceptFailed,
     // Information only: a connection closed at once, a connection's lines over its budget, and

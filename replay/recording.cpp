@@ -254,6 +254,7 @@ void RecordingReader::accept(const Candidate &candidate)
         return;
     case LineKind::Date:
     case LineKind::Listening:
+    case LineKind::Page:
     case LineKind::AcceptFailed:
     case LineKind::Refused:
     case LineKind::DroppedLines:

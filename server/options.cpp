@@ -99,14 +99,17 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
         const bool shared = std::ranges::find(sharedNames, name) != std::end(sharedNames);
         if (!shared && ownOption == own.end())
             return UsageError{"unknown argument '" + std::string(arg) + "'"};
-        if (!value) {
+        const bool isFlag = ownOption != own.end() && ownOption->isFlag;
+        if (isFlag && value)
+            return UsageError{std::string(name) + " takes no value"};
+        if (!value && !isFlag) {
             if (i + 1 == args.size())
                 return UsageError{std::string(name) + " needs a value"};
             value = args[++i];
         }
 
         std::optional<std::string> error =
-            shared ? takeShared(name, *value, options) : ownOption->take(*value);
+            shared ? takeShared(name, *value, options) : ownOption->take(value.value_or(""));
         if (error)
             return UsageError{std::move(*error)};
     }

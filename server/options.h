@@ -28,9 +28,11 @@ struct Options {
 // An option of one program beyond the shared ones (--address, --port, the limits and --help). It
 // takes a value, given as
 // "--name V" or "--name=V", which take() checks and keeps; for a bad one it returns the message.
+// A flag takes none: "--name" alone, and take() is called with an empty value.
 struct ProgramOption {
     std::string_view name;
     std::function<std::optional<std::string>(std::string_view value)> take;
+    bool isFlag = false;
 };
 
 struct ShowHelp {};

@@ -19,9 +19,14 @@ void printEvent(std::string_view event)
 int printLastEvent(std::string_view event)
 {
     printEvent(event);
+    return finishLog(exitStopped);
+}
+
+int finishLog(int status)
+{
     LogOutput &output = standardOutput();
     output.finish(std::chrono::seconds(5));
-    return output.failure() == 0 ? exitStopped : exitFailed;
+    return output.failure() == 0 ? status : exitFailed;
 }
 
 } // namespace server

@@ -14,4 +14,8 @@ void printEvent(std::string_view event);
 // is left; returns the exit status: 0, or 1 when some of the log was not written.
 int printLastEvent(std::string_view event);
 
+// Waits as printLastEvent() does, for a program whose log has no last event of its own; returns
+// `status`, or 1 when some of the log was not written.
+int finishLog(int status);
+
 } // namespace server

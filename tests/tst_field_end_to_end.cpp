@@ -69,7 +69,7 @@ void FieldEndToEndTest::fieldShowsTheTankWhereTheClientDrivesIt()
         QFAIL(error.what());
     }
 
-    ServerProcess field(TANK_FIELD_PATH, {"--port", QString::number(kGamePort)});
+    ServerProcess field(TANK_FIELD_PATH, {"--port", QString::number(kGamePort), "--no-web"});
     QCOMPARE(field.port(), kGamePort);
     const quint32 fieldWindow = shownWindowOf(field.pid());
     QVERIFY(fieldWindow != 0);

@@ -3,6 +3,9 @@
 
 #include "field/field_window.h"
 #include "field/game_keeper.h"
+#include "field/game_refresh.h"
+#include "field/join_info.h"
+#include "field/qr_view.h"
 #include "field/replay_controls.h"
 #include "field/seek_bar.h"
 #include "field/server_notifiers.h"
@@ -76,12 +79,15 @@ struct ServedWindow {
         : keeper(log, roundLength)
         , notifiers(keeper)
         , server("127.0.0.1", 0, notifiers)
-        , window(keeper, server.endpoint())
+        , refresh(keeper)
+        , window(keeper, refresh, server.endpoint(),
+                 field::joinInfo("127.0.0.1", field::portOf(server.endpoint()), std::nullopt, {}))
     {
         keeper.printStart();
-        QObject::connect(&notifiers, &field::ServerNotifiers::served, &window,
-                         &field::FieldWindow::gameChanged);
+        QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
+                         &field::GameRefresh::request);
         notifiers.watch(server);
+        refresh.request();
         window.show();
     }
 
@@ -95,6 +101,7 @@ struct ServedWindow {
     field::GameKeeper keeper;
     field::ServerNotifiers notifiers;
     server::LineServer server;
+    field::GameRefresh refresh;
     field::FieldWindow window;
 };
 
@@ -120,12 +127,11 @@ QString scoreOf(const field::FieldWindow &window, const QString &player, const Q
 struct ReplayWindow {
     explicit ReplayWindow(const QString &path)
         : replay(path.toStdString())
-        , window(replay.keeper(), {})
+        , refresh(replay.keeper())
+        , window(replay.keeper(), refresh, {}, field::joinInfo("127.0.0.1", std::nullopt, {}, {}))
         , controls(new field::ReplayControls(replay))
     {
         window.showReplay(QFileInfo(path).fileName(), controls);
-        QObject::connect(controls, &field::ReplayControls::moved, &window,
-                         &field::FieldWindow::gameChanged);
         window.show();
         window.activateWindow();
     }
@@ -148,6 +154,7 @@ struct ReplayWindow {
     QString time() const { return controls->findChild<QLabel *>("replayTime")->text(); }
 
     replay::Replay replay;
+    field::GameRefresh refresh;
     field::FieldWindow window;
     field::ReplayControls *controls;
 };
@@ -176,6 +183,7 @@ class FieldWindowTest : public QObject {
 
 private slots:
     void hitScoresAPointUntilANewRound();
+    void showsHowToJoinAndTheQrCodeOfThePage();
     void aLiveGameAndItsReplayAgree();
     void replayControlsWorkAsAMediaPlayersDo();
 };
@@ -220,6 +228,39 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "0", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "2", "Hits taken"), "0");
     QVERIFY(printed.lines().constLast().endsWith(" new round"));
+}
+
+void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
+{
+    field::GameKeeper keeper(server::terminalLog(), std::nullopt);
+    field::GameRefresh refresh(keeper);
+    const std::vector<field::InterfaceAddress> lan{{"192.168.1.20", true, true, false},
+                                                   {"10.0.0.5", true, true, false}};
+    field::FieldWindow window(keeper, refresh, "0.0.0.0:1234",
+                              field::joinInfo("0.0.0.0", 1234, 8080, lan));
+
+    const auto text = [](const QWidget &shown, const char *name) {
+        const auto *label = shown.findChild<QLabel *>(name);
+        return label ? label->text() : QString("<no %1>").arg(name);
+    };
+    QCOMPARE(text(window, "joinAddress"), "Join at 192.168.1.20 or 10.0.0.5, port 1234");
+    QCOMPARE(text(window, "pageAddress"),
+             "Watch in a browser: http://192.168.1.20:8080/ or http://10.0.0.5:8080/");
+    QVERIFY(window.findChild<field::QrView *>());
+
+    // Without the page, only how to join.
+    field::FieldWindow alone(keeper, refresh, "0.0.0.0:1234",
+                             field::joinInfo("0.0.0.0", 1234, std::nullopt, lan));
+    QVERIFY(!alone.findChild<QLabel *>("pageAddress"));
+    QVERIFY(!alone.findChild<field::QrView *>());
+
+    // A replay has nothing to join: only the page.
+    field::FieldWindow replayed(keeper, refresh, {},
+                                field::joinInfo("0.0.0.0", std::nullopt, 8080, lan));
+    QVERIFY(!replayed.findChild<QLabel *>("joinAddress"));
+    QCOMPARE(text(replayed, "pageAddress"),
+             "Watch in a browser: http://192.168.1.20:8080/ or http://10.0.0.5:8080/");
+    QVERIFY(replayed.findChild<field::QrView *>());
 }
 
 void FieldWindowTest::aLiveGameAndItsReplayAgree()

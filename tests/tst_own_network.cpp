@@ -42,16 +42,24 @@ void OwnNetworkTest::realWindowTestPassesWhileThisMachineHoldsTheGamePort()
 
 void OwnNetworkTest::fallsBackToThisMachinesLoopbackWhereNoNamespaceCanBeMade_data()
 {
-    QTest::addColumn<bool>("portHeld");
+    QTest::addColumn<QStringList>("options");
+    // Held by the test, and given to the wrapper in place of "PORT": 0 for none, -1 for one of
+    // the system's choice.
+    QTest::addColumn<int>("heldPort");
     QTest::addColumn<int>("status");
 
-    QTest::newRow("port free: the command runs") << false << 3;
-    QTest::newRow("port held: skipped") << true << 77;
+    QTest::newRow("game port free: the command runs") << QStringList() << 0 << 3;
+    QTest::newRow("game port held: skipped") << QStringList() << 1234 << 77;
+    QTest::newRow("a port of its own held: skipped") << QStringList{"--port", "PORT"} << -1 << 77;
+    QTest::newRow("the game port held, not its own: runs")
+        << QStringList{"--port", "1"} << 1234 << 3;
+    QTest::newRow("only in a namespace: skipped") << QStringList{"--only"} << 0 << 77;
 }
 
 void OwnNetworkTest::fallsBackToThisMachinesLoopbackWhereNoNamespaceCanBeMade()
 {
-    QFETCH(bool, portHeld);
+    QFETCH(QStringList, options);
+    QFETCH(int, heldPort);
     QFETCH(int, status);
 
     // A system that refuses namespaces, as some distributions do for ordinary users.
@@ -64,24 +72,25 @@ void OwnNetworkTest::fallsBackToThisMachinesLoopbackWhereNoNamespaceCanBeMade()
 
     std::optional<LoopbackServer> occupant;
     try {
-        occupant.emplace(1234);
+        if (heldPort != 0)
+            occupant.emplace(std::uint16_t(std::max(heldPort, 0)));
+        else if (options.isEmpty())
+            LoopbackServer freeGamePort(1234);
     } catch (const std::exception &taken) {
-        if (!portHeld)
-            QSKIP(taken.what());
+        QSKIP(taken.what());
     }
-    if (!portHeld)
-        occupant.reset();
+    options.replaceInStrings("PORT", occupant ? QString::number(occupant->port()) : QString());
 
     QProcess wrapper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", standIns.path() + ":" + environment.value("PATH"));
     wrapper.setProcessEnvironment(environment);
-    wrapper.start(OWN_NETWORK_PATH, {"sh", "-c", "exit 3"});
+    wrapper.start(OWN_NETWORK_PATH, options + QStringList{"sh", "-c", "exit 3"});
     QVERIFY(wrapper.waitForFinished(10000));
     QCOMPARE(wrapper.exitCode(), status);
     const QByteArray said = wrapper.readAllStandardError();
-    QCOMPARE(said.startsWith("SKIPPED sh: "), portHeld);
-    QCOMPARE(said.count('\n'), portHeld ? 1 : 0);
+    QCOMPARE(said.startsWith("SKIPPED sh: "), status == 77);
+    QCOMPARE(said.count('\n'), status == 77 ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(OwnNetworkTest)

@@ -153,7 +153,7 @@ void RealWindowTest::reportsToTheServerAndEndsWhenClosed()
 
 void RealWindowTest::fieldStopsAsByCtrlCWhenItsWindowIsClosed()
 {
-    ServerProcess field(TANK_FIELD_PATH);
+    ServerProcess field(TANK_FIELD_PATH, {"--no-web"});
     QVERIFY(field.port() != 0);
     const QString window = QString::fromLatin1(
         runXTool("xdotool", {"search", "--sync", "--onlyvisible", "--class", "tank-field"})

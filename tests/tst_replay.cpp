@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "field/field_event_text.h"
 #include "field/game_keeper.h"
 #include "replay/clock_text.h"
 #include "replay/findings.h"
@@ -49,7 +50,7 @@ std::unique_ptr<replay::Replay> loaded(const LogFile &file)
 }
 
 // Two players, the second's tank in the way of the first's shell, which hits it at its third
-// step; then both leave. As tank-field logs it, or tank-server.
+// step; then both leave. As tank-field logs it, with its page, or tank-server.
 QByteArray duelLog(std::int64_t start, bool fromTankServer)
 {
     WrittenLog written;
@@ -65,6 +66,8 @@ QByteArray duelLog(std::int64_t start, bool fromTankServer)
         keeper->printStart();
     }
     written.log().print(written.log().now(), server::listeningText("127.0.0.1:1234"));
+    if (!fromTankServer)
+        written.log().print(written.log().now(), field::watchingText({"http://127.0.0.1:8080/"}));
     const auto at = [&](int seconds) { written.reading = start + seconds * kSecond; };
     const std::string shooter = "127.0.0.1:40001";
     const std::string target = "127.0.0.1:40002";
@@ -217,6 +220,13 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
         if (!line.contains(" date "))
             undated << line;
     QTest::newRow("past midnight, without date lines") << joined(undated) << QList<int>{} << 1 << 0;
+
+    QList<QByteArray> unwatched = lines;
+    const int watching = lineWith(lines, "watching at");
+    unwatched[watching - 1] = unwatched[watching - 1].left(13) +
+                              QByteArray::fromStdString(field::pageNotServedText(
+                                  "cannot serve the page on 127.0.0.1:8080: Address in use"));
+    QTest::newRow("without its page") << joined(unwatched) << QList<int>{} << 1 << 0;
 
     QTest::newRow("a tank-server log")
         << duelLog(WrittenLog::kMorning, true) << QList<int>{} << 1 << 0;

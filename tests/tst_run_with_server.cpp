@@ -181,7 +181,7 @@ void RunWithServerTest::stopsItsServerOnCtrlC()
 // session before it says that it listens.
 void RunWithServerTest::runsTankFieldThatWarnsBeforeItListens()
 {
-    Run run("echo client started", {"--port", "0"}, withDisplay(),
+    Run run("echo client started", {"--port", "0", "--no-web"}, withDisplay(),
             "echo 'Qt: a warning' >&2\nexec '" TANK_FIELD_PATH "' \"$@\"");
     const QStringList lines = run.linesToEnd();
 

@@ -39,8 +39,8 @@ constexpr bool kResidentSizeShowsLeaks = true;
 #endif
 
 // A server that must make do with few descriptors: room for some tens of clients beside
-// tank-field's headroom for its own.
-constexpr rlim_t kOpenFilesLimit = 160;
+// tank-field's headroom for its own and its page's viewers.
+constexpr rlim_t kOpenFilesLimit = 256;
 
 // Every client of these tests comes from 127.0.0.1.
 const QStringList kNoLimits{"--max-players", "100000", "--max-per-address", "100000"};
@@ -143,13 +143,16 @@ bool waitForSockets(pid_t pid, const std::vector<int> &sockets)
 // whether its resident size comes back after a churn. tank-field's window keeps what it has drawn
 // (its tanks, the style's scroll bar at each length it had) in Qt's pixmap cache, which grows with
 // each new picture up to its bound: for it, only the sanitizer's check at exit tells of a leak.
+// tank-field serves its page, on a free port, as it does by default beside the game's port.
 void addServerRows()
 {
     QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("keepsLeftPlayersMs");
     QTest::addColumn<bool>("residentSizeComesBack");
-    QTest::newRow("tank-server") << TANK_SERVER_PATH << 0 << true;
-    QTest::newRow("tank-field") << TANK_FIELD_PATH << 5000 << false;
+    QTest::newRow("tank-server") << TANK_SERVER_PATH << QStringList() << 0 << true;
+    QTest::newRow("tank-field") << TANK_FIELD_PATH << QStringList{"--web-port", "0"} << 5000
+                                << false;
 }
 
 } // namespace
@@ -169,6 +172,7 @@ private slots:
 void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
 {
     QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
     QFETCH(int, keepsLeftPlayersMs);
     QFETCH(bool, residentSizeComesBack);
     // Once the players that have left are no longer shown either.
@@ -176,7 +180,7 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
         std::this_thread::sleep_for(std::chrono::milliseconds(keepsLeftPlayersMs));
     };
 
-    ServerProcess server(program, kNoLimits);
+    ServerProcess server(program, kNoLimits + arguments);
     QVERIFY(server.port() != 0);
     const auto pid = pid_t(server.pid());
     const std::vector<int> idle = support::openSockets(pid);
@@ -230,8 +234,9 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
 void ServerAtScaleTest::clientsThatMisbehaveCostNoOtherClientALine()
 {
     QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
 
-    ServerProcess server(program, kNoLimits);
+    ServerProcess server(program, kNoLimits + arguments);
     QVERIFY(server.port() != 0);
     constexpr int kClients = 20;
     Swarm swarm(server.port(), kClients, 3);
@@ -286,14 +291,17 @@ void ServerAtScaleTest::clientsThatMisbehaveCostNoOtherClientALine()
 void ServerAtScaleTest::outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreServed()
 {
     QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
 
-    ServerProcess server(program, kNoLimits, [](QProcess &process) {
+    ServerProcess server(program, kNoLimits + arguments, [](QProcess &process) {
         process.setChildProcessModifier([] {
             const rlimit limit{kOpenFilesLimit, kOpenFilesLimit};
             setrlimit(RLIMIT_NOFILE, &limit);
         });
     });
     QVERIFY(server.port() != 0);
+    if (arguments.contains("--web-port"))
+        QVERIFY(support::pagePortOf(server.nextEvent()));
 
     // Idle clients take every descriptor that the server lets clients have; the next is refused
     // at once.

@@ -126,6 +126,10 @@ void ServerOptionsTest::takesAProgramsOwnOption_data()
     QTest::newRow("missing value") << QStringList{"--rounds"} << "error: --rounds needs a value";
     QTest::newRow("others still unknown")
         << QStringList{"--round", "5"} << "error: unknown argument '--round'";
+    QTest::newRow("a flag takes no value")
+        << QStringList{"--quiet", "--port", "1"} << "listen 127.0.0.1:1 quiet";
+    QTest::newRow("a flag given one")
+        << QStringList{"--quiet=yes"} << "error: --quiet takes no value";
 }
 
 void ServerOptionsTest::takesAProgramsOwnOption()
@@ -134,16 +138,28 @@ void ServerOptionsTest::takesAProgramsOwnOption()
     QFETCH(QString, outcome);
 
     QString rounds;
+    bool quiet = false;
     const server::ProgramOption own[] = {
-        {"--rounds", [&rounds](std::string_view value) -> std::optional<std::string> {
+        {"--rounds",
+         [&rounds](std::string_view value) -> std::optional<std::string> {
              if (value.find_first_not_of("0123456789") != value.npos)
                  return "--rounds: not '" + std::string(value) + "'";
              rounds = QString::fromStdString(std::string(value));
              return std::nullopt;
-         }}};
+         }},
+        {"--quiet",
+         [&quiet](std::string_view) -> std::optional<std::string> {
+             quiet = true;
+             return std::nullopt;
+         },
+         true}};
 
-    const QString parsed = parseOutcome(arguments, own);
-    QCOMPARE(rounds.isEmpty() ? parsed : parsed + " rounds " + rounds, outcome);
+    QString parsed = parseOutcome(arguments, own);
+    if (!rounds.isEmpty())
+        parsed += " rounds " + rounds;
+    if (quiet)
+        parsed += " quiet";
+    QCOMPARE(parsed, outcome);
 }
 
 QTEST_GUILESS_MAIN(ServerOptionsTest)

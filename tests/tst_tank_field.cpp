@@ -3,19 +3,31 @@
 
 #include "field_picture.h"
 #include "loopback_server.h"
+#include "no_display.h"
+#include "page_viewer.h"
 #include "private_display.h"
+#include "process_status.h"
 #include "server_process.h"
 #include "window_pixels.h"
 
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 #include <chrono>
 #include <optional>
 
 using support::connectToLoopback;
+using support::eventOf;
 using support::FieldPicture;
 using support::LoopbackServer;
+using support::mappedFiles;
+using support::pagePortOf;
+using support::pageUrl;
+using support::PageViewer;
 using support::playerColour;
 using support::PrivateDisplay;
+using support::runWithoutDisplay;
 using support::ServerProcess;
 using support::shownWindowOf;
 using support::windowPixels;
@@ -42,13 +54,13 @@ QRectF shellBox(double x, double y)
     return {x, y, 10, 15};
 }
 
-// What tank-field must fail without, before it needs a display: none is there.
-QProcessEnvironment withoutADisplay()
+// `text` in a file `name` of `folder`: its path.
+QString writtenFile(const QTemporaryDir &folder, const QString &name, const QByteArray &text)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    return environment;
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return file.fileName();
 }
 
 } // namespace
@@ -60,10 +72,13 @@ class TankFieldTest : public QObject {
 private slots:
     void initTestCase();
     void showsTanksAndShellsWhereTheirReportsPutThem();
+    void portInUseIsOneLineAndStatus3WithoutADisplay_data();
     void portInUseIsOneLineAndStatus3WithoutADisplay();
+    void servesRefereesAndShowsThePageWithoutADisplay();
     void badRoundSecondsIsAUsageError_data();
     void badRoundSecondsIsAUsageError();
     void aReplayTellsWhatItCannotReadAndTakesNoPlayers();
+    void aReplayIsShownOnThePageWithNothingToJoin();
 
 private:
     FieldPicture picture();
@@ -90,7 +105,7 @@ FieldPicture TankFieldTest::picture()
 
 void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
 {
-    ServerProcess field(TANK_FIELD_PATH);
+    ServerProcess field(TANK_FIELD_PATH, {"--no-web"});
     QVERIFY(field.port() != 0);
     window_ = shownWindowOf(field.pid());
     QVERIFY(window_ != 0);
@@ -143,21 +158,81 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     QCOMPARE(field.events().constLast(), "stopped by SIGTERM");
 }
 
+void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("the game's port")
+        << QStringList{"--port", "PORT"} << "cannot listen on 127.0.0.1:PORT";
+    QTest::newRow("the page's port, named") << QStringList{"--port", "0", "--web-port", "PORT"}
+                                            << "cannot serve the page on 127.0.0.1:PORT";
+}
+
 void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+
     LoopbackServer occupant;
     const QString port = QString::number(occupant.port());
 
     QProcess field;
-    field.setProcessEnvironment(withoutADisplay());
-    field.start(TANK_FIELD_PATH, {"--port", port});
+    runWithoutDisplay(field);
+    field.start(TANK_FIELD_PATH, arguments.replaceInStrings("PORT", port));
     QVERIFY(field.waitForFinished(10000));
 
     QCOMPARE(field.exitStatus(), QProcess::NormalExit);
     QCOMPARE(field.exitCode(), 3);
     QCOMPARE(field.readAllStandardOutput(), QByteArray());
     QCOMPARE(QString::fromLatin1(field.readAllStandardError()),
-             "tank-field: cannot listen on 127.0.0.1:" + port + ": Address already in use\n");
+             "tank-field: " + error.replace("PORT", port) + ": Address already in use\n");
+}
+
+void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
+{
+    ServerProcess field(TANK_FIELD_PATH, {"--no-window", "--web-port", "0"}, runWithoutDisplay);
+    QVERIFY(field.port() != 0);
+    const std::optional<quint16> pagePort = pagePortOf(field.nextEvent());
+    QVERIFY2(pagePort, qPrintable(field.events().join('\n')));
+    // No platform of Qt's, so nothing that could open a window or talk to a display.
+    const std::vector<std::string> mapped = mappedFiles(pid_t(field.pid()));
+    QVERIFY(!mapped.empty());
+    for (const std::string &path : mapped)
+        QVERIFY2(path.find("/platforms/") == std::string::npos, path.c_str());
+
+    // It referees: player 1 fires straight up at player 2's tank, and hits it.
+    LoopbackServer::Peer shooter = connectToLoopback(field.port());
+    LoopbackServer::Peer target = connectToLoopback(field.port());
+    target.send("20150.0 200.0;0.0\r\n");
+    shooter.send("10150.0 300.0;0.0\r\n");
+    QVERIFY(field.waitForEvents(R"(line "10150.0 300.0;0.0")", 1));
+    shooter.send("11150.0 270.0;0.0\r\n11150.0 240.0;0.0\r\n11150.0 210.0;0.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(field.events().filter(R"("1" hit )").size() == 1, kShowTimeoutMs);
+
+    // And a browser sees the page, and on it the game with the point scored.
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(pageUrl(*pagePort, "/")));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(kShowTimeoutMs));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    PageViewer viewer(pageUrl(*pagePort, "/live", "ws"));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.messages().size() >= 2, kShowTimeoutMs);
+    const QJsonObject frame = viewer.message(1);
+    QCOMPARE(frame.value("t").toArray().size(), 2);
+    // The scoreboard's first place is the shooter's, with the point.
+    const QJsonValue first = frame.value("o").toArray().at(0).toArray().at(1);
+    QJsonArray leader;
+    for (const QJsonValue &player : frame.value("p").toArray())
+        if (player.toArray().at(0) == first)
+            leader = player.toArray();
+    QCOMPARE(leader.at(1), "1");
+    QCOMPARE(leader.at(4), 1);
+
+    field.process().terminate();
+    QVERIFY(field.process().waitForFinished(10000));
+    QCOMPARE(field.process().exitCode(), 0);
+    QCOMPARE(field.events().constLast(), "stopped by SIGTERM");
 }
 
 void TankFieldTest::badRoundSecondsIsAUsageError_data()
@@ -192,28 +267,26 @@ void TankFieldTest::aReplayTellsWhatItCannotReadAndTakesNoPlayers()
     QTemporaryDir folder;
     const QString missing = folder.filePath("missing.log");
     QProcess unread;
-    unread.setProcessEnvironment(withoutADisplay());
-    unread.start(TANK_FIELD_PATH, {"--replay", missing});
+    runWithoutDisplay(unread);
+    unread.start(TANK_FIELD_PATH, {"--replay", missing, "--no-web"});
     QVERIFY(unread.waitForFinished(10000));
     QCOMPARE(unread.exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(unread.readAllStandardError()),
              "tank-field: cannot read " + missing + ": No such file or directory\n");
 
     // Garbage, and a last line cut short.
-    QFile damaged(folder.filePath("damaged.log"));
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write("10:00:00.000 date 2026-12-16 +00:00\n"
-                  "10:00:00.000 tank-field 1.0.0 started, untimed rounds\n"
-                  "10:00:01.000 127.0.0.1:40001 connected\n"
-                  "\x01garbage\n"
-                  "10:00:02.000 127.0.0.1:40001 line \"1048.0 246.0;0.0\"\n"
-                  "10:00:03.000 127.0.0.1:40001 line \"1048.0 2");
-    damaged.close();
+    const QString damaged = writtenFile(folder, "damaged.log",
+                                        "10:00:00.000 date 2026-12-16 +00:00\n"
+                                        "10:00:00.000 tank-field 1.0.0 started, untimed rounds\n"
+                                        "10:00:01.000 127.0.0.1:40001 connected\n"
+                                        "\x01garbage\n"
+                                        "10:00:02.000 127.0.0.1:40001 line \"1048.0 246.0;0.0\"\n"
+                                        "10:00:03.000 127.0.0.1:40001 line \"1048.0 2");
     // It takes no players: the port that it is given stays the test's.
     LoopbackServer occupant;
     QProcess replaying;
     replaying.start(TANK_FIELD_PATH,
-                    {"--replay", damaged.fileName(), "--port", QString::number(occupant.port())});
+                    {"--replay", damaged, "--port", QString::number(occupant.port()), "--no-web"});
     QStringList said;
     const auto linesTold = [&] {
         said +=
@@ -221,7 +294,7 @@ void TankFieldTest::aReplayTellsWhatItCannotReadAndTakesNoPlayers()
         return said.filter(": line ").size();
     };
     QTRY_VERIFY_WITH_TIMEOUT(linesTold() >= 2, kShowTimeoutMs);
-    const QString file = "tank-field: " + damaged.fileName();
+    const QString file = "tank-field: " + damaged;
     QCOMPARE(said.filter(": line ").size(), 2);
     QVERIFY2(said.filter(file + ": line 4: no time of day").size() == 1,
              qPrintable(said.join('\n')));
@@ -234,6 +307,52 @@ void TankFieldTest::aReplayTellsWhatItCannotReadAndTakesNoPlayers()
     QCOMPARE(replaying.exitStatus(), QProcess::NormalExit);
     QCOMPARE(replaying.exitCode(), 0);
     QCOMPARE(replaying.readAllStandardOutput(), QByteArray());
+}
+
+void TankFieldTest::aReplayIsShownOnThePageWithNothingToJoin()
+{
+    // A live tank-field's log, its page's line with the rest.
+    QTemporaryDir folder;
+    const QString log = writtenFile(folder, "game.log",
+                                    "10:00:00.000 date 2026-12-16 +00:00\n"
+                                    "10:00:00.000 tank-field 1.0.0 started, untimed rounds\n"
+                                    "10:00:00.000 listening on 127.0.0.1:1234\n"
+                                    "10:00:00.000 watching at http://127.0.0.1:8080/\n"
+                                    "10:00:00.500 127.0.0.1:40001 connected\n"
+                                    "10:00:01.000 127.0.0.1:40001 line \"1048.0 246.0;0.0\"\n");
+    QProcess replaying;
+    replaying.start(TANK_FIELD_PATH, {"--replay", log, "--web-port", "0"});
+    QStringList printed;
+    const auto pagePort = [&] {
+        printed += QString::fromLatin1(replaying.readAllStandardOutput()).split('\n');
+        for (const QString &line : printed)
+            if (const std::optional<quint16> port = pagePortOf(eventOf(line).value_or("")))
+                return port;
+        return std::optional<quint16>();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pagePort(), kShowTimeoutMs);
+
+    PageViewer viewer(pageUrl(*pagePort(), "/live", "ws"));
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.messages().empty(), kShowTimeoutMs);
+    const QJsonObject join = viewer.message(0).value("hello").toObject().value("join").toObject();
+    QCOMPARE(join.value("addresses").toArray(), QJsonArray());
+    QCOMPARE(join.value("pages").toArray(), QJsonArray{pageUrl(*pagePort(), "/").toString()});
+    // The replay plays from the start: its tank comes where the log put it, centred on (63, 261).
+    const auto tankShown = [&] {
+        for (qsizetype i = 1; i < viewer.messages().size(); ++i)
+            for (const QJsonValue &tank : viewer.message(i).value("t").toArray())
+                if (tank.toArray().at(1) == 63 && tank.toArray().at(2) == 261)
+                    return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tankShown(), kShowTimeoutMs);
+    // Every line of the log read, the page's too.
+    const QString said = QString::fromLocal8Bit(replaying.readAllStandardError());
+    QVERIFY2(!said.contains(": line "), qPrintable(said));
+
+    replaying.terminate();
+    QVERIFY(replaying.waitForFinished(10000));
+    QCOMPARE(replaying.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TankFieldTest)

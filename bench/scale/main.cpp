@@ -2,13 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 // make bench-scale: tank-swarm with 10 to 3000 clients against tank-server, tank-field, the floor
-// of serving as many sockets and a poll() loop, each on a loopback port of its own choice, and the
-// replay of a long game; one table of what each took, and a plot of the CPU per server.
+// of serving as many sockets and a poll() loop, each on a loopback port of its own choice, the
+// live page's viewers and the replay of a long game; one table of what each took, and a plot of
+// the CPU per server.
 #include "descriptors/open_files_limit.h"
 #include "machine.h"
+#include "page_watch.h"
 #include "private_display.h"
 #include "repaint_watcher.h"
 #include "replay_rows.h"
+#include "server_process.h"
 #include "server_run.h"
 #include "table.h"
 
@@ -16,6 +19,7 @@
 #include <QDateTime>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -24,6 +28,7 @@
 #include <vector>
 
 using support::PrivateDisplay;
+using support::ServerProcess;
 
 namespace {
 
@@ -55,7 +60,17 @@ struct Server {
 const Server kFloor{"floor (epoll)", BENCH_SCALE_FLOOR_PATH, {}, false};
 const Server kPollLoop{"poll() loop", BENCH_SCALE_POLL_LOOP_PATH, {}, false};
 const Server kTankServer{"tank-server", TANK_SERVER_PATH, kLimitsLifted, false};
-const Server kTankField{"tank-field", TANK_FIELD_PATH, kLimitsLifted, true};
+// tank-field without its page, which the page's own rows measure.
+const Server kTankField{"tank-field", TANK_FIELD_PATH, kLimitsLifted + QStringList{"--no-web"},
+                        true};
+
+// The live page: players (the swarm's and the bench's probe) and viewers that read every frame,
+// with tank-field serving without a window, so that what the page costs shows alone.
+constexpr int kPagePlayerCounts[] = {10, 100};
+constexpr int kViewers = 50;
+constexpr std::chrono::seconds kPageSeconds{20};
+constexpr std::chrono::milliseconds kLatencyAim{100};
+constexpr double kBytesAim = 10'000; // per viewer and second, at 100 players
 
 std::string percentOfACore(double share)
 {
@@ -174,6 +189,79 @@ void plot(const std::vector<const Server *> &servers,
         note("the plot is in " + png.toStdString());
 }
 
+struct PageRun {
+    ServerRun field;
+    bench::scale::PageWatch page;
+};
+
+quint16 pagePortOf(ServerProcess &server)
+{
+    for (const QString &event : server.events())
+        if (const std::optional<quint16> port = support::pagePortOf(event))
+            return *port;
+    throw std::runtime_error("tank-field did not say where it serves the page");
+}
+
+// tank-field without a window, `players` players on it (the swarm's and the probe) and `viewers`
+// viewers of its page.
+PageRun runWatched(int players, int viewers)
+{
+    PageRun run;
+    run.field = bench::scale::runAgainst(
+        TANK_FIELD_PATH, players - 1, kPageSeconds, nullptr,
+        kLimitsLifted + QStringList{"--no-window", "--web-port", "0"},
+        [&](ServerProcess &server, std::chrono::steady_clock::time_point start) {
+            run.page = bench::scale::watchPage(server.port(), pagePortOf(server), viewers, start,
+                                               kPageSeconds);
+        });
+    return run;
+}
+
+std::chrono::microseconds percentile(std::vector<std::chrono::microseconds> values, double share)
+{
+    if (values.empty())
+        throw std::runtime_error("no frame of the probe's reached a viewer");
+    const auto at = values.begin() + std::ptrdiff_t(share * double(values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+std::string kBps(double bytes)
+{
+    return bench::fixed(bytes / 1000, 2) + " kB/s";
+}
+
+std::string ms(std::chrono::microseconds time)
+{
+    return bench::fixed(double(time.count()) / 1000, 1) + " ms";
+}
+
+std::vector<bench::Row> pageRows(const std::vector<PageRun> &watched, const ServerRun &unwatched)
+{
+    std::vector<bench::Row> rows;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        const PageRun &run = watched[i];
+        const std::string prefix = std::to_string(kPagePlayerCounts[i]) + " players, " +
+                                   std::to_string(kViewers) + " viewers: ";
+        const auto p99 = percentile(run.page.latencies, 0.99);
+        rows.push_back({prefix + "report to the viewers' frame, p99", ms(p99),
+                        "median " + ms(percentile(run.page.latencies, 0.5)) + ", " +
+                            std::to_string(run.page.latencies.size()) + " frames",
+                        atMost(p99 <= kLatencyAim, milliseconds(kLatencyAim))});
+        rows.push_back({prefix + "page bytes per viewer", kBps(run.page.bytesPerViewerPerSecond),
+                        "",
+                        atMost(run.page.bytesPerViewerPerSecond <= kBytesAim, kBps(kBytesAim))});
+    }
+    const ServerRun &busiest = watched.back().field;
+    rows.push_back({std::to_string(kPagePlayerCounts[std::size(kPagePlayerCounts) - 1]) +
+                        " players, tank-field without a window: CPU with " +
+                        std::to_string(kViewers) + " viewers",
+                    percentOfACore(busiest.cpuShare),
+                    "no viewers: " + percentOfACore(unwatched.cpuShare),
+                    bench::fixed(busiest.cpuShare / unwatched.cpuShare, 2) + "x (no aim)"});
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -198,8 +286,8 @@ int main(int argc, char **argv)
                 if (server->paints)
                     repaints.emplace();
                 runs[clients][server] =
-                    bench::scale::runAgainst(server->path, server->arguments, clients, kSeconds,
-                                             repaints ? &*repaints : nullptr);
+                    bench::scale::runAgainst(server->path, clients, kSeconds,
+                                             repaints ? &*repaints : nullptr, server->arguments);
             }
             const ServerRun &floor = runs[clients][&kFloor];
             for (const Server *server : servers)
@@ -223,6 +311,18 @@ int main(int argc, char **argv)
         for (const bench::Row &row : bench::scale::replayRows())
             rows.push_back(row);
 
+        std::vector<PageRun> watched;
+        for (const int players : kPagePlayerCounts) {
+            note(std::to_string(players) + " players and " + std::to_string(kViewers) +
+                 " viewers of the page for " + std::to_string(kPageSeconds.count()) + " s");
+            watched.push_back(runWatched(players, kViewers));
+        }
+        note("the same without viewers");
+        const ServerRun unwatched =
+            runWatched(kPagePlayerCounts[std::size(kPagePlayerCounts) - 1], 0).field;
+        for (const bench::Row &row : pageRows(watched, unwatched))
+            rows.push_back(row);
+
         std::printf("\nThe servers at scale, %s, %d cores (%s), load average %s at the start\n\n",
                     date.toStdString().c_str(), QThread::idealThreadCount(),
                     bench::processorModel().c_str(), loadAtStart.c_str());
@@ -235,10 +335,16 @@ int main(int argc, char **argv)
             "bench's\n"
             "own Xvfb, from %lld s after the start to %lld s before the end. Replay: a generated\n"
             "log of tank-field, loaded as tank-field --replay loads it; a seek is timed until the\n"
-            "window has drawn the field of that moment, at 20 moments picked at random.\n",
+            "window has drawn the field of that moment, at 20 moments picked at random.\n"
+            "The page: tank-field without a window, for %lld s, its players tank-swarm's and the\n"
+            "bench's probe, which moves its tank five times a second; its viewers are WebSocket\n"
+            "clients in the bench that read every frame. Report to frame: from the probe's line,\n"
+            "sent over loopback, to the frame with its move at each viewer. Bytes: the frames\n"
+            "with their WebSocket framing, over the same steady part of the run.\n",
             static_cast<long long>(kSeconds.count()),
             static_cast<long long>(bench::scale::kSteadyFrom.count()),
-            static_cast<long long>(bench::scale::kSteadyUntilEnd.count()));
+            static_cast<long long>(bench::scale::kSteadyUntilEnd.count()),
+            static_cast<long long>(kPageSeconds.count()));
         std::fflush(stdout);
         plot(servers, runs, QCoreApplication::applicationDirPath() + "/bench-scale.png");
     } catch (const std::exception &error) {

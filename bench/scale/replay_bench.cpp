@@ -5,6 +5,7 @@
 // tank-swarm's players as tank-field logs it, reads it line by line, loads it as tank-field
 // --replay does, and seeks in the window. Prints "name value" lines for the driver.
 #include "field/field_window.h"
+#include "field/game_refresh.h"
 #include "process_status.h"
 #include "replay/replay.h"
 #include "swarm_game_log.h"
@@ -50,9 +51,9 @@ double median(std::vector<double> samples)
 }
 
 // What the window shows, brought up to date and drawn.
-void show(field::FieldWindow &window)
+void show(field::GameRefresh &refresh, field::FieldWindow &window)
 {
-    window.gameChanged();
+    refresh.request();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     window.grab();
@@ -98,9 +99,10 @@ int main(int argc, char **argv)
     print("differences", double(replay.differences().size()));
 
     QApplication application(argc, argv);
-    field::FieldWindow window(replay.keeper(), {});
+    field::GameRefresh refresh(replay.keeper());
+    field::FieldWindow window(replay.keeper(), refresh, {}, {});
     window.show();
-    show(window);
+    show(refresh, window);
     std::mt19937_64 random(1);
     std::uniform_int_distribution<replay::Milliseconds> moment(replay.startsAt(), replay.endsAt());
     std::vector<double> seeks;
@@ -111,13 +113,13 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         replay.seek(at);
-        show(window);
+        show(refresh, window);
         seeks.push_back(millisecondsOf(timer));
 
         // The same field drawn again, without a seek.
         QThread::msleep(kBetweenSeeksMs);
         timer.start();
-        show(window);
+        show(refresh, window);
         draws.push_back(millisecondsOf(timer));
     }
     print("seek_median_ms", median(seeks));

@@ -64,10 +64,11 @@ qulonglong linesReceived(ServerProcess &server)
 
 } // namespace
 
-ServerRun runAgainst(const QString &program, const QStringList &arguments, int clients,
-                     std::chrono::seconds seconds, RepaintWatcher *repaints)
+ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds seconds,
+                     RepaintWatcher *repaints, const QStringList &serverArguments,
+                     const WhilePlaying &whilePlaying)
 {
-    ServerProcess server(program, arguments);
+    ServerProcess server(program, serverArguments);
     if (server.port() == 0)
         fail(program + " did not start");
     const auto pid = pid_t(server.pid());
@@ -89,6 +90,8 @@ ServerRun runAgainst(const QString &program, const QStringList &arguments, int c
         repaints->restart();
         repaints->collectUntil(start + seconds - kSteadyUntilEnd);
     }
+    if (whilePlaying)
+        whilePlaying(server, start);
     ServerRun run;
     if (repaints) {
         const std::chrono::duration<double> steady = seconds - kSteadyUntilEnd - kSteadyFrom;

@@ -6,7 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
+
+namespace support {
+class ServerProcess;
+}
 
 namespace bench::scale {
 
@@ -29,12 +34,18 @@ struct ServerRun {
     std::optional<std::chrono::milliseconds> longestGap;
 };
 
-// Starts the server with these arguments on a loopback port of its own choice, plays `clients`
-// clients against it for `seconds`, and waits until it has read every connection to its end
-// (its sockets are the ones it had before) before it is stopped. Lines received are the server's
+// What runs beside the swarm, from the moment it starts, for as long as it plays; it closes every
+// connection it opened before it returns.
+using WhilePlaying = std::function<void(support::ServerProcess &server,
+                                        std::chrono::steady_clock::time_point start)>;
+
+// Starts the server, with its arguments, on a loopback port of its own choice, plays `clients`
+// clients against it for `seconds`, and waits until it has read every connection to its end (its
+// sockets are the ones it had before) before it is stopped. Lines received are the server's
 // "line" events, or the count that a floor prints at its end. Throws std::runtime_error when a
 // program does not start or ends badly.
-ServerRun runAgainst(const QString &server, const QStringList &arguments, int clients,
-                     std::chrono::seconds seconds, RepaintWatcher *repaints);
+ServerRun runAgainst(const QString &server, int clients, std::chrono::seconds seconds,
+                     RepaintWatcher *repaints, const QStringList &serverArguments = {},
+                     const WhilePlaying &whilePlaying = {});
 
 } // namespace bench::scale

@@ -107,6 +107,24 @@ std::optional<OpenFilesLimit> openFilesLimit(pid_t pid)
     return std::nullopt;
 }
 
+std::vector<std::string> mappedFiles(pid_t pid)
+{
+    std::ifstream maps(procPath(pid, "maps"));
+    std::vector<std::string> paths;
+    // Each line: address range, permissions, offset, device, inode, and for a file its path.
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string skipped;
+        std::string path;
+        for (int field = 0; field < 5; ++field)
+            fields >> skipped;
+        std::getline(fields >> std::ws, path);
+        if (path.starts_with('/'))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
 bool groupRuns(pid_t group)
 {
     std::error_code error;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct OpenFilesLimit {
     unsigned long long hard;
 };
 std::optional<OpenFilesLimit> openFilesLimit(pid_t pid);
+
+// The path of the file behind each of its memory mappings that has one: its program and the
+// libraries and plugins it has loaded.
+std::vector<std::string> mappedFiles(pid_t pid);
 
 // Whether any process of the process group still runs. A zombie does not: it has ended and waits
 // only for its parent to reap it.

@@ -25,6 +25,13 @@ std::optional<QString> eventOf(const QString &line)
     return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
 }
 
+std::optional<quint16> pagePortOf(const QString &event)
+{
+    static const QRegularExpression watching(R"(^watching at http://127\.0\.0\.1:(\d+)/$)");
+    const QRegularExpressionMatch match = watching.match(event);
+    return match.hasMatch() ? std::optional(match.captured(1).toUShort()) : std::nullopt;
+}
+
 ServerProcess::ServerProcess(const QString &program, const QStringList &arguments,
                              const std::function<void(QProcess &)> &setUp)
 {

@@ -16,6 +16,10 @@ namespace support {
 // for a line that does not start with one.
 std::optional<QString> eventOf(const QString &line);
 
+// The port of tank-field's page on loopback, from its event "watching at http://127.0.0.1:PORT/";
+// nullopt for any other event.
+std::optional<quint16> pagePortOf(const QString &event);
+
 // A game server program (tank-server or tank-field) started on a loopback port of the system's
 // choice. Its output goes to a file, read as it grows, so that the server never waits for a
 // reader however much it prints; its standard error is the test's.

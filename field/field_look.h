@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "core/field_geometry.h"
+#include "core/rgb.h"
+
+#include <cmath>
+
+namespace field {
+
+// How the field is drawn, by the window and by the page alike, on the client's grey
+// (core::kFieldGrey); sizes in field pixels unless said otherwise.
+
+inline constexpr core::Rgb kSurroundRgb{200, 200, 200};
+inline constexpr core::Rgb kEdgeRgb{90, 90, 90};
+// A player who has left: their tank, its label and their line on the scoreboard.
+inline constexpr core::Rgb kLeaverRgb{150, 150, 150};
+// In view pixels, whatever the scale.
+inline constexpr int kEdgeWidth = 2;
+
+// How far the tank's box reaches from its centre however it is turned, rounded up to a tenth.
+inline const double kBoxReach =
+    std::ceil(std::hypot(core::kTankBox.width, core::kTankBox.height) * 5) / 10;
+inline constexpr double kHitRingRadius = 24;
+inline constexpr double kHitRingWidth = 3;
+// What stands in for a tank that is off the field, at the nearest point of the edge.
+inline constexpr double kMarkerRadius = 6;
+inline constexpr double kLabelGap = 2;
+inline constexpr double kLabelSize = 12;
+inline constexpr double kLongestLabel = 60;
+// Beyond this x a label on the right would leave the field.
+inline const double kLabelsTurnLeftAt = core::kFieldWidth - kLongestLabel - kBoxReach;
+
+// A hit: a star of rays in the shooter's colour about a white core.
+inline constexpr double kBurstOuterRadius = 20;
+inline constexpr double kBurstInnerRadius = 9;
+inline constexpr double kBurstCoreRadius = 5;
+inline constexpr int kBurstRays = 10;
+
+} // namespace field

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "field/qr_code.h"
+
+#include <QWidget>
+
+namespace field {
+
+// A QR code drawn dark on white with the quiet zone that a reader needs, each module a whole
+// number of pixels, so that a phone's camera reads it from across a room.
+class QrView : public QWidget {
+    Q_OBJECT
+
+public:
+    QrView(QrCode code, QWidget *parent);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QrCode code_;
+};
+
+} // namespace field

@@ -1,0 +1,280 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Tank Game Authors
+"""tank-field's live page in a real browser.
+
+Headless Chromium, driven through WebDriver, against a tank-field that this test starts on
+loopback ports of the system's choice and feeds from loopback clients of its own. One browser
+session for every check, each said before it is made. The test runs in a network namespace of its
+own (run-in-own-network --only), and Chromium's background networking is off, so nothing leaves
+the machine.
+
+Usage: page_in_browser.py TANK-FIELD [--keep-screenshot PNG]
+"""
+
+import argparse
+import io
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+# A loaded machine with two cores takes its time.
+TIMEOUT = 30
+# The game's palette, in the order in which players get their colours.
+BLUE = (31, 119, 180)
+ORANGE = (255, 127, 14)
+WHITE = (255, 255, 255)
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def wait_until(what, condition, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise CheckFailed(f"not within {timeout} s: {what}")
+        time.sleep(0.05)
+
+
+class Field:
+    """tank-field without a window, its output in a file that the test reads as it grows."""
+
+    def __init__(self, program, folder):
+        self.program = program
+        self.folder = folder
+        self.process = None
+        self.output = None
+
+    def start(self, game_port=0, page_port=0):
+        self.output = os.path.join(self.folder, f"field-{time.monotonic_ns()}.out")
+        with open(self.output, "wb") as output:
+            self.process = subprocess.Popen(
+                [self.program, "--no-window", "--port", str(game_port),
+                 "--web-port", str(page_port)],
+                stdout=output, stdin=subprocess.DEVNULL)
+        listening = self.wait_for(r"listening on 127\.0\.0\.1:(\d+)$")
+        watching = self.wait_for(r"watching at (http://127\.0\.0\.1:(\d+)/)$")
+        return int(listening.group(1)), watching.group(1), int(watching.group(2))
+
+    def events(self):
+        with open(self.output, encoding="latin-1") as output:
+            return [line.rstrip("\n")[13:] for line in output if line.endswith("\n")]
+
+    def wait_for(self, pattern):
+        expression = re.compile(pattern)
+        return wait_until(f"tank-field prints /{pattern}/",
+                          lambda: next(filter(None, map(expression.search, self.events())), None))
+
+    def stop(self):
+        self.process.terminate()
+        status = self.process.wait(TIMEOUT)
+        if status != 0:
+            raise CheckFailed(f"tank-field ended with status {status}")
+
+
+class Player:
+    def __init__(self, port):
+        self.socket = socket.create_connection(("127.0.0.1", port))
+
+    def report(self, *lines):
+        self.socket.sendall("".join(line + "\r\n" for line in lines).encode("latin-1"))
+
+
+def start_browser(folder):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ["--headless=new", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--no-first-run",
+                 "--disable-default-apps", "--disable-gpu", "--window-size=1000,800",
+                 "--user-data-dir=" + os.path.join(folder, "profile")]:
+        options.add_argument(flag)
+    # Chromium refuses to start as root with its sandbox on, as CI runs.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    service = Service("/usr/bin/chromedriver", log_output=os.path.join(folder, "driver.log"))
+    return webdriver.Chrome(service=service, options=options)
+
+
+class Page:
+    """The page as the browser shows it: its pixels in the field's own units, and its texts."""
+
+    def __init__(self, driver):
+        self.driver = driver
+
+    def screenshot(self):
+        return Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
+
+    def field_place(self):
+        return self.driver.execute_script(
+            "const field = document.getElementById('field');"
+            "const box = field.getBoundingClientRect();"
+            "return [box.left, box.top, box.width, box.height,"
+            "        Number(field.dataset.scale), Number(field.dataset.inset)];")
+
+    def pixel_of(self, x, y):
+        left, top, _, _, scale, inset = self.field_place()
+        ratio = self.driver.execute_script("return devicePixelRatio;")
+        return (round((left + inset + x * scale) * ratio), round((top + inset + y * scale) * ratio))
+
+    def count(self, image, box, colour, tolerance=12):
+        """Pixels of `colour` in `box` (left, top, width, height in field pixels)."""
+        left, top = self.pixel_of(box[0], box[1])
+        right, bottom = self.pixel_of(box[0] + box[2], box[1] + box[3])
+        found = 0
+        for y in range(top, bottom):
+            for x in range(left, right):
+                pixel = image.getpixel((x, y))
+                if all(abs(pixel[i] - colour[i]) <= tolerance for i in range(3)):
+                    found += 1
+        return found
+
+    def shows(self, *wanted):
+        """Whether one screenshot has, for each (box, colour, least), that many pixels of it."""
+        image = self.screenshot()
+        return all(self.count(image, box, colour) >= least for box, colour, least in wanted)
+
+    def scoreboard(self):
+        return [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")]
+                for row in self.driver.find_elements(By.CSS_SELECTOR, "#scoreboard tbody tr")]
+
+    def scores(self):
+        """Each row's rank, player number, points and hits taken, from the top."""
+        return [row[:1] + row[2:] for row in self.scoreboard()]
+
+    def status(self):
+        status = self.driver.find_element(By.ID, "status")
+        return status.text if status.is_displayed() else ""
+
+
+def check(what):
+    print(f"checking that {what}", flush=True)
+
+
+def run(program, keep_screenshot):
+    folder = tempfile.mkdtemp(prefix="page-in-browser-")
+    field = Field(program, folder)
+    driver = None
+    try:
+        game_port, address, page_port = field.start()
+        shooter = Player(game_port)
+        target = Player(game_port)
+        # The shooter's tank below the target's, both facing up; the target's number is markup.
+        shooter.report("10150.0 300.0;0.0")
+        target.report("<b>x</b>0150.0 200.0;0.0")
+        field.wait_for(r'line "<b>x</b>0150\.0 200\.0;0\.0"$')
+
+        driver = start_browser(folder)
+        driver.get(address)
+        page = Page(driver)
+
+        check("the page shows both players on its scoreboard, tied, the markup as text")
+        wait_until("two rows on the scoreboard", lambda: len(page.scoreboard()) == 2)
+        if page.scores() != [["1", "1", "0", "0"], ["1", "<b>x</b>", "0", "0"]]:
+            raise CheckFailed(f"the scoreboard shows {page.scores()}")
+        if driver.find_elements(By.CSS_SELECTOR, "#scoreboard b, #join b"):
+            raise CheckFailed("a player's number became markup")
+
+        check("the two tanks show in two palette colours where their reports put them")
+        shooter_tank = (150, 300, 30, 30)
+        target_tank = (150, 200, 30, 30)
+        wait_until("the blue tank and the orange one",
+                   lambda: page.shows((shooter_tank, BLUE, 20), (target_tank, ORANGE, 20)))
+        image = page.screenshot()
+        if page.count(image, (100, 100, 40, 40), BLUE) or page.count(image, (100, 100, 40, 40), ORANGE):
+            raise CheckFailed("a player's colour where there is nothing")
+
+        check("a shell shows in its player's colour")
+        shooter.report("11150.0 270.0;0.0")
+        # Its box's centre.
+        wait_until("the blue shell", lambda: page.shows(((152, 273, 6, 9), BLUE, 8)))
+
+        check("a hit shows its burst on the page and its point on the scoreboard")
+        shooter.report("11150.0 240.0;0.0", "11150.0 210.0;0.0")
+        hit = field.wait_for(r'"1" hit .* "<b>x</b>" at ([\d.]+) ([\d.]+)$')
+        x, y = float(hit.group(1)), float(hit.group(2))
+        # Between the burst's white core and its inner corners, the shooter's colour all round;
+        # it shows for a second.
+        burst = [((x + dx - 1, y + dy - 1, 2, 2), BLUE, 1)
+                 for dx, dy in [(-7, 0), (7, 0), (0, -7), (0, 7)]]
+        wait_until("the shooter's burst where the shell met the tank",
+                   lambda: page.shows(*burst, ((x - 1, y - 1, 2, 2), WHITE, 1)), timeout=5)
+        wait_until("the point and the hit taken on the scoreboard, in their order",
+                   lambda: page.scores() == [["1", "1", "1", "0"], ["2", "<b>x</b>", "0", "1"]])
+        if keep_screenshot:
+            driver.save_screenshot(keep_screenshot)
+
+        check("held upright, as on a phone, the field fills the page's width in its proportions")
+        driver.set_window_size(420, 900)
+        wait_until("the field across the page", lambda: narrow_and_in_proportion(page))
+        driver.set_window_size(1000, 800)
+
+        check("the page says when the server has gone, and shows the field again when it is back")
+        driver.execute_script("window.notReloaded = true;")
+        field.stop()
+        wait_until("the page says the server has gone", lambda: "gone away" in page.status())
+        field.start(game_port, page_port)
+        wait_until("the page is live again", lambda: page.status() == "")
+        comeback = Player(game_port)
+        comeback.report("1048.0 246.0;0.0")
+        wait_until("the field again, with the new game's player",
+                   lambda: [row[2] for row in page.scoreboard()] == ["1"]
+                   and page.shows(((48, 246, 30, 30), BLUE, 20)))
+        if not driver.execute_script("return window.notReloaded === true;"):
+            raise CheckFailed("the page was loaded again")
+
+        check("the page broke none of its security policy")
+        refused = [entry["message"] for entry in driver.get_log("browser")
+                   if "Content Security Policy" in entry["message"]]
+        if refused:
+            raise CheckFailed("the browser refused: " + "; ".join(refused))
+        return 0
+    except CheckFailed as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        if driver:
+            driver.save_screenshot(os.path.join(folder, "failed.png"))
+            print(f"the page as it was: {os.path.join(folder, 'failed.png')}", file=sys.stderr)
+            folder = None
+        return 1
+    finally:
+        if driver:
+            driver.quit()
+        if field.process and field.process.poll() is None:
+            field.stop()
+        if folder:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def narrow_and_in_proportion(page):
+    _, _, width, height, scale, inset = page.field_place()
+    viewport = page.driver.execute_script("return document.documentElement.clientWidth;")
+    field_width, field_height = width - 2 * inset, height - 2 * inset
+    return (field_width >= 0.9 * viewport and scale > 0
+            and abs(field_width / field_height - 380 / 480) < 0.01)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("tank_field")
+    parser.add_argument("--keep-screenshot", help="where to keep the page as it shows the hit")
+    arguments = parser.parse_args()
+    return run(arguments.tank_field, arguments.keep_screenshot)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

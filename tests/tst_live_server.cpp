@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "loopback_server.h"
+#include "page_viewer.h"
+#include "server/sockets.h"
+#include "web/frame_json.h"
+#include "web/live_frames.h"
+#include "web/live_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QWebSocket>
+#include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+using support::LoopbackServer;
+using support::pageUrl;
+using support::PageViewer;
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+// A field of `count` tanks, all moved by `step`: every frame changes every tank.
+field::GameViews crowd(int count, int step)
+{
+    field::GameViews views;
+    for (int i = 1; i <= count; ++i) {
+        const auto id = game::ConnectionId(i);
+        views.tanks.push_back({id,
+                               std::to_string(i),
+                               i % 9,
+                               {{double(i % 300), double(step % 400)}, 0},
+                               true,
+                               true,
+                               false});
+        views.scoreboard.push_back({id, std::to_string(i), i % 9, "", 0, 0, {}, 0, 0, true});
+    }
+    views.connectedCount = std::size_t(count);
+    return views;
+}
+
+field::JoinInfo servedJoin(std::uint16_t port)
+{
+    return field::joinInfo("127.0.0.1", 1234, port, {});
+}
+
+// The page's server in this process, on a loopback port of the system's choice.
+struct Served {
+    explicit Served(int mostViewers = 64)
+        : server(web::openPagePort("127.0.0.1", 0), mostViewers)
+    {
+        server.setJoin(servedJoin(server.port()));
+    }
+
+    QUrl url(const QString &path, const QString &scheme = "http") const
+    {
+        return pageUrl(server.port(), path, scheme);
+    }
+
+    web::LiveServer server;
+};
+
+// The text messages in what a WebSocket server sent, after its handshake's answer: the frames
+// that a server sends are never masked.
+QStringList textMessages(const std::string &stream)
+{
+    QStringList messages;
+    std::size_t at = stream.find("\r\n\r\n");
+    if (at == std::string::npos)
+        return messages;
+    at += 4;
+    while (at + 2 <= stream.size()) {
+        const auto opcode = std::uint8_t(stream[at]) & 0x0f;
+        std::uint64_t length = std::uint8_t(stream[at + 1]) & 0x7f;
+        std::size_t header = 2;
+        const std::size_t extended = length == 126 ? 2 : length == 127 ? 8 : 0;
+        if (extended != 0) {
+            length = 0;
+            for (std::size_t byte = 0; byte < extended; ++byte)
+                length = length << 8 | std::uint8_t(stream[at + 2 + byte]);
+            header += extended;
+        }
+        if (at + header + length > stream.size())
+            break;
+        if (opcode == 1)
+            messages << QString::fromUtf8(stream.data() + at + header, qsizetype(length));
+        at += header + length;
+    }
+    return messages;
+}
+
+// A viewer that does not read: its socket takes in little, so the server's queue fills at once.
+LoopbackServer::Peer stalledViewer(std::uint16_t port)
+{
+    descriptors::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int small = 4096;
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return {};
+    LoopbackServer::Peer peer(std::move(socket));
+    peer.send("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+              "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+              "Sec-WebSocket-Version: 13\r\n\r\n");
+    return peer;
+}
+
+} // namespace
+
+// The page's server in the test's own process, spoken to as a browser does, on loopback.
+class LiveServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void servesThePagesFilesAndNothingElse_data();
+    void servesThePagesFilesAndNothingElse();
+    void aViewerIsToldHowToJoinThenShownTheFieldAndEachChange();
+    void aViewerBeyondTheMostIsTurnedAwayWithAReason();
+    void aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField();
+};
+
+void LiveServerTest::servesThePagesFilesAndNothingElse_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("the page") << QByteArray("GET") << "/" << 200 << "text/html; charset=utf-8";
+    QTest::newRow("the page, asked with a query")
+        << QByteArray("GET") << "/?x=1" << 200 << "text/html; charset=utf-8";
+    QTest::newRow("its style") << QByteArray("GET") << "/style.css" << 200
+                               << "text/css; charset=utf-8";
+    QTest::newRow("its script") << QByteArray("GET") << "/field.js" << 200
+                                << "text/javascript; charset=utf-8";
+    QTest::newRow("the tanks") << QByteArray("GET") << "/tanks.png" << 200 << "image/png";
+    QTest::newRow("the stream without a WebSocket")
+        << QByteArray("GET") << "/live" << 426 << QString();
+    for (const char *path : {"/index.html", "/styleXcss", "/style.css/", "/web/index.html",
+                             "/assets/tank.png", "/etc/passwd", "/favicon.ico"})
+        QTest::newRow(path) << QByteArray("GET") << path << 404 << QString();
+    QTest::newRow("posting to the page") << QByteArray("POST") << "/" << 404 << QString();
+}
+
+void LiveServerTest::servesThePagesFilesAndNothingElse()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QString, type);
+
+    Served served;
+    QNetworkAccessManager network;
+    QNetworkReply *reply =
+        network.sendCustomRequest(QNetworkRequest(served.url(path)), method, QByteArray("x"));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(kTimeoutMs));
+
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    if (!type.isEmpty())
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), type);
+    // Only the page's own script, whatever was asked; and nothing kept with the browser.
+    QVERIFY(reply->rawHeader("Content-Security-Policy").contains("script-src 'self';"));
+    QVERIFY(reply->rawHeader("Content-Security-Policy").contains("default-src 'none'"));
+    QVERIFY(!reply->hasRawHeader("Set-Cookie"));
+    reply->deleteLater();
+}
+
+void LiveServerTest::aViewerIsToldHowToJoinThenShownTheFieldAndEachChange()
+{
+    Served served;
+    served.server.showGame(crowd(2, 0));
+    PageViewer viewer(served.url("/live", "ws"));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.messages().size(), 2, kTimeoutMs);
+
+    const QJsonObject join = viewer.message(0).value("hello").toObject().value("join").toObject();
+    QCOMPARE(join.value("addresses").toArray(), QJsonArray{"127.0.0.1"});
+    QCOMPARE(join.value("port"), 1234);
+    QCOMPARE(join.value("pages").toArray().at(0).toString(), served.url("/").toString());
+    QVERIFY(join.value("qr").toArray().size() >= 21);
+    QCOMPARE(viewer.message(1).value("full"), 1);
+    QCOMPARE(viewer.message(1).value("t").toArray().size(), 2);
+
+    // A change is sent as it comes; a refresh that changed nothing sends nothing.
+    served.server.showGame(crowd(2, 10));
+    served.server.showGame(crowd(2, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.messages().size(), 3, kTimeoutMs);
+    QCOMPARE(viewer.message(2).value("t").toArray().size(), 2);
+    QVERIFY(!viewer.message(2).contains("full"));
+    QTest::qWait(100);
+    QCOMPARE(viewer.messages().size(), 3);
+
+    // Elsewhere there is no WebSocket.
+    QWebSocket elsewhere;
+    QSignalSpy failed(&elsewhere, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error));
+    elsewhere.open(served.url("/other", "ws"));
+    QVERIFY(failed.wait(kTimeoutMs));
+}
+
+void LiveServerTest::aViewerBeyondTheMostIsTurnedAwayWithAReason()
+{
+    Served served(1);
+    PageViewer first(served.url("/live", "ws"));
+    QTRY_COMPARE_WITH_TIMEOUT(first.messages().size(), 2, kTimeoutMs);
+
+    PageViewer second(served.url("/live", "ws"));
+    QSignalSpy closed(&second.socket(), &QWebSocket::disconnected);
+    QVERIFY(closed.wait(kTimeoutMs));
+    QCOMPARE(second.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    QCOMPARE(second.socket().closeReason(),
+             "This field already has its 1 viewers: try again later.");
+    QVERIFY(second.messages().isEmpty());
+    QCOMPARE(served.server.viewerCount(), 1);
+
+    // Once the first has gone, there is room again.
+    first.socket().close();
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.viewerCount(), 0, kTimeoutMs);
+    PageViewer third(served.url("/live", "ws"));
+    QTRY_COMPARE_WITH_TIMEOUT(third.messages().size(), 2, kTimeoutMs);
+}
+
+void LiveServerTest::aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField()
+{
+    constexpr int kTanks = 200;
+    constexpr int kFrames = 400;
+    Served served;
+    served.server.showGame(crowd(kTanks, 0));
+    PageViewer reading(served.url("/live", "ws"));
+    QTRY_COMPARE_WITH_TIMEOUT(reading.messages().size(), 2, kTimeoutMs);
+    LoopbackServer::Peer stalled = stalledViewer(served.server.port());
+    QVERIFY(stalled.isValid());
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.viewerCount(), 2, kTimeoutMs);
+
+    web::LiveFrames expected;
+    qsizetype sent = 0;
+    for (int step = 1; step <= kFrames; ++step) {
+        const field::GameViews views = crowd(kTanks, step);
+        sent += expected.next(views).toUtf8().size();
+        served.server.showGame(views);
+        QCoreApplication::processEvents();
+    }
+    // The reader keeps its pace: every change, none skipped.
+    QTRY_COMPARE_WITH_TIMEOUT(reading.messages().size(), 2 + kFrames, kTimeoutMs);
+
+    // Now it reads all that was queued for it.
+    std::string received;
+    for (int quiet = 0; quiet < 10;) {
+        QCoreApplication::processEvents();
+        const std::string more = stalled.read(1 << 20, std::chrono::milliseconds(20));
+        quiet = more.empty() ? quiet + 1 : 0;
+        received += more;
+    }
+    const QStringList messages = textMessages(received);
+    // Far less than was sent to the reader: what it could not take was skipped, not kept...
+    QVERIFY2(qsizetype(received.size()) < sent / 4,
+             qPrintable(QString("%1 of %2 bytes").arg(received.size()).arg(sent)));
+    // ...and once it drained, it was shown the newest field in full.
+    QVERIFY(messages.size() >= 3);
+    QVERIFY(messages.size() < 2 + kFrames);
+    QCOMPARE(messages.last(), expected.full());
+}
+
+QTEST_GUILESS_MAIN(LiveServerTest)
+#include "tst_live_server.moc"

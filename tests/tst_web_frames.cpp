@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "web/frame_json.h"
+#include "web/live_frames.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+using Clock = game::GameState::Clock;
+
+game::TankView tank(game::ConnectionId id, double x, double y, double angle = 0)
+{
+    return {id, std::to_string(id), int(id % 9), {{x, y}, angle}, true, true, false};
+}
+
+game::ScoreLine line(game::ConnectionId id, int points, bool connected = true)
+{
+    return {id, std::to_string(id), int(id % 9), "127.0.0.1:4000", 1, 0, {}, points, 0, connected};
+}
+
+// Two players, 1 ahead of 2, each with a tank; 1 has a shell in flight.
+field::GameViews twoPlayers()
+{
+    field::GameViews views;
+    views.tanks = {tank(1, 48, 246), tank(2, 250, 100, 90)};
+    views.shells = {{1, 0, {{48, 150}, 0}}};
+    views.scoreboard = {line(1, 1), line(2, 0)};
+    views.connectedCount = 2;
+    return views;
+}
+
+QJsonObject parsed(const QString &frame)
+{
+    return QJsonDocument::fromJson(frame.toUtf8()).object();
+}
+
+} // namespace
+
+// What the page is sent: the change since the last frame, in the page's own terms.
+class WebFramesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aChangeHoldsOnlyWhatChanged_data();
+    void aChangeHoldsOnlyWhatChanged();
+    void aFullFrameHoldsEverything();
+    void thingsAreWhereTheWindowDrawsThem();
+    void playerNumbersArriveAsTheTextTheWindowShows_data();
+    void playerNumbersArriveAsTheTextTheWindowShows();
+    void hitsGoFromTheOldestAndComeAfterTheNewest();
+};
+
+void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
+{
+    QTest::addColumn<field::GameViews>("after");
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("nothing") << twoPlayers() << "";
+    field::GameViews moved = twoPlayers();
+    moved.tanks[1].pose.topLeft.y = 90;
+    QTest::newRow("a tank moved") << moved << R"({"t":[[2,265,105,90,1]]})";
+    field::GameViews shellGone = twoPlayers();
+    shellGone.shells.clear();
+    QTest::newRow("a shell went") << shellGone << R"({"sx":[1]})";
+    field::GameViews scored = twoPlayers();
+    scored.scoreboard = {line(2, 2), line(1, 1)};
+    QTest::newRow("a point changed the order")
+        << scored << R"({"o":[[0,2]],"p":[[2,"2","2",2,2,0,1]]})";
+    field::GameViews left = twoPlayers();
+    left.scoreboard[1].connected = false;
+    left.tanks[1].connected = false;
+    left.connectedCount = 1;
+    QTest::newRow("a player left") << left << R"({"c":1,"p":[[2,"2","2",2,0,0,0]]})";
+    field::GameViews joined = twoPlayers();
+    joined.scoreboard.push_back(line(3, 0));
+    QTest::newRow("a player came") << joined << R"({"o":[[2,3]],"p":[[3,"3","3",3,0,0,1]]})";
+    field::GameViews round = twoPlayers();
+    round.scoreboard = {line(2, 0)};
+    QTest::newRow("a new round forgot a player") << round << R"({"px":[1]})";
+    field::GameViews timed = twoPlayers();
+    timed.roundTimeLeft = std::chrono::milliseconds(64500);
+    QTest::newRow("the countdown") << timed << R"({"r":"Round ends in 1:05"})";
+    field::GameViews hit = twoPlayers();
+    hit.hits = {{Clock::now(), 1, "1", "", 1, 2, "2", "", {265.04, 115.0}}};
+    hit.tanks[1].recentlyHit = true;
+    QTest::newRow("a hit") << hit << R"({"h":[[265,115,1]],"t":[[2,265,115,90,3]]})";
+}
+
+void WebFramesTest::aChangeHoldsOnlyWhatChanged()
+{
+    QFETCH(field::GameViews, after);
+    QFETCH(QString, change);
+
+    web::LiveFrames frames;
+    frames.next(twoPlayers());
+    QCOMPARE(frames.next(after), change);
+    // Once sent, it is the frame that the next change starts from.
+    QCOMPARE(frames.next(after), QString());
+}
+
+void WebFramesTest::aFullFrameHoldsEverything()
+{
+    web::LiveFrames frames;
+    QVERIFY(!parsed(frames.next(twoPlayers())).contains("full"));
+    const QJsonObject full = parsed(frames.full());
+
+    QCOMPARE(full.value("full"), 1);
+    QCOMPARE(full.value("t").toArray().size(), 2);
+    QCOMPARE(full.value("s").toArray(), QJsonArray({QJsonArray{1, 53, 157.5, 0}}));
+    QCOMPARE(full.value("p").toArray().size(), 2);
+    QCOMPARE(full.value("o").toArray(), QJsonArray({QJsonArray{0, 1}, QJsonArray{1, 2}}));
+    QCOMPARE(full.value("h").toArray(), QJsonArray());
+    QCOMPARE(full.value("r"), "");
+    QCOMPARE(full.value("c"), 2);
+    // An empty field still says so under every key, so that the page drops what it had.
+    web::LiveFrames empty;
+    empty.next({});
+    for (const char *key : {"t", "s", "p", "o", "h"})
+        QCOMPARE(parsed(empty.full()).value(key), QJsonArray());
+}
+
+void WebFramesTest::thingsAreWhereTheWindowDrawsThem()
+{
+    field::GameViews views;
+    // A tank's centre; one beyond the right edge at the edge; a shell's centre, to a tenth.
+    views.tanks = {tank(1, 100, 200), tank(2, 500, 200)};
+    views.tanks[1].onField = false;
+    views.shells = {{1, 0, {{10.04, 20.06}, 33.33}}};
+    const web::Snapshot snapshot = web::snapshotOf(views);
+
+    QCOMPARE(snapshot.tanks.at(1), (web::TankMark{115, 215, 0, true, false}));
+    QCOMPARE(snapshot.tanks.at(2), (web::TankMark{380, 215, 0, false, false}));
+    QCOMPARE(snapshot.shells.at(1), (web::ShellMark{15, 27.6, 33.3}));
+}
+
+void WebFramesTest::playerNumbersArriveAsTheTextTheWindowShows_data()
+{
+    QTest::addColumn<std::optional<std::string>>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("markup stays text") << std::optional<std::string>("<b>x</b>") << "<b>x</b>"
+                                       << "<b>x</b>";
+    QTest::newRow("quotes and backslashes") << std::optional<std::string>(R"("\)") << R"("\)"
+                                            << R"("\)";
+    QTest::newRow("control and non-ASCII bytes")
+        << std::optional<std::string>("a\x01\xc3\xa9") << "a\ufffd\ufffd\ufffd"
+        << "a\ufffd\ufffd\ufffd";
+    QTest::newRow("empty") << std::optional<std::string>("") << "\"\""
+                           << "";
+    QTest::newRow("no report yet") << std::optional<std::string>() << "\u2014"
+                                   << "";
+}
+
+void WebFramesTest::playerNumbersArriveAsTheTextTheWindowShows()
+{
+    QFETCH(std::optional<std::string>, number);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+
+    field::GameViews views;
+    views.scoreboard = {line(1, 0)};
+    views.scoreboard[0].playerNumber = number;
+    web::LiveFrames frames;
+    const QJsonArray player = parsed(frames.next(views)).value("p").toArray().at(0).toArray();
+
+    QCOMPARE(player.at(1).toString(), name);
+    QCOMPARE(player.at(2).toString(), label);
+}
+
+void WebFramesTest::hitsGoFromTheOldestAndComeAfterTheNewest()
+{
+    const Clock::time_point now = Clock::now();
+    const auto hitAt = [now](int ms, double x) {
+        return game::HitEvent{
+            now + std::chrono::milliseconds(ms), 1, "1", "", 0, 2, "2", "", {x, 100}};
+    };
+    const auto hits = [](std::vector<game::HitEvent> events) {
+        field::GameViews views;
+        views.hits = std::move(events);
+        return views;
+    };
+    web::LiveFrames frames;
+    frames.next(hits({hitAt(0, 10)}));
+
+    QCOMPARE(frames.next(hits({hitAt(0, 10), hitAt(5, 20)})), R"({"h":[[20,100,0]]})");
+    QCOMPARE(frames.next(hits({hitAt(5, 20)})), R"({"hd":1})");
+    QCOMPARE(frames.next(hits({hitAt(9, 30)})), R"({"h":[[30,100,0]],"hd":1})");
+    // A new round: none stays, and the list starts again.
+    frames.next(hits({hitAt(9, 30), hitAt(12, 40)}));
+    QCOMPARE(frames.next(hits({hitAt(20, 50)})), R"({"h":[[50,100,0]],"hd":2})");
+}
+
+QTEST_GUILESS_MAIN(WebFramesTest)
+#include "tst_web_frames.moc"

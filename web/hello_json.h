@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "field/join_info.h"
+#include "field/qr_code.h"
+
+#include <QSize>
+#include <QString>
+
+namespace web {
+
+// The first message to every viewer, before its first frame: what the page needs to draw the
+// field as the window draws it (the field's and the boxes' sizes, the colours, the sizes of what
+// is drawn, the cells of the tank sheet) and how to join, with the page address's QR code as
+// rows of "0" and "1".
+QString helloText(const field::JoinInfo &join, const field::QrCode &qr, QSize tankCell);
+
+} // namespace web

@@ -1,0 +1,427 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+// The live field: what the server says is kept in `state`, drawn by draw() at the next animation
+// frame, and shown beside it in the scoreboard. Everything a player sent is set as text
+// (textContent) or drawn as text (fillText).
+'use strict';
+
+const kRetryMs = 1000;
+const kRefusedRetryMs = 10000;
+// The server's close code when the field already has as many viewers as it takes.
+const kRefusedCode = 1008;
+const kQuietZone = 4;
+
+const state = {
+  hello: null,
+  sheet: null,
+  tanks: new Map(),
+  shells: new Map(),
+  players: new Map(),
+  order: [],
+  hits: [],
+  countdown: '',
+  connected: 0,
+  link: 'connecting',
+  refusal: '',
+};
+
+const page = {
+  arena: document.getElementById('arena'),
+  field: document.getElementById('field'),
+  status: document.getElementById('status'),
+  joinGame: document.getElementById('join-game'),
+  joinAddress: document.getElementById('join-address'),
+  joinPort: document.getElementById('join-port'),
+  pageLine: document.getElementById('page-line'),
+  pageAddress: document.getElementById('page-address'),
+  qr: document.getElementById('qr'),
+  countdown: document.getElementById('countdown'),
+  scoreboard: document.querySelector('#scoreboard tbody'),
+  players: document.getElementById('players'),
+};
+
+// The field's place on the canvas: field pixels to CSS pixels, and the margin that the edge,
+// drawn across the field's border, needs outside it.
+const view = { scale: 1, inset: 0 };
+
+let drawPending = false;
+
+function redraw() {
+  if (drawPending) {
+    return;
+  }
+  drawPending = true;
+  requestAnimationFrame(() => {
+    drawPending = false;
+    draw();
+  });
+}
+
+// Network: one WebSocket at a time, opened again a second after it closes.
+
+function connect() {
+  const scheme = location.protocol === 'https:' ? 'wss://' : 'ws://';
+  const socket = new WebSocket(scheme + location.host + '/live');
+  socket.onmessage = (event) => receive(JSON.parse(event.data));
+  socket.onclose = (event) => {
+    const refused = event.code === kRefusedCode;
+    state.link = refused ? 'refused' : 'gone';
+    state.refusal = refused ? event.reason : '';
+    showStatus();
+    setTimeout(connect, refused ? kRefusedRetryMs : kRetryMs);
+  };
+}
+
+function receive(message) {
+  if (message.hello) {
+    setUp(message.hello);
+    return;
+  }
+  apply(message);
+  state.link = 'live';
+  showStatus();
+  if (message.full || message.p || message.px || message.o) {
+    showScoreboard();
+  }
+  showRound();
+  redraw();
+}
+
+function applyEach(map, changed, gone, make) {
+  for (const entry of changed ?? []) {
+    map.set(entry[0], make(entry));
+  }
+  for (const id of gone ?? []) {
+    map.delete(id);
+  }
+}
+
+function apply(frame) {
+  if (frame.full) {
+    state.tanks.clear();
+    state.shells.clear();
+    state.players.clear();
+    state.order = [];
+    state.hits = [];
+  }
+  applyEach(state.tanks, frame.t, frame.tx, ([, x, y, angle, flags]) => (
+    { x, y, angle, onField: (flags & 1) !== 0, recentlyHit: (flags & 2) !== 0 }));
+  applyEach(state.shells, frame.s, frame.sx, ([, x, y, angle]) => ({ x, y, angle }));
+  applyEach(state.players, frame.p, frame.px, ([, name, label, colour, points, hits, connected]) => (
+    { name, label, colour, points, hits, connected: connected === 1 }));
+  if (frame.px) {
+    state.order = state.order.filter((id) => state.players.has(id));
+  }
+  for (const [place, id] of frame.o ?? []) {
+    const was = state.order.indexOf(id);
+    if (was >= 0) {
+      state.order.splice(was, 1);
+    }
+    state.order.splice(place, 0, id);
+  }
+  state.hits.splice(0, frame.hd ?? 0);
+  state.hits.push(...(frame.h ?? []));
+  if (frame.r !== undefined) {
+    state.countdown = frame.r;
+  }
+  if (frame.c !== undefined) {
+    state.connected = frame.c;
+  }
+}
+
+// What the server says once, on each connection.
+
+function setUp(hello) {
+  state.hello = hello;
+  if (!state.sheet) {
+    const sheet = new Image();
+    sheet.onload = redraw;
+    sheet.src = '/tanks.png';
+    state.sheet = sheet;
+  }
+  page.arena.style.backgroundColor = hello.colours.surround;
+  // A replay has no game to join.
+  page.joinGame.hidden = hello.join.addresses.length === 0;
+  page.joinAddress.textContent = hello.join.addresses.join(' or ');
+  page.joinPort.textContent = String(hello.join.port);
+  page.pageLine.hidden = hello.join.pages.length === 0;
+  page.pageAddress.textContent = hello.join.pages.join(' or ');
+  drawQr(hello.join.qr);
+  fit();
+}
+
+function drawQr(rows) {
+  page.qr.hidden = rows.length === 0;
+  if (rows.length === 0) {
+    return;
+  }
+  const modules = rows.length + 2 * kQuietZone;
+  const pixels = 4;
+  page.qr.width = modules * pixels;
+  page.qr.height = modules * pixels;
+  const context = page.qr.getContext('2d');
+  context.fillStyle = 'white';
+  context.fillRect(0, 0, page.qr.width, page.qr.height);
+  context.fillStyle = 'black';
+  rows.forEach((row, y) => {
+    for (let x = 0; x < row.length; ++x) {
+      if (row[x] === '1') {
+        context.fillRect((x + kQuietZone) * pixels, (y + kQuietZone) * pixels, pixels, pixels);
+      }
+    }
+  });
+}
+
+// Layout: the field as large as the arena allows, its proportions kept; held upright, the arena
+// is as tall as the field at the page's width, at most the window's height.
+
+function fit() {
+  const hello = state.hello;
+  if (!hello) {
+    return;
+  }
+  const [width, height] = hello.field;
+  const upright = window.matchMedia('(max-aspect-ratio: 1/1)').matches;
+  page.arena.style.height = upright
+    ? Math.min(window.innerHeight, page.arena.clientWidth * height / width) + 'px'
+    : '';
+  view.inset = hello.look.edgeWidth;
+  const room = { width: page.arena.clientWidth - 2 * view.inset,
+                 height: page.arena.clientHeight - 2 * view.inset };
+  view.scale = Math.max(0, Math.min(room.width / width, room.height / height));
+  const canvas = page.field;
+  const cssWidth = width * view.scale + 2 * view.inset;
+  const cssHeight = height * view.scale + 2 * view.inset;
+  canvas.style.width = cssWidth + 'px';
+  canvas.style.height = cssHeight + 'px';
+  canvas.style.left = (page.arena.clientWidth - cssWidth) / 2 + 'px';
+  canvas.style.top = (page.arena.clientHeight - cssHeight) / 2 + 'px';
+  canvas.width = Math.round(cssWidth * devicePixelRatio);
+  canvas.height = Math.round(cssHeight * devicePixelRatio);
+  canvas.dataset.scale = String(view.scale);
+  canvas.dataset.inset = String(view.inset);
+  redraw();
+}
+
+// Drawing: the field as the window draws it, in field pixels.
+
+function playerColour(index) {
+  const colours = state.hello.colours.players;
+  return colours[index] ?? colours[0];
+}
+
+function colourOf(player) {
+  if (!player) {
+    return playerColour(0);
+  }
+  return player.connected ? playerColour(player.colour) : state.hello.colours.leaver;
+}
+
+function elided(context, text, longest) {
+  if (context.measureText(text).width <= longest) {
+    return text;
+  }
+  let kept = text;
+  while (kept.length > 0 && context.measureText(kept + '\u2026').width > longest) {
+    kept = kept.slice(0, -1);
+  }
+  return kept + '\u2026';
+}
+
+function drawTankPicture(context, player, angle) {
+  const hello = state.hello;
+  const sheet = state.sheet;
+  if (!sheet || !sheet.complete) {
+    return;
+  }
+  const [cellWidth, cellHeight] = hello.sheetCell;
+  const [boxWidth, boxHeight] = hello.tankBox;
+  const leaverCell = hello.colours.players.length;
+  const cell = player && !player.connected ? leaverCell : (player?.colour ?? 0);
+  const fit = Math.min(boxWidth / cellWidth, boxHeight / cellHeight);
+  const width = cellWidth * fit;
+  const height = cellHeight * fit;
+  context.save();
+  context.rotate(angle * Math.PI / 180);
+  context.drawImage(sheet, cell * cellWidth, 0, cellWidth, cellHeight,
+                    -width / 2, -height / 2, width, height);
+  context.restore();
+}
+
+function drawTank(context, id, tank) {
+  const look = state.hello.look;
+  const player = state.players.get(id);
+  const colour = colourOf(player);
+  context.save();
+  context.translate(tank.x, tank.y);
+  if (tank.onField) {
+    drawTankPicture(context, player, tank.angle);
+    if (tank.recentlyHit) {
+      context.strokeStyle = 'black';
+      context.lineWidth = look.ringWidth;
+      context.setLineDash([4 * look.ringWidth, 2 * look.ringWidth]);
+      context.beginPath();
+      context.arc(0, 0, look.ringRadius, 0, 2 * Math.PI);
+      context.stroke();
+      context.setLineDash([]);
+    }
+  } else {
+    context.fillStyle = colour;
+    context.strokeStyle = 'black';
+    context.lineWidth = 1;
+    context.beginPath();
+    context.arc(0, 0, look.markerRadius - 0.5, 0, 2 * Math.PI);
+    context.fill();
+    context.stroke();
+  }
+  context.font = look.labelSize + 'px sans-serif';
+  context.textBaseline = 'middle';
+  const label = elided(context, player ? player.label : '', look.longestLabel);
+  const gap = (tank.onField ? look.boxReach : look.markerRadius) + look.labelGap;
+  const onTheLeft = tank.x > look.labelsTurnLeftAt;
+  const left = onTheLeft ? -gap - context.measureText(label).width : gap;
+  context.fillStyle = colour;
+  context.fillText(label, left, 0);
+  context.restore();
+}
+
+function drawShell(context, id, shell) {
+  const [width, height] = state.hello.shellBox;
+  context.save();
+  context.translate(shell.x, shell.y);
+  context.rotate(shell.angle * Math.PI / 180);
+  context.fillStyle = playerColour(state.players.get(id)?.colour ?? 0);
+  context.strokeStyle = 'black';
+  context.lineWidth = 1;
+  context.beginPath();
+  context.ellipse(0, 0, width / 2 - 0.5, height / 2 - 0.5, 0, 0, 2 * Math.PI);
+  context.fill();
+  context.stroke();
+  context.restore();
+}
+
+function drawHit(context, [x, y, colour]) {
+  const look = state.hello.look;
+  context.save();
+  context.translate(x, y);
+  context.fillStyle = playerColour(colour);
+  context.beginPath();
+  for (let corner = 0; corner < 2 * look.burstRays; ++corner) {
+    const radius = corner % 2 === 0 ? look.burstOuter : look.burstInner;
+    const angle = corner * Math.PI / look.burstRays;
+    context.lineTo(radius * Math.sin(angle), -radius * Math.cos(angle));
+  }
+  context.closePath();
+  context.fill();
+  context.fillStyle = 'white';
+  context.beginPath();
+  context.arc(0, 0, look.burstCore, 0, 2 * Math.PI);
+  context.fill();
+  context.restore();
+}
+
+function draw() {
+  const hello = state.hello;
+  if (!hello) {
+    return;
+  }
+  const canvas = page.field;
+  const context = canvas.getContext('2d');
+  const [width, height] = hello.field;
+  const pixels = devicePixelRatio;
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.clearRect(0, 0, canvas.width, canvas.height);
+  context.setTransform(view.scale * pixels, 0, 0, view.scale * pixels,
+                       view.inset * pixels, view.inset * pixels);
+  context.fillStyle = hello.colours.field;
+  context.fillRect(0, 0, width, height);
+  context.strokeStyle = hello.colours.edge;
+  context.lineWidth = hello.look.edgeWidth / Math.max(view.scale, 0.01);
+  context.strokeRect(0, 0, width, height);
+  // Shells fly over the tanks, and a hit shows over both.
+  state.tanks.forEach((tank, id) => drawTank(context, id, tank));
+  state.shells.forEach((shell, id) => drawShell(context, id, shell));
+  state.hits.forEach((hit) => drawHit(context, hit));
+}
+
+// Beside the field: the connection, the scoreboard and the countdown.
+
+function showStatus() {
+  const texts = {
+    connecting: 'Connecting to the field\u2026',
+    gone: 'The field has gone away. Waiting for it to come back\u2026',
+    refused: state.refusal,
+  };
+  page.status.hidden = state.link === 'live';
+  page.status.textContent = texts[state.link] ?? '';
+  page.field.classList.toggle('stale', state.link !== 'live');
+}
+
+function cell(row, text) {
+  const td = document.createElement('td');
+  td.textContent = text;
+  row.appendChild(td);
+  return td;
+}
+
+// Down the scoreboard's order, as the game gives it: players with equal points share a rank,
+// and the next rank counts every connected player before it (1, 1, 3); one who has left has none.
+function ranks() {
+  const ranked = [];
+  let connectedBefore = 0;
+  let rank = 0;
+  let rankedPoints = null;
+  for (const id of state.order) {
+    const player = state.players.get(id);
+    if (!player || !player.connected) {
+      ranked.push(0);
+      continue;
+    }
+    if (player.points !== rankedPoints) {
+      rank = connectedBefore + 1;
+      rankedPoints = player.points;
+    }
+    ranked.push(rank);
+    ++connectedBefore;
+  }
+  return ranked;
+}
+
+function showScoreboard() {
+  const rows = [];
+  const ranked = ranks();
+  state.order.forEach((id, place) => {
+    const player = state.players.get(id);
+    if (!player) {
+      return;
+    }
+    const rank = ranked[place];
+    const row = document.createElement('tr');
+    if (!player.connected) {
+      row.style.color = state.hello.colours.leaver;
+    }
+    cell(row, rank > 0 ? String(rank) : '');
+    const swatch = document.createElement('span');
+    swatch.className = 'swatch';
+    swatch.style.backgroundColor = colourOf(player);
+    cell(row, '').appendChild(swatch);
+    cell(row, player.name).title = player.name;
+    cell(row, String(player.points));
+    cell(row, String(player.hits));
+    rows.push(row);
+  });
+  page.scoreboard.replaceChildren(...rows);
+}
+
+function showRound() {
+  page.countdown.hidden = state.countdown === '';
+  page.countdown.textContent = state.countdown;
+  page.players.textContent =
+    state.connected === 1 ? '1 player connected' : state.connected + ' players connected';
+}
+
+new ResizeObserver(fit).observe(page.arena);
+window.addEventListener('resize', fit);
+showStatus();
+connect();

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#include "web/snapshot.h"
+
+#include "field/countdown_text.h"
+#include "field/display_text.h"
+#include "game/field_edge.h"
+#include "game/shapes.h"
+
+#include <cmath>
+
+namespace web {
+
+namespace {
+
+// A tenth of a pixel is finer than any screen shows the field, and keeps the frames short.
+double tenth(double value)
+{
+    return std::round(value * 10) / 10;
+}
+
+TankMark tankMark(const game::TankView &tank)
+{
+    const game::Point centre = game::centreOf(game::tankBox(tank.pose.topLeft, tank.pose.angle));
+    const game::Point at = tank.onField ? centre : game::nearestFieldPoint(centre);
+    return {tenth(at.x), tenth(at.y), tenth(tank.pose.angle), tank.onField, tank.recentlyHit};
+}
+
+ShellMark shellMark(const game::ShellView &shell)
+{
+    const game::Point centre = game::centreOf(game::shellBox(shell.pose.topLeft, shell.pose.angle));
+    return {tenth(centre.x), tenth(centre.y), tenth(shell.pose.angle)};
+}
+
+PlayerMark playerMark(const game::ScoreLine &line)
+{
+    return {field::playerText(line.playerNumber),
+            field::displayText(line.playerNumber.value_or(std::string())),
+            line.colour,
+            line.points,
+            line.hitsTaken,
+            line.connected};
+}
+
+} // namespace
+
+Snapshot snapshotOf(const field::GameViews &views)
+{
+    Snapshot snapshot;
+    for (const game::TankView &tank : views.tanks)
+        snapshot.tanks.emplace(tank.id, tankMark(tank));
+    for (const game::ShellView &shell : views.shells)
+        snapshot.shells.emplace(shell.id, shellMark(shell));
+    for (const game::ScoreLine &line : views.scoreboard) {
+        snapshot.players.emplace(line.id, playerMark(line));
+        snapshot.order.push_back(line.id);
+    }
+    for (const game::HitEvent &hit : views.hits) {
+        snapshot.hits.push_back({hit.at.time_since_epoch().count(), hit.shooter, hit.target,
+                                 tenth(hit.where.x), tenth(hit.where.y), hit.shooterColour});
+    }
+    if (views.roundTimeLeft)
+        snapshot.countdown = field::countdownText(*views.roundTimeLeft);
+    snapshot.connectedCount = int(views.connectedCount);
+    return snapshot;
+}
+
+} // namespace web

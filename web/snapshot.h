@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "field/game_views.h"
+#include "game/connection_id.h"
+
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace web {
+
+// The field as the page draws it: where each thing is drawn, in field pixels to a tenth, and
+// each player once, with the texts that the window shows for them. Every tank and shell belongs
+// to a player on the scoreboard.
+struct TankMark {
+    // The tank's centre, or the nearest point of the edge while it is off the field.
+    double x;
+    double y;
+    double angle;
+    bool onField;
+    bool recentlyHit;
+
+    bool operator==(const TankMark &) const = default;
+};
+
+struct ShellMark {
+    // The centre of the shell's box.
+    double x;
+    double y;
+    double angle;
+
+    bool operator==(const ShellMark &) const = default;
+};
+
+struct PlayerMark {
+    // As the scoreboard shows the player, and as the label beside the tank.
+    QString name;
+    QString label;
+    int colour;
+    int points;
+    int hitsTaken;
+    bool connected;
+
+    bool operator==(const PlayerMark &) const = default;
+};
+
+struct HitMark {
+    // Which hit it is: its time, shooter and target.
+    game::GameState::Clock::rep at;
+    game::ConnectionId shooter;
+    game::ConnectionId target;
+    double x;
+    double y;
+    int shooterColour;
+
+    bool operator==(const HitMark &) const = default;
+};
+
+struct Snapshot {
+    std::map<game::ConnectionId, TankMark> tanks;
+    std::map<game::ConnectionId, ShellMark> shells;
+    std::map<game::ConnectionId, PlayerMark> players;
+    // The scoreboard's order.
+    std::vector<game::ConnectionId> order;
+    // Oldest first.
+    std::vector<HitMark> hits;
+    // Empty without timed rounds.
+    QString countdown;
+    int connectedCount = 0;
+
+    bool operator==(const Snapshot &) const = default;
+};
+
+Snapshot snapshotOf(const field::GameViews &views);
+} // namespace web

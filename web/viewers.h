@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QWebSocket;
+
+namespace web {
+
+class LiveFrames;
+
+// Every viewer's WebSocket, and what each is sent: the hello and a full frame when it comes, then
+// each change. A viewer that has more than a bound of frames queued, one that reads slowly or not
+// at all, is sent nothing until it has drained; then it gets a full frame, so that it shows the
+// newest state and its queue never grows. The rest keep their pace. Beyond the most viewers, one
+// more is turned away with a reason that the page shows. What viewers send is never read.
+class Viewers : public QObject {
+    Q_OBJECT
+
+public:
+    Viewers(int most, LiveFrames &frames, QObject *parent = nullptr);
+
+    void setHello(const QString &hello);
+    void add(std::unique_ptr<QWebSocket> socket);
+    void sendChange(const QString &change);
+    int count() const { return int(viewers_.size()); }
+
+    // Bytes queued beyond which a viewer is sent nothing more until it drains.
+    static constexpr qint64 kBacklogBound = 64 * 1024;
+
+private:
+    struct Viewer {
+        QWebSocket *socket;
+        // Has every frame since its last full one: a change applies to what it shows.
+        bool inStep;
+    };
+
+    void sendFullIfDrained(Viewer &viewer);
+    void drop(QWebSocket *socket);
+    Viewer *find(QWebSocket *socket);
+
+    int most_;
+    LiveFrames &frames_;
+    QString hello_;
+    std::vector<Viewer> viewers_;
+};
+
+} // namespace web

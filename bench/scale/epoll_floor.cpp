@@ -7,45 +7,20 @@
 // the system's choice, says where as the servers do, and on SIGTERM prints how many lines came and
 // exits.
 #include "descriptors/fd.h"
-#include "descriptors/open_files_limit.h"
+#include "floor_start.h"
 #include "server/sockets.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <vector>
 
-namespace {
-
-volatile std::sig_atomic_t stopped = 0;
-
-void onStop(int)
-{
-    stopped = 1;
-}
-
-} // namespace
-
 int main()
 {
-    descriptors::raiseOpenFilesLimit();
-    const server::Listener listener = server::openListener("127.0.0.1", 0);
-    std::printf("listening on %s\n", listener.endpoint.c_str());
-    std::fflush(stdout);
-
-    // SIGTERM stays blocked but while epoll waits, so that it cannot slip in before the wait.
-    struct sigaction action {};
-    action.sa_handler = onStop;
-    sigaction(SIGTERM, &action, nullptr);
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGTERM);
-    sigset_t whileWaiting;
-    sigprocmask(SIG_BLOCK, &blocked, &whileWaiting);
+    const auto [listener, whileWaiting] = bench::scale::startFloor();
 
     const descriptors::Fd epoll(::epoll_create1(EPOLL_CLOEXEC));
     epoll_event watched{EPOLLIN, {.fd = listener.fd.get()}};
@@ -55,7 +30,7 @@ int main()
     std::array<epoll_event, 256> ready;
     std::array<char, 64 * 1024> buffer;
     unsigned long long lines = 0;
-    while (!stopped) {
+    while (!bench::scale::floorStopped()) {
         const int count =
             ::epoll_pwait(epoll.get(), ready.data(), int(ready.size()), -1, &whileWaiting);
         for (int i = 0; i < count; ++i) {

@@ -108,12 +108,24 @@ void GameKeeper::clientDisconnected(server::ClientId id, std::string_view peer,
     game_.connectionClosed(id, now);
 }
 
-// After the game, so that a round's end that fell due before it is printed before it.
+// After the game, so that a round's end that fell due before these lines is printed before them.
+void GameKeeper::linesDropped(server::ClientId id, std::string_view peer, std::uint64_t count)
+{
+    advance();
+    printer_.linesDropped(id, peer, count);
+}
+
 void GameKeeper::acceptFailed(int error)
 {
     const server::LogTime at = log_->now();
     advanceTo(at);
     log_->print(at, server::acceptFailedText(error));
+}
+
+void GameKeeper::connectionRefused(std::string_view peer, std::string_view reason)
+{
+    advance();
+    printer_.connectionRefused(peer, reason);
 }
 
 } // namespace field

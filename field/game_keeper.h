@@ -46,7 +46,9 @@ public:
                       const server::AssembledLine &line) override;
     void clientDisconnected(server::ClientId id, std::string_view peer, std::string_view unended,
                             int error) override;
+    void linesDropped(server::ClientId id, std::string_view peer, std::uint64_t count) override;
     void acceptFailed(int error) override;
+    void connectionRefused(std::string_view peer, std::string_view reason) override;
 
 private:
     Clock::time_point advanceTo(server::LogTime at);

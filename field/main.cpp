@@ -21,9 +21,11 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <clocale>
+#include <csignal>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -67,6 +69,15 @@ Closing its window stops it, as Ctrl-C does.
 )",
 };
 
+// Qt opens descriptors of its own as the window draws, such as one for each painting thread that
+// it starts, up to one per core; GLib aborts when it finds none free. The page's viewers take
+// theirs from the same room.
+int descriptorHeadroom(const field::PageOptions &page)
+{
+    const int qtOwn = 32 + 2 * int(std::thread::hardware_concurrency());
+    return page.serve ? qtOwn + page.mostViewers : qtOwn;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,14 +95,18 @@ int main(int argc, char **argv)
 
     try {
         if (fieldOptions.replayFile) {
-            return field::runReplay(argc, argv, *fieldOptions.replayFile, fieldOptions.page,
-                                    options.address);
+            return finishLog(field::runReplay(argc, argv, *fieldOptions.replayFile,
+                                              fieldOptions.page, options.address));
         }
         const descriptors::Fd stopSignals = catchStopSignals();
+        standardOutput().onClosed = [] { requestStop(SIGTERM); };
         field::GameKeeper keeper(terminalLog(), fieldOptions.roundLength);
         field::ServerNotifiers notifiers(keeper);
         // The ports first, so that one in use is told without a display.
-        LineServer server(options.address, options.port, notifiers);
+        ServingRules rules;
+        rules.limits = options.limits;
+        rules.descriptorHeadroom = descriptorHeadroom(fieldOptions.page);
+        LineServer server(options.address, options.port, notifiers, rules);
         field::ServedPage page(fieldOptions.page, options.address);
         keeper.printStart();
 
@@ -110,6 +125,7 @@ int main(int argc, char **argv)
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
                          &field::GameRefresh::request);
         notifiers.watch(server);
+        notifiers.watchLog(standardOutput());
         const field::JoinInfo join = page.serve(refresh, field::portOf(server.endpoint()));
         std::unique_ptr<field::FieldWindow> window;
         if (fieldOptions.window)
@@ -137,8 +153,8 @@ int main(int argc, char **argv)
         // Once the event loop has ended, so that the events that it handled with the stop signal
         // come before this last line.
         keeper.printStopped(stopSignal ? stoppedText(*stopSignal) : field::windowClosedText());
+        return finishLog(exitStopped);
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }
-    return exitStopped;
 }

@@ -226,7 +226,15 @@ const char *readConnectionEvent(std::string_view event, LogLine &line)
         line.kind = LineKind::Hit;
         return nullptr;
     }
+    if (what.starts_with("refused: ")) {
+        line.kind = LineKind::Refused;
+        return nullptr;
+    }
     line.connection = takeConnectionNumber(what);
+    if (what.starts_with("dropped ") && what.ends_with(", over its budget")) {
+        line.kind = LineKind::DroppedLines;
+        return nullptr;
+    }
     if (what == "connected") {
         line.kind = LineKind::Connected;
         return nullptr;
@@ -321,6 +329,10 @@ const char *readLogEvent(std::string_view event, LogLine &line)
         line.kind = LineKind::RoundOver;
         return isRoundResult(event.substr(roundOver.size())) ? nullptr
                                                              : "a round's result that is not one";
+    }
+    if (event.starts_with("log dropped ")) {
+        line.kind = LineKind::DroppedEvents;
+        return nullptr;
     }
     // Peers begin with a digit: only the round's lines begin so.
     if (event.starts_with('n')) {

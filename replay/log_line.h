@@ -21,6 +21,11 @@ enum class LineKind {
     Page,
     Stopped,
     AcceptFailed,
+    // Information only: a connection closed at once, a connection's lines over its budget, and
+    // events that the log could not hold; none of these reached the game.
+    Refused,
+    DroppedLines,
+    DroppedEvents,
     NewRound,
     RoundTimeUp,
     RoundOver,

@@ -270,6 +270,9 @@ void RecordingReader::accept(const Candidate &candidate)
     case LineKind::Listening:
     case LineKind::Page:
     case LineKind::AcceptFailed:
+    case LineKind::Refused:
+    case LineKind::DroppedLines:
+    case LineKind::DroppedEvents:
         return;
     case LineKind::NewRound:
         recording_.events.push_back(event);

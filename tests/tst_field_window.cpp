@@ -331,7 +331,8 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     const QString logPath = folder.filePath("game.log");
     std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
     QVERIFY(out);
-    server::TerminalLog log(out);
+    server::LogOutput output(fileno(out));
+    server::TerminalLog log(output);
     std::optional<ServedWindow> served;
     served.emplace(log, std::chrono::seconds(6));
     LoopbackServer::Peer shooter = served->connect();
@@ -421,7 +422,7 @@ void FieldWindowTest::replayControlsWorkAsAMediaPlayersDo()
     const QString logPath = folder.filePath("swarm.log");
     {
         std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
-        WrittenLog written(out);
+        WrittenLog written(fileno(out));
         writeSwarmGameLog(written, {4, std::chrono::seconds(60)});
         std::fclose(out);
     }

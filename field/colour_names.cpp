@@ -13,7 +13,8 @@ namespace field {
 namespace {
 
 constexpr std::string_view kColourNames[] = {
-    "blue", "orange", "green", "red", "purple", "brown", "pink", "olive", "cyan",
+    "blue", "orange", "green", "red",    "purple", "brown",
+    "pink", "olive",  "cyan",  "bronze", "pine",   "ultramarine",
 };
 static_assert(std::size(kColourNames) == game::kPlayerColours.size(),
               "every player colour has its name");

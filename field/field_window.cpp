@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -108,9 +109,11 @@ QTableView *FieldWindow::makeScoreboard(QWidget *parent)
     header->resizeSection(ScoreboardModel::Player, widthOf("0000000000") + 16);
     header->resizeSection(ScoreboardModel::Points, widthOf("Points"));
     header->resizeSection(ScoreboardModel::HitsTaken, widthOf("Hits taken"));
+    header->resizeSection(ScoreboardModel::Left, widthOf("00:00:00"));
     header->resizeSection(ScoreboardModel::Address, widthOf("255.255.255.255:65535"));
     header->resizeSection(ScoreboardModel::Lines, widthOf("000000"));
     header->resizeSection(ScoreboardModel::NotReports, widthOf("Not reports"));
+    header->resizeSection(ScoreboardModel::Implausible, widthOf("Implausible"));
     header->resizeSection(ScoreboardModel::LastLine, widthOf("0000 s ago"));
     header->setStretchLastSection(true);
     return table;
@@ -130,7 +133,8 @@ void FieldWindow::makeViewMenu()
     QAction *details = menu->addAction(QStringLiteral("Scoreboard &details"));
     details->setObjectName(QStringLiteral("showDetails"));
     details->setCheckable(true);
-    details->setToolTip(QStringLiteral("Address, lines, lines that were not reports, last line"));
+    details->setToolTip(QStringLiteral(
+        "Address, lines, lines that were not reports, implausible reports, last line"));
     connect(details, &QAction::toggled, this, &FieldWindow::showDetails);
 }
 
@@ -188,8 +192,26 @@ void FieldWindow::showReplay(const QString &file, ReplayControls *controls)
 
 void FieldWindow::newRoundClicked()
 {
+    if (keeper_.game().hasScores() && !confirmsNewRound())
+        return;
     keeper_.startNewRound();
     refresh_.request();
+}
+
+// A click on the button should not wipe a game's scores by mistake: keeping them is the default.
+bool FieldWindow::confirmsNewRound()
+{
+    QMessageBox question(QMessageBox::Question, QStringLiteral("New round"),
+                         QStringLiteral("End this round and start a new one?"),
+                         QMessageBox::NoButton, this);
+    question.setInformativeText(
+        QStringLiteral("The round's result shows, and every score goes back to zero."));
+    QPushButton *start = question.addButton(QStringLiteral("New round"), QMessageBox::AcceptRole);
+    QPushButton *keep = question.addButton(QStringLiteral("Keep playing"), QMessageBox::RejectRole);
+    question.setDefaultButton(keep);
+    question.setEscapeButton(keep);
+    question.exec();
+    return question.clickedButton() == start;
 }
 
 void FieldWindow::showGame(const GameViews &views)

@@ -55,6 +55,7 @@ private:
     void fitSidePanel();
     void placeOnScreen();
     void newRoundClicked();
+    bool confirmsNewRound();
     void showGame(const GameViews &views);
     void showCountdown(const std::optional<game::GameState::Clock::duration> &left);
     void showStatus(std::size_t players);

@@ -3,6 +3,7 @@
 
 #include "field/scoreboard_model.h"
 
+#include "field/clock_time_text.h"
 #include "field/colour_names.h"
 #include "field/display_text.h"
 #include "field/scoreboard_ranks.h"
@@ -21,8 +22,9 @@ ScoreboardModel::ScoreboardModel(QObject *parent)
 
 ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line, int rank)
 {
+    // A leaver's line stays as it was: the time they left in place of a counter.
     std::optional<qint64> seconds;
-    if (line.sinceLastLine)
+    if (line.sinceLastLine && line.connected)
         seconds = std::chrono::floor<std::chrono::seconds>(*line.sinceLastLine).count();
     return {line.id,
             rank,
@@ -31,10 +33,12 @@ ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line, int ran
             QString::fromStdString(line.peer),
             line.linesReceived,
             line.linesNotReports,
+            line.implausible,
             seconds,
             line.points,
             line.hitsTaken,
-            line.connected};
+            line.connected,
+            line.leftAt ? clockTimeText(*line.leftAt) : QString()};
 }
 
 void ScoreboardModel::show(const std::vector<game::ScoreLine> &lines)
@@ -89,6 +93,10 @@ QVariant ScoreboardModel::text(const Row &row, int column) const
         return row.lines;
     case NotReports:
         return row.notReports;
+    case Implausible:
+        return row.implausible;
+    case Left:
+        return row.left;
     case LastLine:
         return lastLineText(row);
     case Points:
@@ -102,6 +110,8 @@ QVariant ScoreboardModel::text(const Row &row, int column) const
 
 QString ScoreboardModel::lastLineText(const Row &row)
 {
+    if (!row.connected)
+        return {};
     return row.secondsSinceLastLine ? QStringLiteral("%1 s ago").arg(*row.secondsSinceLastLine)
                                     : QStringLiteral("none yet");
 }
@@ -112,10 +122,14 @@ QString ScoreboardModel::detailsText(const Row &row)
     const auto counted = [](quint64 count, const char *one, const char *many) {
         return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(count == 1 ? one : many));
     };
-    return QStringLiteral("%1 \u00b7 %2\n%3, %4\nLast line: %5")
-        .arg(row.connected ? colourName(row.colour) : QStringLiteral("Left"), row.address,
-             counted(row.lines, "line", "lines"),
-             counted(row.notReports, "not a report", "not reports"), lastLineText(row));
+    const QString lines = QStringLiteral("%1, %2, %3 implausible")
+                              .arg(counted(row.lines, "line", "lines"),
+                                   counted(row.notReports, "not a report", "not reports"))
+                              .arg(row.implausible);
+    if (!row.connected)
+        return QStringLiteral("Left at %1 \u00b7 %2\n%3").arg(row.left, row.address, lines);
+    return QStringLiteral("%1 \u00b7 %2\n%3\nLast line: %4")
+        .arg(colourName(row.colour), row.address, lines, lastLineText(row));
 }
 
 QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
@@ -160,6 +174,10 @@ QVariant ScoreboardModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("Lines");
     case NotReports:
         return QStringLiteral("Not reports");
+    case Implausible:
+        return QStringLiteral("Implausible");
+    case Left:
+        return QStringLiteral("Left");
     case LastLine:
         return QStringLiteral("Last line");
     case Points:

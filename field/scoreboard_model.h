@@ -13,10 +13,10 @@
 namespace field {
 
 // The scoreboard as a table: a line per player, in the game's order, and a column each for the
-// rank, the player number with its colour, points and hits taken; then the details, which a view
-// may hide: address:port, lines received, lines that were not reports and seconds since the
-// last line, which every line's tooltip tells too. Players who have left are greyed. All of it is
-// plain text.
+// rank, the player number with its colour, points, hits taken and the time a player left; then
+// the details, which a view may hide: address:port, lines received, lines that were not reports,
+// reports that no real client could send and seconds since the last line, which every line's
+// tooltip tells too. Players who have left are greyed. All of it is plain text.
 class ScoreboardModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -26,9 +26,11 @@ public:
         Player,
         Points,
         HitsTaken,
+        Left,
         Address,
         Lines,
         NotReports,
+        Implausible,
         LastLine,
         ColumnCount
     };
@@ -54,10 +56,13 @@ private:
         QString address;
         quint64 lines;
         quint64 notReports;
+        quint64 implausible;
         std::optional<qint64> secondsSinceLastLine;
         quint64 points;
         quint64 hitsTaken;
         bool connected;
+        // When the player left, empty while connected.
+        QString left;
 
         bool operator==(const Row &) const = default;
     };

@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -153,6 +154,26 @@ QString scoreOf(const field::FieldWindow &window, const QString &player, const Q
     return model->index(row, columnUnder(*model, header)).data().toString();
 }
 
+// Clicks "New round" and answers its question, if it asks one, with the button `answer`; whether
+// it asked.
+bool answerNewRound(field::FieldWindow &window, const QString &answer)
+{
+    bool asked = false;
+    // Runs in the question's own event loop, or after the click when there is none.
+    QTimer::singleShot(0, &window, [&] {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!question)
+            return;
+        asked = true;
+        for (QAbstractButton *button : question->buttons())
+            if (button->text() == answer)
+                button->click();
+    });
+    QTest::mouseClick(window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return asked;
+}
+
 // A replay of the log `path` in tank-field's window, wired as the program wires them.
 struct ReplayWindow {
     explicit ReplayWindow(const QString &path)
@@ -263,14 +284,25 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
             .arg(QRegularExpression::escape(peers[0]), QRegularExpression::escape(peers[1])));
     QVERIFY2(hit.match(hits[0]).hasMatch(), qPrintable(hits[0]));
 
-    // "New round" sets every score to zero, and says so in the output.
-    QTest::mouseClick(served.window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
+    // "New round" asks before it wipes a score; kept playing, nothing changes.
+    const qsizetype printedBefore = printed.lines().size();
+    QVERIFY(answerNewRound(served.window, "Keep playing"));
+    QCOMPARE(scoreOf(served.window, "1", "Points"), "1");
+    QCOMPARE(printed.lines().size(), printedBefore);
+
+    // Once agreed, it sets every score to zero, and says so in the output.
+    QVERIFY(answerNewRound(served.window, "New round"));
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "0", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "2", "Hits taken"), "0");
     const QStringList last = printed.lines().mid(printed.lines().size() - 2);
     QCOMPARE(last.size(), 2);
     QVERIFY2(last[0].endsWith(R"( round over: "1" 1, "2" 0)"), qPrintable(last[0]));
     QVERIFY(last[1].endsWith(" new round"));
+
+    // With every score zero there is nothing to lose: no question.
+    QVERIFY(!answerNewRound(served.window, "Keep playing"));
+    QVERIFY(printed.lines().constLast().endsWith(" new round"));
+    QCOMPARE(printed.lines().size(), printedBefore + 4);
 }
 
 void FieldWindowTest::scoreboardListsLeaversAfterThePlayersStillThere()
@@ -285,6 +317,16 @@ void FieldWindowTest::scoreboardListsLeaversAfterThePlayersStillThere()
 
     first.close();
     QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), (QStringList{"2", "1"}), kTimeoutMs);
+    // Ranked no more, with the time they left as the log tells it, which stays.
+    const QStringList disconnected = printed.lines().filter(" disconnected");
+    QCOMPARE(disconnected.size(), 1);
+    const QString leftAt = disconnected[0].left(8);
+    QCOMPARE(scoreOf(served.window, "1", "Left"), leftAt);
+    QCOMPARE(scoreOf(served.window, "1", "#"), "");
+    QCOMPARE(scoreOf(served.window, "2", "#"), "1");
+    QCOMPARE(scoreOf(served.window, "1", "Last line"), "");
+    const QAbstractItemModel *model = scoreboardOf(served.window);
+    QVERIFY(model->index(1, 0).data(Qt::ToolTipRole).toString().startsWith("Left at " + leftAt));
 }
 
 // The playtest's ghost: "10148.0 226.0;0.0" is also player 1's tank at X 148.
@@ -318,17 +360,18 @@ void FieldWindowTest::fieldFillsTheWindowBesideANarrowScoreboard()
                 shown << table->model()->headerData(column, Qt::Horizontal).toString();
         return shown;
     };
-    QCOMPARE(shownHeaders(), (QStringList{"#", "Player", "Points", "Hits taken"}));
+    QCOMPARE(shownHeaders(), (QStringList{"#", "Player", "Points", "Hits taken", "Left"}));
     QVERIFY2(table->parentWidget()->width() < window.width() / 4,
              qPrintable(QString::number(table->parentWidget()->width())));
     QVERIFY2(view->width() > window.width() * 7 / 10, qPrintable(QString::number(view->width())));
     // The details are in every line's tooltip...
     const QString details = table->model()->index(0, 0).data(Qt::ToolTipRole).toString();
-    QVERIFY2(QRegularExpression(
-                 R"(^blue · 127\.0\.0\.1:\d+\n1 line, 0 not reports\nLast line: \d s ago$)")
-                 .match(details)
-                 .hasMatch(),
-             qPrintable(details));
+    QVERIFY2(
+        QRegularExpression(
+            R"(^blue · 127\.0\.0\.1:\d+\n1 line, 0 not reports, 0 implausible\nLast line: \d s ago$)")
+            .match(details)
+            .hasMatch(),
+        qPrintable(details));
     QCOMPARE(table->model()->index(0, 0).data().toString(), "1");
 
     // ...and behind the View menu's toggle, which widens the column and leaves the field most of
@@ -336,12 +379,12 @@ void FieldWindowTest::fieldFillsTheWindowBesideANarrowScoreboard()
     auto *showDetails = window.findChild<QAction *>("showDetails");
     const int narrow = table->parentWidget()->width();
     showDetails->trigger();
-    QCOMPARE(shownHeaders(), (QStringList{"#", "Player", "Points", "Hits taken", "Address", "Lines",
-                                          "Not reports", "Last line"}));
+    QCOMPARE(shownHeaders(), (QStringList{"#", "Player", "Points", "Hits taken", "Left", "Address",
+                                          "Lines", "Not reports", "Implausible", "Last line"}));
     QTRY_VERIFY(table->parentWidget()->width() > narrow);
     QVERIFY(view->width() > window.width() / 2);
     showDetails->trigger();
-    QCOMPARE(shownHeaders().size(), 4);
+    QCOMPARE(shownHeaders().size(), 5);
 
     // F11, as the menu entry says, goes full screen and back.
     auto *fullScreen = window.findChild<QAction *>("fullScreen");
@@ -459,7 +502,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     sinceTheRoundEnded.start();
     fire(sinceTheRoundEnded, 0);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
-    QTest::mouseClick(served->window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
+    QVERIFY(answerNewRound(served->window, "New round"));
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
     QElapsedTimer sinceNewRound;
     sinceNewRound.start();

@@ -3,6 +3,7 @@
 
 #include "web/snapshot.h"
 
+#include "field/clock_time_text.h"
 #include "field/countdown_text.h"
 #include "field/display_text.h"
 #include "field/scoreboard_ranks.h"
@@ -42,7 +43,18 @@ PlayerMark playerMark(const game::ScoreLine &line, int rank)
             line.points,
             line.hitsTaken,
             line.connected,
-            rank};
+            rank,
+            line.leftAt ? field::clockTimeText(*line.leftAt) : QString()};
+}
+
+std::vector<ResultMark> resultMarks(const game::RoundResult &result)
+{
+    std::vector<ResultMark> marks;
+    for (const game::RoundPlayer &player : result.players) {
+        marks.push_back(
+            {field::playerText(player.playerNumber), player.colour, player.points, player.winner});
+    }
+    return marks;
 }
 
 } // namespace
@@ -67,6 +79,8 @@ Snapshot snapshotOf(const field::GameViews &views)
     if (views.roundTimeLeft)
         snapshot.countdown = field::countdownText(*views.roundTimeLeft);
     snapshot.connectedCount = int(views.connectedCount);
+    if (views.roundResult)
+        snapshot.result = resultMarks(*views.roundResult);
     return snapshot;
 }
 

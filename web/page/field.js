@@ -14,6 +14,8 @@ const kQuietZone = 4;
 // The ring about the viewer's own tank, in field pixels beyond the tank's reach, and its width.
 const kMarkGap = 1;
 const kMarkWidth = 3;
+// A round's result names this many players at most; a line says how many more played.
+const kResultLines = 10;
 
 const state = {
   hello: null,
@@ -24,6 +26,9 @@ const state = {
   order: [],
   hits: [],
   countdown: '',
+  // The round that just ended, while it shows: [name, colour, points, winner] for each player
+  // who played, in the scoreboard's order; null when none shows.
+  result: null,
   connected: 0,
   link: 'connecting',
   refusal: '',
@@ -42,6 +47,9 @@ const page = {
   pageAddress: document.getElementById('page-address'),
   qr: document.getElementById('qr'),
   countdown: document.getElementById('countdown'),
+  result: document.getElementById('result'),
+  resultTitle: document.getElementById('result-title'),
+  resultPlayers: document.getElementById('result-players'),
   scoreboard: document.querySelector('#scoreboard tbody'),
   you: document.getElementById('you'),
   players: document.getElementById('players'),
@@ -73,6 +81,8 @@ function connect() {
   socket.onclose = (event) => {
     // The next connection may be to another game, whose players are others.
     state.mine = null;
+    state.result = null;
+    showResult();
     const refused = event.code === kRefusedCode;
     state.link = refused ? 'refused' : 'gone';
     state.refusal = refused ? event.reason : '';
@@ -117,8 +127,8 @@ function apply(frame) {
     { x, y, angle, onField: (flags & 1) !== 0, recentlyHit: (flags & 2) !== 0 }));
   applyEach(state.shells, frame.s, frame.sx, ([, x, y, angle]) => ({ x, y, angle }));
   applyEach(state.players, frame.p, frame.px,
-            ([, name, label, colour, points, hits, connected, rank]) => (
-              { name, label, colour, points, hits, connected: connected === 1, rank }));
+            ([, name, label, colour, points, hits, connected, rank, left]) => (
+              { name, label, colour, points, hits, connected: connected === 1, rank, left }));
   if (state.mine !== null && !state.players.get(state.mine)?.connected) {
     state.mine = null;
   }
@@ -139,6 +149,10 @@ function apply(frame) {
   }
   if (frame.c !== undefined) {
     state.connected = frame.c;
+  }
+  if (frame.w !== undefined) {
+    state.result = frame.w;
+    showResult();
   }
 }
 
@@ -418,6 +432,7 @@ function showScoreboard() {
     cell(row, player.name).title = player.name;
     cell(row, String(player.points));
     cell(row, String(player.hits));
+    cell(row, player.left);
     rows.push(row);
   }
   page.scoreboard.replaceChildren(...rows);
@@ -442,6 +457,57 @@ function showMine() {
   page.you.textContent = player
     ? 'You are ' + state.hello.colours.names[player.colour] + ': player ' + player.name
     : '';
+}
+
+// The players named one after the other: "3", "3 and 1", "3, 1 and 7".
+function listed(names) {
+  if (names.length < 2) {
+    return names.join('');
+  }
+  return names.slice(0, -1).join(', ') + ' and ' + names[names.length - 1];
+}
+
+function resultTitle(players) {
+  if (players.length === 0) {
+    return 'Round over: nobody played';
+  }
+  const winners = players.filter(([, , , winner]) => winner === 1);
+  if (winners.length === 0) {
+    return 'Round over: nobody scored';
+  }
+  const points = winners[0][2];
+  const unit = points === 1 ? 'point' : 'points';
+  return winners.length === 1
+    ? winners[0][0] + ' wins with ' + points + ' ' + unit
+    : listed(winners.map(([name]) => name)) + ' win with ' + points + ' ' + unit + ' each';
+}
+
+// Large over the field, for as long as the server keeps it in its frames.
+function showResult() {
+  const players = state.result;
+  page.result.hidden = players === null;
+  if (players === null) {
+    return;
+  }
+  page.resultTitle.textContent = resultTitle(players);
+  const lines = players.slice(0, kResultLines).map(([name, colour, points, winner]) => {
+    const line = document.createElement('li');
+    const swatch = document.createElement('span');
+    swatch.className = 'swatch';
+    swatch.style.backgroundColor = playerColour(colour);
+    line.append(swatch, ' ' + name + ': ' + points);
+    if (winner === 1) {
+      line.className = 'winner';
+    }
+    return line;
+  });
+  if (players.length > kResultLines) {
+    const more = document.createElement('li');
+    more.className = 'more';
+    more.textContent = 'and ' + (players.length - kResultLines) + ' more';
+    lines.push(more);
+  }
+  page.resultPlayers.replaceChildren(...lines);
 }
 
 function showRound() {

@@ -77,7 +77,8 @@ QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
     roundRow->addWidget(countdown_, 1);
     newRound_ = new QPushButton(QStringLiteral("New round"), panel);
     newRound_->setObjectName(QStringLiteral("newRound"));
-    newRound_->setAccessibleDescription(QStringLiteral("Set every score to zero"));
+    newRound_->setAccessibleDescription(
+        QStringLiteral("End the round: its result shows and every score goes back to zero"));
     connect(newRound_, &QPushButton::clicked, this, &FieldWindow::newRoundClicked);
     roundRow->addWidget(newRound_);
     layout->addLayout(roundRow);
@@ -106,6 +107,7 @@ QTableView *FieldWindow::makeScoreboard(QWidget *parent)
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(ScoreboardModel::Rank, widthOf("0000"));
+    // The player's number beside their colour's swatch.
     header->resizeSection(ScoreboardModel::Player, widthOf("0000000000") + 16);
     header->resizeSection(ScoreboardModel::Points, widthOf("Points"));
     header->resizeSection(ScoreboardModel::HitsTaken, widthOf("Hits taken"));

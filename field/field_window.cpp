@@ -10,13 +10,20 @@
 #include "field/join_panel.h"
 #include "field/replay_controls.h"
 #include "field/scoreboard_model.h"
+#include "field/window_place.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -41,12 +48,15 @@ FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_v
     fieldColumn_ = new QVBoxLayout;
     fieldColumn_->addWidget(view_, 1);
     layout->addLayout(fieldColumn_, 1);
-    layout->addWidget(makeSidePanel(join));
+    sidePanel_ = makeSidePanel(join);
+    layout->addWidget(sidePanel_);
     setCentralWidget(central);
     status_ = new QLabel(this);
     status_->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(status_, 1);
-    resize(1120, 700);
+    makeViewMenu();
+    showDetails(false);
+    placeOnScreen();
 
     connect(&refresh, &GameRefresh::refreshed, this, &FieldWindow::showGame);
 }
@@ -57,34 +67,7 @@ QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new JoinPanel(join, panel));
-
-    scoreboard_ = new ScoreboardModel(this);
-    scoreboardTable_ = new QTableView(panel);
-    scoreboardTable_->setObjectName(QStringLiteral("scoreboard"));
-    scoreboardTable_->setAccessibleName(QStringLiteral("Scoreboard"));
-    scoreboardTable_->setModel(scoreboard_);
-    scoreboardTable_->setSelectionMode(QAbstractItemView::NoSelection);
-    scoreboardTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    scoreboardTable_->setFocusPolicy(Qt::NoFocus);
-    scoreboardTable_->setTextElideMode(Qt::ElideRight);
-    scoreboardTable_->setWordWrap(false);
-    scoreboardTable_->verticalHeader()->hide();
-    // Widths from the font, not from the contents: measuring a thousand lines at every change
-    // would cost more than the rest of the window.
-    const QFontMetrics metrics(scoreboardTable_->font());
-    const auto widthOf = [&](const char *sample) {
-        return metrics.horizontalAdvance(QLatin1StringView(sample)) + 16;
-    };
-    QHeaderView *header = scoreboardTable_->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(ScoreboardModel::Player, widthOf("0000000000"));
-    header->resizeSection(ScoreboardModel::Address, widthOf("255.255.255.255:65535"));
-    header->resizeSection(ScoreboardModel::Lines, widthOf("000000"));
-    header->resizeSection(ScoreboardModel::NotReports, widthOf("Not reports"));
-    header->resizeSection(ScoreboardModel::LastLine, widthOf("0000 s ago"));
-    header->resizeSection(ScoreboardModel::Points, widthOf("Points"));
-    header->resizeSection(ScoreboardModel::HitsTaken, widthOf("Hits taken"));
-    header->setStretchLastSection(true);
+    scoreboardTable_ = makeScoreboard(panel);
     layout->addWidget(scoreboardTable_, 1);
 
     auto *roundRow = new QHBoxLayout;
@@ -94,16 +77,110 @@ QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
     roundRow->addWidget(countdown_, 1);
     newRound_ = new QPushButton(QStringLiteral("New round"), panel);
     newRound_->setObjectName(QStringLiteral("newRound"));
-    newRound_->setAccessibleDescription(QStringLiteral("Set every score to zero"));
+    newRound_->setAccessibleDescription(
+        QStringLiteral("End the round: its result shows and every score goes back to zero"));
     connect(newRound_, &QPushButton::clicked, this, &FieldWindow::newRoundClicked);
     roundRow->addWidget(newRound_);
     layout->addLayout(roundRow);
-
-    // Room for the scroll bar that a long list brings; the field takes the rest of the window.
-    panel->setFixedWidth(header->length() +
-                         scoreboardTable_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                         2 * scoreboardTable_->frameWidth());
     return panel;
+}
+
+QTableView *FieldWindow::makeScoreboard(QWidget *parent)
+{
+    scoreboard_ = new ScoreboardModel(this);
+    auto *table = new QTableView(parent);
+    table->setObjectName(QStringLiteral("scoreboard"));
+    table->setAccessibleName(QStringLiteral("Scoreboard"));
+    table->setModel(scoreboard_);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setTextElideMode(Qt::ElideRight);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    // Widths from the font, not from the contents: measuring a thousand lines at every change
+    // would cost more than the rest of the window.
+    const QFontMetrics metrics(table->font());
+    const auto widthOf = [&](const char *sample) {
+        return metrics.horizontalAdvance(QLatin1StringView(sample)) + 16;
+    };
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSection(ScoreboardModel::Rank, widthOf("0000"));
+    // The player's number beside their colour's swatch.
+    header->resizeSection(ScoreboardModel::Player, widthOf("0000000000") + 16);
+    header->resizeSection(ScoreboardModel::Points, widthOf("Points"));
+    header->resizeSection(ScoreboardModel::HitsTaken, widthOf("Hits taken"));
+    header->resizeSection(ScoreboardModel::Left, widthOf("00:00:00"));
+    header->resizeSection(ScoreboardModel::Address, widthOf("255.255.255.255:65535"));
+    header->resizeSection(ScoreboardModel::Lines, widthOf("000000"));
+    header->resizeSection(ScoreboardModel::NotReports, widthOf("Not reports"));
+    header->resizeSection(ScoreboardModel::Implausible, widthOf("Implausible"));
+    header->resizeSection(ScoreboardModel::LastLine, widthOf("0000 s ago"));
+    header->setStretchLastSection(true);
+    return table;
+}
+
+void FieldWindow::makeViewMenu()
+{
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("&View"));
+    fullScreen_ = menu->addAction(QStringLiteral("&Full screen"));
+    fullScreen_->setObjectName(QStringLiteral("fullScreen"));
+    fullScreen_->setCheckable(true);
+    fullScreen_->setShortcut(Qt::Key_F11);
+    connect(fullScreen_, &QAction::toggled, this, [this](bool full) {
+        setWindowState(windowState().setFlag(Qt::WindowFullScreen, full));
+    });
+
+    QAction *details = menu->addAction(QStringLiteral("Scoreboard &details"));
+    details->setObjectName(QStringLiteral("showDetails"));
+    details->setCheckable(true);
+    details->setToolTip(QStringLiteral(
+        "Address, lines, lines that were not reports, implausible reports, last line"));
+    connect(details, &QAction::toggled, this, &FieldWindow::showDetails);
+}
+
+void FieldWindow::changeEvent(QEvent *event)
+{
+    // The window manager may end full screen too.
+    if (event->type() == QEvent::WindowStateChange)
+        fullScreen_->setChecked(isFullScreen());
+    QMainWindow::changeEvent(event);
+}
+
+void FieldWindow::showDetails(bool shown)
+{
+    for (int column = ScoreboardModel::kFirstDetail; column < ScoreboardModel::ColumnCount;
+         ++column)
+        scoreboardTable_->setColumnHidden(column, !shown);
+    fitSidePanel();
+}
+
+// As wide as the scoreboard's shown columns with room for the scroll bar that a long list
+// brings; the field takes the rest of the window.
+void FieldWindow::fitSidePanel()
+{
+    const QHeaderView *header = scoreboardTable_->horizontalHeader();
+    int columns = 0;
+    for (int column = 0; column < ScoreboardModel::ColumnCount; ++column)
+        if (!header->isSectionHidden(column))
+            columns += header->sectionSize(column);
+    sidePanel_->setFixedWidth(columns +
+                              scoreboardTable_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                              2 * scoreboardTable_->frameWidth());
+}
+
+void FieldWindow::placeOnScreen()
+{
+    const QLayout *layout = centralWidget()->layout();
+    const QMargins margins = layout->contentsMargins();
+    const QSize beside(sidePanel_->minimumWidth() + layout->spacing() + margins.left() +
+                           margins.right(),
+                       menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
+                           margins.top() + margins.bottom());
+    const QRect place = placeBesideTheClient(screen()->availableGeometry(), beside);
+    move(place.topLeft());
+    resize(place.size());
 }
 
 void FieldWindow::showReplay(const QString &file, ReplayControls *controls)
@@ -117,8 +194,26 @@ void FieldWindow::showReplay(const QString &file, ReplayControls *controls)
 
 void FieldWindow::newRoundClicked()
 {
+    if (keeper_.game().hasScores() && !confirmsNewRound())
+        return;
     keeper_.startNewRound();
     refresh_.request();
+}
+
+// A click on the button should not wipe a game's scores by mistake: keeping them is the default.
+bool FieldWindow::confirmsNewRound()
+{
+    QMessageBox question(QMessageBox::Question, QStringLiteral("New round"),
+                         QStringLiteral("End this round and start a new one?"),
+                         QMessageBox::NoButton, this);
+    question.setInformativeText(
+        QStringLiteral("The round's result shows, and every score goes back to zero."));
+    QPushButton *start = question.addButton(QStringLiteral("New round"), QMessageBox::AcceptRole);
+    QPushButton *keep = question.addButton(QStringLiteral("Keep playing"), QMessageBox::RejectRole);
+    question.setDefaultButton(keep);
+    question.setEscapeButton(keep);
+    question.exec();
+    return question.clickedButton() == start;
 }
 
 void FieldWindow::showGame(const GameViews &views)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <string_view>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -24,10 +25,12 @@ class GameRefresh;
 class ReplayControls;
 class ScoreboardModel;
 
-// "Tank Field": the field with every player's tank and shell, and beside it how to join, the
-// scoreboard, the "New round" button, the countdown of a timed round and a status line with where
-// the game comes from (the server's address, or the replayed log) and the number of players. It
-// shows what the keeper's game holds at each of the game's refreshes.
+// "Tank Field": the field with every player's tank and shell, as large as the window allows, and
+// beside it a narrow column with how to join, the scoreboard, the "New round" button and the
+// countdown of a timed round; a status line with where the game comes from (the server's address,
+// or the replayed log) and the number of players. Its View menu shows it full screen (F11) and
+// the scoreboard's details. It shows what the keeper's game holds at each of the game's
+// refreshes.
 class FieldWindow : public QMainWindow {
     Q_OBJECT
 
@@ -41,9 +44,18 @@ public:
     // says when rounds begin.
     void showReplay(const QString &file, ReplayControls *controls);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QWidget *makeSidePanel(const JoinInfo &join);
+    QTableView *makeScoreboard(QWidget *parent);
+    void makeViewMenu();
+    void showDetails(bool shown);
+    void fitSidePanel();
+    void placeOnScreen();
     void newRoundClicked();
+    bool confirmsNewRound();
     void showGame(const GameViews &views);
     void showCountdown(const std::optional<game::GameState::Clock::duration> &left);
     void showStatus(std::size_t players);
@@ -55,11 +67,13 @@ private:
     FieldScene *scene_;
     FieldView *view_;
     QVBoxLayout *fieldColumn_;
+    QWidget *sidePanel_;
     ScoreboardModel *scoreboard_;
     QTableView *scoreboardTable_;
     QLabel *countdown_;
     QPushButton *newRound_;
     QLabel *status_;
+    QAction *fullScreen_;
 };
 
 } // namespace field

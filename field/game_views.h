@@ -21,6 +21,8 @@ struct GameViews {
     // Empty without timed rounds.
     std::optional<game::GameState::Clock::duration> roundTimeLeft;
     std::size_t connectedCount = 0;
+    // The round that ended last, while the views show it.
+    std::optional<game::RoundResult> roundResult;
 };
 
 GameViews viewsOf(const game::GameState &game, game::GameState::Clock::time_point now);

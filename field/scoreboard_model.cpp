@@ -3,7 +3,10 @@
 
 #include "field/scoreboard_model.h"
 
+#include "field/clock_time_text.h"
+#include "field/colour_names.h"
 #include "field/display_text.h"
+#include "field/scoreboard_ranks.h"
 #include "field/tank_pictures.h"
 
 #include <QColor>
@@ -17,28 +20,34 @@ ScoreboardModel::ScoreboardModel(QObject *parent)
 {
 }
 
-ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line)
+ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line, int rank)
 {
+    // A leaver's line stays as it was: the time they left in place of a counter.
     std::optional<qint64> seconds;
-    if (line.sinceLastLine)
+    if (line.sinceLastLine && line.connected)
         seconds = std::chrono::floor<std::chrono::seconds>(*line.sinceLastLine).count();
     return {line.id,
+            rank,
             playerText(line.playerNumber),
             line.colour,
             QString::fromStdString(line.peer),
             line.linesReceived,
             line.linesNotReports,
+            line.implausible,
             seconds,
             line.points,
             line.hitsTaken,
-            line.connected};
+            line.connected,
+            line.leftAt ? clockTimeText(*line.leftAt) : QString()};
 }
 
 void ScoreboardModel::show(const std::vector<game::ScoreLine> &lines)
 {
+    const std::vector<int> ranks = scoreboardRanks(lines);
     std::vector<Row> rows;
     rows.reserve(lines.size());
-    std::transform(lines.begin(), lines.end(), std::back_inserter(rows), &ScoreboardModel::rowOf);
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        rows.push_back(rowOf(lines[line], ranks[line]));
 
     const bool samePlayers = std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(),
                                         [](const Row &a, const Row &b) { return a.id == b.id; });
@@ -74,6 +83,8 @@ int ScoreboardModel::columnCount(const QModelIndex &parent) const
 QVariant ScoreboardModel::text(const Row &row, int column) const
 {
     switch (column) {
+    case Rank:
+        return row.rank > 0 ? QVariant(row.rank) : QVariant();
     case Player:
         return row.player;
     case Address:
@@ -82,9 +93,12 @@ QVariant ScoreboardModel::text(const Row &row, int column) const
         return row.lines;
     case NotReports:
         return row.notReports;
+    case Implausible:
+        return row.implausible;
+    case Left:
+        return row.left;
     case LastLine:
-        return row.secondsSinceLastLine ? QStringLiteral("%1 s ago").arg(*row.secondsSinceLastLine)
-                                        : QStringLiteral("none yet");
+        return lastLineText(row);
     case Points:
         return row.points;
     case HitsTaken:
@@ -92,6 +106,30 @@ QVariant ScoreboardModel::text(const Row &row, int column) const
     default:
         return {};
     }
+}
+
+QString ScoreboardModel::lastLineText(const Row &row)
+{
+    if (!row.connected)
+        return {};
+    return row.secondsSinceLastLine ? QStringLiteral("%1 s ago").arg(*row.secondsSinceLastLine)
+                                    : QStringLiteral("none yet");
+}
+
+// Only texts of this program's own: a tooltip takes a text with markup for rich text.
+QString ScoreboardModel::detailsText(const Row &row)
+{
+    const auto counted = [](quint64 count, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(count == 1 ? one : many));
+    };
+    const QString lines = QStringLiteral("%1, %2, %3 implausible")
+                              .arg(counted(row.lines, "line", "lines"),
+                                   counted(row.notReports, "not a report", "not reports"))
+                              .arg(row.implausible);
+    if (!row.connected)
+        return QStringLiteral("Left at %1 \u00b7 %2\n%3").arg(row.left, row.address, lines);
+    return QStringLiteral("%1 \u00b7 %2\n%3\nLast line: %4")
+        .arg(colourName(row.colour), row.address, lines, lastLineText(row));
 }
 
 QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
@@ -102,6 +140,8 @@ QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return text(row, index.column());
+    case Qt::ToolTipRole:
+        return detailsText(row);
     case Qt::DecorationRole:
         if (index.column() == Player)
             return row.connected ? playerColour(row.colour) : kLeaverGrey;
@@ -111,7 +151,7 @@ QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
             return kLeaverGrey;
         return {};
     case Qt::TextAlignmentRole:
-        if (index.column() >= Lines)
+        if (index.column() != Player && index.column() != Address)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:
@@ -124,6 +164,8 @@ QVariant ScoreboardModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
+    case Rank:
+        return QStringLiteral("#");
     case Player:
         return QStringLiteral("Player");
     case Address:
@@ -132,6 +174,10 @@ QVariant ScoreboardModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("Lines");
     case NotReports:
         return QStringLiteral("Not reports");
+    case Implausible:
+        return QStringLiteral("Implausible");
+    case Left:
+        return QStringLiteral("Left");
     case LastLine:
         return QStringLiteral("Last line");
     case Points:

@@ -12,15 +12,30 @@
 
 namespace field {
 
-// The scoreboard as a table: a line per player, in the game's order (most points first), and a
-// column each for the player number with its colour, address:port, lines received, lines that
-// were not reports, seconds since the last line, points and hits taken. Players who have left are
-// greyed. All of it is plain text.
+// The scoreboard as a table: a line per player, in the game's order, and a column each for the
+// rank, the player number with its colour, points, hits taken and the time a player left; then
+// the details, which a view may hide: address:port, lines received, lines that were not reports,
+// reports that no real client could send and seconds since the last line, which every line's
+// tooltip tells too. Players who have left are greyed. All of it is plain text.
 class ScoreboardModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Player, Address, Lines, NotReports, LastLine, Points, HitsTaken, ColumnCount };
+    enum Column {
+        Rank,
+        Player,
+        Points,
+        HitsTaken,
+        Left,
+        Address,
+        Lines,
+        NotReports,
+        Implausible,
+        LastLine,
+        ColumnCount
+    };
+    // The details are the columns from here on.
+    static constexpr int kFirstDetail = Address;
 
     explicit ScoreboardModel(QObject *parent = nullptr);
 
@@ -35,21 +50,27 @@ public:
 private:
     struct Row {
         game::ConnectionId id;
+        int rank;
         QString player;
         int colour;
         QString address;
         quint64 lines;
         quint64 notReports;
+        quint64 implausible;
         std::optional<qint64> secondsSinceLastLine;
         quint64 points;
         quint64 hitsTaken;
         bool connected;
+        // When the player left, empty while connected.
+        QString left;
 
         bool operator==(const Row &) const = default;
     };
 
-    static Row rowOf(const game::ScoreLine &line);
+    static Row rowOf(const game::ScoreLine &line, int rank);
     QVariant text(const Row &row, int column) const;
+    static QString lastLineText(const Row &row);
+    static QString detailsText(const Row &row);
 
     std::vector<Row> rows_;
 };

@@ -7,6 +7,7 @@
 #include "field/join_info.h"
 #include "field/qr_view.h"
 #include "field/replay_controls.h"
+#include "field/scoreboard_ranks.h"
 #include "field/seek_bar.h"
 #include "field/server_notifiers.h"
 #include "loopback_server.h"
@@ -20,8 +21,11 @@
 #include "timed_lines.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -150,6 +154,26 @@ QString scoreOf(const field::FieldWindow &window, const QString &player, const Q
     return model->index(row, columnUnder(*model, header)).data().toString();
 }
 
+// Clicks "New round" and answers its question, if it asks one, with the button `answer`; whether
+// it asked.
+bool answerNewRound(field::FieldWindow &window, const QString &answer)
+{
+    bool asked = false;
+    // Runs in the question's own event loop, or after the click when there is none.
+    QTimer::singleShot(0, &window, [&] {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!question)
+            return;
+        asked = true;
+        for (QAbstractButton *button : question->buttons())
+            if (button->text() == answer)
+                button->click();
+    });
+    QTest::mouseClick(window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return asked;
+}
+
 // A replay of the log `path` in tank-field's window, wired as the program wires them.
 struct ReplayWindow {
     explicit ReplayWindow(const QString &path)
@@ -210,6 +234,9 @@ class FieldWindowTest : public QObject {
 
 private slots:
     void hitScoresAPointUntilANewRound();
+    void fieldFillsTheWindowBesideANarrowScoreboard();
+    void ranksShareTiesAndSkipLeavers_data();
+    void ranksShareTiesAndSkipLeavers();
     void scoreboardListsLeaversAfterThePlayersStillThere();
     void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
     void showsHowToJoinAndTheQrCodeOfThePage();
@@ -257,14 +284,25 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
             .arg(QRegularExpression::escape(peers[0]), QRegularExpression::escape(peers[1])));
     QVERIFY2(hit.match(hits[0]).hasMatch(), qPrintable(hits[0]));
 
-    // "New round" sets every score to zero, and says so in the output.
-    QTest::mouseClick(served.window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
+    // "New round" asks before it wipes a score; kept playing, nothing changes.
+    const qsizetype printedBefore = printed.lines().size();
+    QVERIFY(answerNewRound(served.window, "Keep playing"));
+    QCOMPARE(scoreOf(served.window, "1", "Points"), "1");
+    QCOMPARE(printed.lines().size(), printedBefore);
+
+    // Once agreed, it sets every score to zero, and says so in the output.
+    QVERIFY(answerNewRound(served.window, "New round"));
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "0", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "2", "Hits taken"), "0");
     const QStringList last = printed.lines().mid(printed.lines().size() - 2);
     QCOMPARE(last.size(), 2);
     QVERIFY2(last[0].endsWith(R"( round over: "1" 1, "2" 0)"), qPrintable(last[0]));
     QVERIFY(last[1].endsWith(" new round"));
+
+    // With every score zero there is nothing to lose: no question.
+    QVERIFY(!answerNewRound(served.window, "Keep playing"));
+    QVERIFY(printed.lines().constLast().endsWith(" new round"));
+    QCOMPARE(printed.lines().size(), printedBefore + 4);
 }
 
 void FieldWindowTest::scoreboardListsLeaversAfterThePlayersStillThere()
@@ -279,6 +317,16 @@ void FieldWindowTest::scoreboardListsLeaversAfterThePlayersStillThere()
 
     first.close();
     QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), (QStringList{"2", "1"}), kTimeoutMs);
+    // Ranked no more, with the time they left as the log tells it, which stays.
+    const QStringList disconnected = printed.lines().filter(" disconnected");
+    QCOMPARE(disconnected.size(), 1);
+    const QString leftAt = disconnected[0].left(8);
+    QCOMPARE(scoreOf(served.window, "1", "Left"), leftAt);
+    QCOMPARE(scoreOf(served.window, "1", "#"), "");
+    QCOMPARE(scoreOf(served.window, "2", "#"), "1");
+    QCOMPARE(scoreOf(served.window, "1", "Last line"), "");
+    const QAbstractItemModel *model = scoreboardOf(served.window);
+    QVERIFY(model->index(1, 0).data(Qt::ToolTipRole).toString().startsWith("Left at " + leftAt));
 }
 
 // The playtest's ghost: "10148.0 226.0;0.0" is also player 1's tank at X 148.
@@ -290,6 +338,96 @@ void FieldWindowTest::playerWhoFiresBeforeDrivingIsListedUnderTheirNumber()
     ten.send("10148.0 226.0;0.0\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "10", "Lines"), "1", kTimeoutMs);
     QCOMPARE(playersListed(served.window), QStringList{"10"});
+}
+
+void FieldWindowTest::fieldFillsTheWindowBesideANarrowScoreboard()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    field::FieldWindow &window = served.window;
+    window.resize(1600, 900);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LoopbackServer::Peer player = served.connect();
+    player.send("1048.0 246.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(window), QStringList{"1"}, kTimeoutMs);
+
+    auto *table = window.findChild<QTableView *>("scoreboard");
+    auto *view = window.findChild<QGraphicsView *>();
+    const auto shownHeaders = [&] {
+        QStringList shown;
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            if (!table->isColumnHidden(column))
+                shown << table->model()->headerData(column, Qt::Horizontal).toString();
+        return shown;
+    };
+    QCOMPARE(shownHeaders(), (QStringList{"#", "Player", "Points", "Hits taken", "Left"}));
+    QVERIFY2(table->parentWidget()->width() < window.width() / 4,
+             qPrintable(QString::number(table->parentWidget()->width())));
+    QVERIFY2(view->width() > window.width() * 7 / 10, qPrintable(QString::number(view->width())));
+    // The details are in every line's tooltip...
+    const QString details = table->model()->index(0, 0).data(Qt::ToolTipRole).toString();
+    QVERIFY2(
+        QRegularExpression(
+            R"(^blue · 127\.0\.0\.1:\d+\n1 line, 0 not reports, 0 implausible\nLast line: \d s ago$)")
+            .match(details)
+            .hasMatch(),
+        qPrintable(details));
+    QCOMPARE(table->model()->index(0, 0).data().toString(), "1");
+
+    // ...and behind the View menu's toggle, which widens the column and leaves the field most of
+    // the window.
+    auto *showDetails = window.findChild<QAction *>("showDetails");
+    const int narrow = table->parentWidget()->width();
+    showDetails->trigger();
+    QCOMPARE(shownHeaders(), (QStringList{"#", "Player", "Points", "Hits taken", "Left", "Address",
+                                          "Lines", "Not reports", "Implausible", "Last line"}));
+    QTRY_VERIFY(table->parentWidget()->width() > narrow);
+    QVERIFY(view->width() > window.width() / 2);
+    showDetails->trigger();
+    QCOMPARE(shownHeaders().size(), 5);
+
+    // F11, as the menu entry says, goes full screen and back.
+    auto *fullScreen = window.findChild<QAction *>("fullScreen");
+    QCOMPARE(fullScreen->shortcut(), QKeySequence(Qt::Key_F11));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_VERIFY(window.isFullScreen());
+    QVERIFY(fullScreen->isChecked());
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_VERIFY(!window.isFullScreen());
+}
+
+void FieldWindowTest::ranksShareTiesAndSkipLeavers_data()
+{
+    QTest::addColumn<QList<int>>("points");
+    QTest::addColumn<QList<bool>>("connected");
+    QTest::addColumn<QList<int>>("ranks");
+
+    QTest::newRow("distinct") << QList<int>{3, 2, 0} << QList<bool>{true, true, true}
+                              << QList<int>{1, 2, 3};
+    QTest::newRow("ties share, the next counts them")
+        << QList<int>{2, 2, 1, 1, 0} << QList<bool>{true, true, true, true, true}
+        << QList<int>{1, 1, 3, 3, 5};
+    QTest::newRow("leavers have none and count for nothing")
+        << QList<int>{5, 4, 4, 1, 0} << QList<bool>{false, true, false, true, false}
+        << QList<int>{0, 1, 0, 2, 0};
+}
+
+void FieldWindowTest::ranksShareTiesAndSkipLeavers()
+{
+    QFETCH(QList<int>, points);
+    QFETCH(QList<bool>, connected);
+    QFETCH(QList<int>, ranks);
+    std::vector<game::ScoreLine> lines;
+    for (qsizetype line = 0; line < points.size(); ++line) {
+        game::ScoreLine score{};
+        score.points = decltype(score.points)(points[line]);
+        score.connected = connected[line];
+        lines.push_back(score);
+    }
+    const std::vector<int> ranked = field::scoreboardRanks(lines);
+    QCOMPARE(QList<int>(ranked.begin(), ranked.end()), ranks);
 }
 
 void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
@@ -364,7 +502,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     sinceTheRoundEnded.start();
     fire(sinceTheRoundEnded, 0);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
-    QTest::mouseClick(served->window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
+    QVERIFY(answerNewRound(served->window, "New round"));
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
     QElapsedTimer sinceNewRound;
     sinceNewRound.start();

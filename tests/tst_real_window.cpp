@@ -7,6 +7,7 @@
 #include "x_tools.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -24,6 +25,28 @@ namespace {
 
 constexpr std::uint16_t kGamePort = 1234;
 
+// The first shown window of the program of class `windowClass`, found by the window manager.
+QString windowOf(const char *windowClass)
+{
+    return QString::fromLatin1(
+        runXTool("xdotool", {"search", "--sync", "--onlyvisible", "--class", windowClass})
+            .split('\n')
+            .value(0));
+}
+
+// Where the window stands on the screen, its frame left out.
+QRect geometryOf(const QString &window)
+{
+    QMap<QString, int> values;
+    for (const QByteArray &line :
+         runXTool("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() == 2)
+            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
+    }
+    return {values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT")};
+}
+
 } // namespace
 
 // The real programs in a real X server with a window manager, driven by pointer and keyboard
@@ -37,6 +60,7 @@ private slots:
     void reportsToTheServerAndEndsWhenClosed_data();
     void reportsToTheServerAndEndsWhenClosed();
     void fieldStopsAsByCtrlCWhenItsWindowIsClosed();
+    void makeRunPutsTheWindowsSideBySide();
 
 private:
     std::optional<PrivateDisplay> display_;
@@ -166,6 +190,48 @@ void RealWindowTest::fieldStopsAsByCtrlCWhenItsWindowIsClosed()
     QCOMPARE(field.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(field.process().exitCode(), 0);
     QCOMPARE(field.events().constLast(), "stopped by closing the window");
+}
+
+// As `make run` starts them: the client at the screen's left, the field's window beside it in the
+// rest of the screen, neither over the other.
+void RealWindowTest::makeRunPutsTheWindowsSideBySide()
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(RUN_WITH_SERVER_PATH, {TANK_CLIENT_PATH, TANK_FIELD_PATH, "--no-web"});
+    const QString client = windowOf("tank-client");
+    const QString field = windowOf("tank-field");
+    QVERIFY2(!client.isEmpty() && !field.isEmpty(), "no window of tank-client or tank-field");
+
+    const QRect screen(0, 0, 1920, 1080);
+    QRect clientPlace;
+    QRect fieldPlace;
+    const auto placesText = [&] {
+        const auto text = [](const QRect &place) {
+            return QString("%1,%2 %3x%4")
+                .arg(place.x())
+                .arg(place.y())
+                .arg(place.width())
+                .arg(place.height());
+        };
+        return QString("client at %1, field at %2").arg(text(clientPlace), text(fieldPlace));
+    };
+    // The client at the top left, the field right beside it, over most of the screen's height.
+    const auto sideBySide = [&] {
+        clientPlace = geometryOf(client);
+        fieldPlace = geometryOf(field);
+        return screen.contains(clientPlace) && screen.contains(fieldPlace) &&
+               clientPlace.left() < 50 && clientPlace.top() < 100 &&
+               clientPlace.right() < fieldPlace.left() &&
+               fieldPlace.left() < clientPlace.right() + 100 &&
+               fieldPlace.height() > screen.height() * 8 / 10;
+    };
+    // The window manager frames and places them once they show.
+    QTRY_VERIFY2_WITH_TIMEOUT(sideBySide(), qPrintable(placesText()), 10000);
+
+    runXTool("wmctrl", {"-i", "-c", client});
+    QVERIFY(run.waitForFinished(10000));
+    QCOMPARE(run.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(RealWindowTest)

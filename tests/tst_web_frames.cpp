@@ -48,6 +48,7 @@ class WebFramesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void aChangeHoldsOnlyWhatChanged_data();
     void aChangeHoldsOnlyWhatChanged();
     void aFullFrameHoldsEverything();
@@ -57,6 +58,12 @@ private slots:
     void hitsGoFromTheOldestAndComeAfterTheNewest();
     void thePageGetsTheGamesReadingOfItsLines();
 };
+
+void WebFramesTest::initTestCase()
+{
+    // A leaver's time, as the clock on the wall tells it, here in a zone of the test's own.
+    qputenv("TZ", "UTC");
+}
 
 void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
 {
@@ -73,21 +80,28 @@ void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
     field::GameViews scored = twoPlayers();
     scored.scoreboard = {line(2, 2), line(1, 1)};
     QTest::newRow("a point changed the order")
-        << scored << R"({"o":[[0,2]],"p":[[2,"2","2",2,2,0,1]]})";
+        << scored << R"({"o":[[0,2]],"p":[[1,"1","1",1,1,0,1,2,""],[2,"2","2",2,2,0,1,1,""]]})";
     field::GameViews left = twoPlayers();
     left.scoreboard[1].connected = false;
     left.tanks[1].connected = false;
     left.connectedCount = 1;
-    QTest::newRow("a player left") << left << R"({"c":1,"p":[[2,"2","2",2,0,0,0]]})";
+    left.scoreboard[1].leftAt = Clock::time_point(
+        std::chrono::hours(12) + std::chrono::minutes(34) + std::chrono::milliseconds(56789));
+    QTest::newRow("a player left") << left << R"({"c":1,"p":[[2,"2","2",2,0,0,0,0,"12:34:56"]]})";
     field::GameViews joined = twoPlayers();
     joined.scoreboard.push_back(line(3, 0));
-    QTest::newRow("a player came") << joined << R"({"o":[[2,3]],"p":[[3,"3","3",3,0,0,1]]})";
+    QTest::newRow("a player came") << joined << R"({"o":[[2,3]],"p":[[3,"3","3",3,0,0,1,2,""]]})";
     field::GameViews round = twoPlayers();
     round.scoreboard = {line(2, 0)};
-    QTest::newRow("a new round forgot a player") << round << R"({"px":[1]})";
+    QTest::newRow("a new round forgot a player")
+        << round << R"({"p":[[2,"2","2",2,0,0,1,1,""]],"px":[1]})";
     field::GameViews timed = twoPlayers();
     timed.roundTimeLeft = std::chrono::milliseconds(64500);
     QTest::newRow("the countdown") << timed << R"({"r":"Round ends in 1:05"})";
+    field::GameViews ended = twoPlayers();
+    ended.roundResult =
+        game::RoundResult{Clock::now(), {{1, "1", 1, 3, true}, {2, "", 2, 0, false}}};
+    QTest::newRow("a round's result") << ended << R"({"w":[["1",1,3,1],["\"\"",2,0,0]]})";
     field::GameViews hit = twoPlayers();
     hit.hits = {{1, Clock::now(), 1, "1", "", 1, 2, "2", "", {265.04, 115.0}}};
     hit.tanks[1].recentlyHit = true;
@@ -120,6 +134,7 @@ void WebFramesTest::aFullFrameHoldsEverything()
     QCOMPARE(full.value("h").toArray(), QJsonArray());
     QCOMPARE(full.value("r"), "");
     QCOMPARE(full.value("c"), 2);
+    QCOMPARE(full.value("w"), QJsonValue::Null);
     // An empty field still says so under every key, so that the page drops what it had.
     web::LiveFrames empty;
     empty.next({});

@@ -43,7 +43,21 @@ QJsonArray entry(game::ConnectionId id, const PlayerMark &player)
             player.colour,
             countValue(player.points),
             countValue(player.hitsTaken),
-            player.connected ? 1 : 0};
+            player.connected ? 1 : 0,
+            player.rank,
+            player.left};
+}
+
+QJsonValue resultValue(const std::optional<std::vector<ResultMark>> &result)
+{
+    if (!result)
+        return QJsonValue::Null;
+    QJsonArray players;
+    for (const ResultMark &player : *result) {
+        players.append(QJsonArray{player.name, player.colour, countValue(player.points),
+                                  player.winner ? 1 : 0});
+    }
+    return players;
 }
 
 QJsonArray hitsValue(std::vector<HitMark>::const_iterator first,
@@ -147,6 +161,7 @@ QString fullFrame(const Snapshot &snapshot)
     frame.insert(QStringLiteral("h"), hitsValue(snapshot.hits.begin(), snapshot.hits.end()));
     frame.insert(QStringLiteral("r"), snapshot.countdown);
     frame.insert(QStringLiteral("c"), snapshot.connectedCount);
+    frame.insert(QStringLiteral("w"), resultValue(snapshot.result));
     return text(frame);
 }
 
@@ -162,6 +177,8 @@ QString changeFrame(const Snapshot &before, const Snapshot &after)
         frame.insert(QStringLiteral("r"), after.countdown);
     if (after.connectedCount != before.connectedCount)
         frame.insert(QStringLiteral("c"), after.connectedCount);
+    if (after.result != before.result)
+        frame.insert(QStringLiteral("w"), resultValue(after.result));
     return frame.isEmpty() ? QString() : text(frame);
 }
 

@@ -15,7 +15,8 @@ namespace web {
 //   "t":  tanks that came or changed, [id, x, y, angle, flags] (flags: 1 on the field,
 //         2 recently hit); "tx": ids of tanks gone
 //   "s":  shells that came or moved, [id, x, y, angle]; "sx": ids of shells gone
-//   "p":  players who came or changed, [id, name, label, colour, points, hits taken, connected];
+//   "p":  players who came or changed, [id, name, label, colour, points, hits taken, connected,
+//         rank (0 for one who has left), the time they left ("" while connected)];
 //         "px": ids of players gone
 //   "o":  the scoreboard's order, as moves [place, id] to make in turn: the player goes to that
 //         place (from the top, 0 first), from wherever it was; players gone leave it
@@ -23,6 +24,8 @@ namespace web {
 //         hits went, before those came
 //   "r":  the countdown's text, "" without timed rounds
 //   "c":  the number of connected players
+//   "w":  the round that ended, while its result shows: [name, colour, points, winner (1 or 0)]
+//         for each player who played, in the scoreboard's order; null when none shows
 //
 // A full frame has "full": 1 and every key: it replaces what the page had. A change frame holds
 // the keys that differ from the frame before.

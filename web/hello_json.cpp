@@ -4,6 +4,7 @@
 #include "web/hello_json.h"
 
 #include "core/field_geometry.h"
+#include "field/colour_names.h"
 #include "field/field_look.h"
 #include "game/palette.h"
 
@@ -53,14 +54,18 @@ QJsonArray qrValue(const field::QrCode &qr)
 QString helloText(const field::JoinInfo &join, const field::QrCode &qr, QSize tankCell)
 {
     QJsonArray players;
-    for (const core::Rgb &rgb : game::kPlayerColours)
-        players.append(colourValue(rgb));
+    QJsonArray names;
+    for (std::size_t colour = 0; colour < game::kPlayerColours.size(); ++colour) {
+        players.append(colourValue(game::kPlayerColours[colour]));
+        names.append(field::colourName(int(colour)));
+    }
     const QJsonObject colours{
         {QStringLiteral("field"), colourValue(core::kFieldGrey)},
         {QStringLiteral("surround"), colourValue(field::kSurroundRgb)},
         {QStringLiteral("edge"), colourValue(field::kEdgeRgb)},
         {QStringLiteral("leaver"), colourValue(field::kLeaverRgb)},
         {QStringLiteral("players"), players},
+        {QStringLiteral("names"), names},
     };
     const QJsonObject look{
         {QStringLiteral("edgeWidth"), field::kEdgeWidth},

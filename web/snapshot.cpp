@@ -3,8 +3,10 @@
 
 #include "web/snapshot.h"
 
+#include "field/clock_time_text.h"
 #include "field/countdown_text.h"
 #include "field/display_text.h"
+#include "field/scoreboard_ranks.h"
 #include "game/field_edge.h"
 #include "game/shapes.h"
 
@@ -33,14 +35,26 @@ ShellMark shellMark(const game::ShellView &shell)
     return {tenth(centre.x), tenth(centre.y), tenth(shell.pose.angle)};
 }
 
-PlayerMark playerMark(const game::ScoreLine &line)
+PlayerMark playerMark(const game::ScoreLine &line, int rank)
 {
     return {field::playerText(line.playerNumber),
             field::displayText(line.playerNumber.value_or(std::string())),
             line.colour,
             line.points,
             line.hitsTaken,
-            line.connected};
+            line.connected,
+            rank,
+            line.leftAt ? field::clockTimeText(*line.leftAt) : QString()};
+}
+
+std::vector<ResultMark> resultMarks(const game::RoundResult &result)
+{
+    std::vector<ResultMark> marks;
+    for (const game::RoundPlayer &player : result.players) {
+        marks.push_back(
+            {field::playerText(player.playerNumber), player.colour, player.points, player.winner});
+    }
+    return marks;
 }
 
 } // namespace
@@ -52,8 +66,10 @@ Snapshot snapshotOf(const field::GameViews &views)
         snapshot.tanks.emplace(tank.id, tankMark(tank));
     for (const game::ShellView &shell : views.shells)
         snapshot.shells.emplace(shell.id, shellMark(shell));
-    for (const game::ScoreLine &line : views.scoreboard) {
-        snapshot.players.emplace(line.id, playerMark(line));
+    const std::vector<int> ranks = field::scoreboardRanks(views.scoreboard);
+    for (std::size_t place = 0; place < views.scoreboard.size(); ++place) {
+        const game::ScoreLine &line = views.scoreboard[place];
+        snapshot.players.emplace(line.id, playerMark(line, ranks[place]));
         snapshot.order.push_back(line.id);
     }
     for (const game::HitEvent &hit : views.hits) {
@@ -63,6 +79,8 @@ Snapshot snapshotOf(const field::GameViews &views)
     if (views.roundTimeLeft)
         snapshot.countdown = field::countdownText(*views.roundTimeLeft);
     snapshot.connectedCount = int(views.connectedCount);
+    if (views.roundResult)
+        snapshot.result = resultMarks(*views.roundResult);
     return snapshot;
 }
 

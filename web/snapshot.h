@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace web {
@@ -44,6 +45,10 @@ struct PlayerMark {
     std::uint64_t points;
     std::uint64_t hitsTaken;
     bool connected;
+    // As the window's scoreboard ranks the player; 0 for one who has left.
+    int rank;
+    // When the player left, as the window shows it; empty while connected.
+    QString left;
 
     bool operator==(const PlayerMark &) const = default;
 };
@@ -58,6 +63,16 @@ struct HitMark {
     bool operator==(const HitMark &) const = default;
 };
 
+// A player of the round that ended, as its result names them.
+struct ResultMark {
+    QString name;
+    int colour;
+    std::uint64_t points;
+    bool winner;
+
+    bool operator==(const ResultMark &) const = default;
+};
+
 struct Snapshot {
     std::map<game::ConnectionId, TankMark> tanks;
     std::map<game::ConnectionId, ShellMark> shells;
@@ -69,6 +84,8 @@ struct Snapshot {
     // Empty without timed rounds.
     QString countdown;
     int connectedCount = 0;
+    // The round that ended, while it shows: every player who played, in the scoreboard's order.
+    std::optional<std::vector<ResultMark>> result;
 
     bool operator==(const Snapshot &) const = default;
 };

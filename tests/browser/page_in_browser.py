@@ -26,6 +26,7 @@ import time
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 
 # A loaded machine with two cores takes its time.
@@ -60,25 +61,27 @@ class Field:
         self.process = None
         self.output = None
 
-    def start(self, game_port=0, page_port=0):
+    def start(self, game_port=0, page_port=0, options=()):
         self.output = os.path.join(self.folder, f"field-{time.monotonic_ns()}.out")
         with open(self.output, "wb") as output:
             self.process = subprocess.Popen(
                 [self.program, "--no-window", "--port", str(game_port),
-                 "--web-port", str(page_port)],
+                 "--web-port", str(page_port), *options],
                 stdout=output, stdin=subprocess.DEVNULL)
         listening = self.wait_for(r"listening on 127\.0\.0\.1:(\d+)$")
         watching = self.wait_for(r"watching at (http://127\.0\.0\.1:(\d+)/)$")
         return int(listening.group(1)), watching.group(1), int(watching.group(2))
 
-    def events(self):
+    def events(self, timed=False):
+        """The lines printed so far, without their times unless `timed`."""
         with open(self.output, encoding="latin-1") as output:
-            return [line.rstrip("\n")[13:] for line in output if line.endswith("\n")]
+            return [line.rstrip("\n")[0 if timed else 13:] for line in output if line.endswith("\n")]
 
-    def wait_for(self, pattern):
+    def wait_for(self, pattern, timed=False):
         expression = re.compile(pattern)
-        return wait_until(f"tank-field prints /{pattern}/",
-                          lambda: next(filter(None, map(expression.search, self.events())), None))
+        return wait_until(
+            f"tank-field prints /{pattern}/",
+            lambda: next(filter(None, map(expression.search, self.events(timed))), None))
 
     def stop(self):
         self.process.terminate()
@@ -149,13 +152,50 @@ class Page:
         image = self.screenshot()
         return all(self.count(image, box, colour) >= least for box, colour, least in wanted)
 
+    # The scoreboard's rows are made anew at each change: each reading is one script, so that it
+    # reads one version of them.
     def scoreboard(self):
-        return [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")]
-                for row in self.driver.find_elements(By.CSS_SELECTOR, "#scoreboard tbody tr")]
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('#scoreboard tbody tr')]"
+            "  .map((row) => [...row.cells].map((cell) => cell.textContent));")
+
+    def marked(self):
+        """The player numbers of the rows marked as the viewer's own."""
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('#scoreboard tbody tr.mine')]"
+            "  .map((row) => row.cells[2].textContent);")
+
+    def row_colour(self, place):
+        return self.driver.execute_script(
+            "const row = document.querySelectorAll('#scoreboard tbody tr')[arguments[0]];"
+            "return getComputedStyle(row).color;", place)
+
+    def tap_row(self, place):
+        """A click on the row at `place` from the top, as a viewer's tap; again should the row
+        have been made anew under it."""
+        for _ in range(3):
+            try:
+                self.driver.find_elements(By.CSS_SELECTOR, "#scoreboard tbody tr")[place].click()
+                return
+            except StaleElementReferenceException:
+                continue
+        raise CheckFailed("the scoreboard changed under every tap")
+
+    def you(self):
+        you = self.driver.find_element(By.ID, "you")
+        return you.text if you.is_displayed() else ""
+
+    def result(self):
+        """The round's result as the page shows it over the field: its title, then its lines."""
+        return self.driver.execute_script(
+            "const result = document.getElementById('result');"
+            "if (result.hidden) return [];"
+            "return [document.getElementById('result-title').textContent,"
+            "        ...[...result.querySelectorAll('li')].map((line) => line.textContent.trim())];")
 
     def scores(self):
         """Each row's rank, player number, points and hits taken, from the top."""
-        return [row[:1] + row[2:] for row in self.scoreboard()]
+        return [row[:1] + row[2:5] for row in self.scoreboard()]
 
     def status(self):
         status = self.driver.find_element(By.ID, "status")
@@ -205,6 +245,15 @@ def run(program, keep_screenshot):
         # Its box's centre.
         wait_until("the blue shell", lambda: page.shows(((152, 273, 6, 9), BLUE, 8)))
 
+        check("a viewer who taps their own row is told their colour and sees their tank ringed")
+        below_the_shooter = ((163, 336, 4, 3), BLUE, 3)
+        if page.shows(below_the_shooter):
+            raise CheckFailed("the shooter's colour below its tank before the tap")
+        page.tap_row(0)
+        wait_until("the row marked, the colour named",
+                   lambda: page.marked() == ["1"] and page.you() == "You are blue: player 1")
+        wait_until("the ring about the shooter's tank", lambda: page.shows(below_the_shooter))
+
         check("a hit shows its burst on the page and its point on the scoreboard")
         # A shell step a second, as the client flies it; the last once the target's first 3 s on
         # the field, when it cannot be hit, are over.
@@ -222,8 +271,22 @@ def run(program, keep_screenshot):
                    lambda: page.shows(*burst, ((x - 1, y - 1, 2, 2), WHITE, 1)), timeout=5)
         wait_until("the point and the hit taken on the scoreboard, in their order",
                    lambda: page.scores() == [["1", "1", "1", "0"], ["2", "<b>x</b>", "0", "1"]])
+        if page.marked() != ["1"]:
+            raise CheckFailed(f"after the scoreboard changed, the rows marked are {page.marked()}")
         if keep_screenshot:
             driver.save_screenshot(keep_screenshot)
+        page.tap_row(0)
+        wait_until("no row marked once tapped again", lambda: page.marked() == [] and not page.you())
+
+        check("a player who leaves goes below the others, greyed, with the time they left")
+        target.socket.close()
+        left_at = field.wait_for(r"^(\d\d:\d\d:\d\d)\.\d+ .* disconnected$", timed=True).group(1)
+        wait_until("the leaver's line last, unranked, with the time they left",
+                   lambda: page.scoreboard() == [["1", "", "1", "1", "0", ""],
+                                                 ["", "", "<b>x</b>", "0", "1", left_at]])
+        leaver_colour = page.row_colour(1)
+        if leaver_colour != "rgb(150, 150, 150)":
+            raise CheckFailed(f"the leaver's line is in {leaver_colour}, not grey")
 
         check("held upright, as on a phone, the field fills the page's width in its proportions")
         driver.set_window_size(420, 900)
@@ -234,7 +297,8 @@ def run(program, keep_screenshot):
         driver.execute_script("window.notReloaded = true;")
         field.stop()
         wait_until("the page says the server has gone", lambda: "gone away" in page.status())
-        field.start(game_port, page_port)
+        # In rounds of 2 s, counted from the first report.
+        field.start(game_port, page_port, ["--round-seconds", "2"])
         wait_until("the page is live again", lambda: page.status() == "")
         comeback = Player(game_port)
         comeback.report("1048.0 246.0;0.0")
@@ -243,6 +307,14 @@ def run(program, keep_screenshot):
                    and page.shows(((48, 246, 30, 30), BLUE, 20)))
         if not driver.execute_script("return window.notReloaded === true;"):
             raise CheckFailed("the page was loaded again")
+
+        check("a round's end shows its result large over the field for a few seconds")
+        wait_until("the round's result",
+                   lambda: page.result() == ["Round over: nobody scored", "1: 0"])
+        # Without a player no other round begins once the one under way has ended: its result
+        # shows for 5 s, then the field alone.
+        comeback.socket.close()
+        wait_until("the field without the result", lambda: page.result() == [], timeout=10)
 
         check("the page broke none of its security policy")
         refused = [entry["message"] for entry in driver.get_log("browser")

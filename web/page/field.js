@@ -11,6 +11,11 @@ const kRefusedRetryMs = 10000;
 // The server's close code when the field already has as many viewers as it takes.
 const kRefusedCode = 1008;
 const kQuietZone = 4;
+// The ring about the viewer's own tank, in field pixels beyond the tank's reach, and its width.
+const kMarkGap = 1;
+const kMarkWidth = 3;
+// A round's result names this many players at most; a line says how many more played.
+const kResultLines = 10;
 
 const state = {
   hello: null,
@@ -21,9 +26,14 @@ const state = {
   order: [],
   hits: [],
   countdown: '',
+  // The round that just ended, while it shows: [name, colour, points, winner] for each player
+  // who played, in the scoreboard's order; null when none shows.
+  result: null,
   connected: 0,
   link: 'connecting',
   refusal: '',
+  // The player whose row the viewer tapped as their own: this page's alone, never sent.
+  mine: null,
 };
 
 const page = {
@@ -37,7 +47,11 @@ const page = {
   pageAddress: document.getElementById('page-address'),
   qr: document.getElementById('qr'),
   countdown: document.getElementById('countdown'),
+  result: document.getElementById('result'),
+  resultTitle: document.getElementById('result-title'),
+  resultPlayers: document.getElementById('result-players'),
   scoreboard: document.querySelector('#scoreboard tbody'),
+  you: document.getElementById('you'),
   players: document.getElementById('players'),
 };
 
@@ -65,6 +79,10 @@ function connect() {
   const socket = new WebSocket(scheme + location.host + '/live');
   socket.onmessage = (event) => receive(JSON.parse(event.data));
   socket.onclose = (event) => {
+    // The next connection may be to another game, whose players are others.
+    state.mine = null;
+    state.result = null;
+    showResult();
     const refused = event.code === kRefusedCode;
     state.link = refused ? 'refused' : 'gone';
     state.refusal = refused ? event.reason : '';
@@ -108,8 +126,12 @@ function apply(frame) {
   applyEach(state.tanks, frame.t, frame.tx, ([, x, y, angle, flags]) => (
     { x, y, angle, onField: (flags & 1) !== 0, recentlyHit: (flags & 2) !== 0 }));
   applyEach(state.shells, frame.s, frame.sx, ([, x, y, angle]) => ({ x, y, angle }));
-  applyEach(state.players, frame.p, frame.px, ([, name, label, colour, points, hits, connected]) => (
-    { name, label, colour, points, hits, connected: connected === 1 }));
+  applyEach(state.players, frame.p, frame.px,
+            ([, name, label, colour, points, hits, connected, rank, left]) => (
+              { name, label, colour, points, hits, connected: connected === 1, rank, left }));
+  if (state.mine !== null && !state.players.get(state.mine)?.connected) {
+    state.mine = null;
+  }
   if (frame.px) {
     state.order = state.order.filter((id) => state.players.has(id));
   }
@@ -127,6 +149,10 @@ function apply(frame) {
   }
   if (frame.c !== undefined) {
     state.connected = frame.c;
+  }
+  if (frame.w !== undefined) {
+    state.result = frame.w;
+    showResult();
   }
 }
 
@@ -249,12 +275,27 @@ function drawTankPicture(context, player, angle) {
   context.restore();
 }
 
+// A ring in the player's colour on a white halo, so that it shows on the field and on any tank.
+function drawMark(context, radius, colour) {
+  context.beginPath();
+  context.arc(0, 0, radius, 0, 2 * Math.PI);
+  context.strokeStyle = 'white';
+  context.lineWidth = 2 * kMarkWidth;
+  context.stroke();
+  context.strokeStyle = colour;
+  context.lineWidth = kMarkWidth;
+  context.stroke();
+}
+
 function drawTank(context, id, tank) {
   const look = state.hello.look;
   const player = state.players.get(id);
   const colour = colourOf(player);
   context.save();
   context.translate(tank.x, tank.y);
+  if (id === state.mine) {
+    drawMark(context, (tank.onField ? look.boxReach : look.markerRadius) + kMarkGap, colour);
+  }
   if (tank.onField) {
     drawTankPicture(context, player, tank.angle);
     if (tank.recentlyHit) {
@@ -365,43 +406,25 @@ function cell(row, text) {
   return td;
 }
 
-// Down the scoreboard's order, as the game gives it: players with equal points share a rank,
-// and the next rank counts every connected player before it (1, 1, 3); one who has left has none.
-function ranks() {
-  const ranked = [];
-  let connectedBefore = 0;
-  let rank = 0;
-  let rankedPoints = null;
-  for (const id of state.order) {
-    const player = state.players.get(id);
-    if (!player || !player.connected) {
-      ranked.push(0);
-      continue;
-    }
-    if (player.points !== rankedPoints) {
-      rank = connectedBefore + 1;
-      rankedPoints = player.points;
-    }
-    ranked.push(rank);
-    ++connectedBefore;
-  }
-  return ranked;
-}
-
 function showScoreboard() {
   const rows = [];
-  const ranked = ranks();
-  state.order.forEach((id, place) => {
+  for (const id of state.order) {
     const player = state.players.get(id);
     if (!player) {
-      return;
+      continue;
     }
-    const rank = ranked[place];
     const row = document.createElement('tr');
-    if (!player.connected) {
+    row.dataset.id = String(id);
+    if (player.connected) {
+      row.tabIndex = 0;
+    } else {
       row.style.color = state.hello.colours.leaver;
     }
-    cell(row, rank > 0 ? String(rank) : '');
+    if (id === state.mine) {
+      row.className = 'mine';
+      row.setAttribute('aria-current', 'true');
+    }
+    cell(row, player.rank > 0 ? String(player.rank) : '');
     const swatch = document.createElement('span');
     swatch.className = 'swatch';
     swatch.style.backgroundColor = colourOf(player);
@@ -409,9 +432,82 @@ function showScoreboard() {
     cell(row, player.name).title = player.name;
     cell(row, String(player.points));
     cell(row, String(player.hits));
+    cell(row, player.left);
     rows.push(row);
-  });
+  }
   page.scoreboard.replaceChildren(...rows);
+  showMine();
+}
+
+// The viewer's own tank: a tap on a connected player's row marks it, a tap on the marked one
+// unmarks it.
+function toggleMine(row) {
+  const id = Number(row.dataset.id);
+  if (!state.players.get(id)?.connected) {
+    return;
+  }
+  state.mine = state.mine === id ? null : id;
+  showScoreboard();
+  redraw();
+}
+
+function showMine() {
+  const player = state.players.get(state.mine);
+  page.you.hidden = !player;
+  page.you.textContent = player
+    ? 'You are ' + state.hello.colours.names[player.colour] + ': player ' + player.name
+    : '';
+}
+
+// The players named one after the other: "3", "3 and 1", "3, 1 and 7".
+function listed(names) {
+  if (names.length < 2) {
+    return names.join('');
+  }
+  return names.slice(0, -1).join(', ') + ' and ' + names[names.length - 1];
+}
+
+function resultTitle(players) {
+  if (players.length === 0) {
+    return 'Round over: nobody played';
+  }
+  const winners = players.filter(([, , , winner]) => winner === 1);
+  if (winners.length === 0) {
+    return 'Round over: nobody scored';
+  }
+  const points = winners[0][2];
+  const unit = points === 1 ? 'point' : 'points';
+  return winners.length === 1
+    ? winners[0][0] + ' wins with ' + points + ' ' + unit
+    : listed(winners.map(([name]) => name)) + ' win with ' + points + ' ' + unit + ' each';
+}
+
+// Large over the field, for as long as the server keeps it in its frames.
+function showResult() {
+  const players = state.result;
+  page.result.hidden = players === null;
+  if (players === null) {
+    return;
+  }
+  page.resultTitle.textContent = resultTitle(players);
+  const lines = players.slice(0, kResultLines).map(([name, colour, points, winner]) => {
+    const line = document.createElement('li');
+    const swatch = document.createElement('span');
+    swatch.className = 'swatch';
+    swatch.style.backgroundColor = playerColour(colour);
+    line.append(swatch, ' ' + name + ': ' + points);
+    if (winner === 1) {
+      line.className = 'winner';
+    }
+    return line;
+  });
+  if (players.length > kResultLines) {
+    const more = document.createElement('li');
+    more.className = 'more';
+    more.textContent = 'and ' + (players.length - kResultLines) + ' more';
+    lines.push(more);
+  }
+  page.resultPlayers.replaceChildren(...lines);
 }
 
 function showRound() {
@@ -421,6 +517,19 @@ function showRound() {
     state.connected === 1 ? '1 player connected' : state.connected + ' players connected';
 }
 
+page.scoreboard.addEventListener('click', (event) => {
+  const row = event.target.closest('tr');
+  if (row) {
+    toggleMine(row);
+  }
+});
+page.scoreboard.addEventListener('keydown', (event) => {
+  const row = event.target.closest('tr');
+  if (row && (event.key === 'Enter' || event.key === ' ')) {
+    event.preventDefault();
+    toggleMine(row);
+  }
+});
 new ResizeObserver(fit).observe(page.arena);
 window.addEventListener('resize', fit);
 showStatus();

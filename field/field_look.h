@@ -30,6 +30,9 @@ inline constexpr double kMarkerRadius = 6;
 inline constexpr double kLabelGap = 2;
 inline constexpr double kLabelSize = 12;
 inline constexpr double kLongestLabel = 60;
+// About each label, so that it reads over anything beneath it.
+inline constexpr core::Rgb kLabelHaloRgb{255, 255, 255};
+inline constexpr double kLabelHalo = 1.5;
 // Beyond this x a label on the right would leave the field.
 inline const double kLabelsTurnLeftAt = core::kFieldWidth - kLongestLabel - kBoxReach;
 

@@ -4,7 +4,10 @@
 #include "field/field_scene.h"
 
 #include "core/field_geometry.h"
+#include "field/field_look.h"
 #include "field/hit_flash_item.h"
+#include "field/label_item.h"
+#include "field/label_nudge.h"
 #include "field/shell_item.h"
 #include "field/tank_item.h"
 
@@ -16,6 +19,10 @@ namespace {
 constexpr double kTankLayer = 0;
 constexpr double kShellLayer = 1;
 constexpr double kHitLayer = 2;
+// Over everything, so that a crowd's numbers stay legible.
+constexpr double kLabelLayer = 3;
+// How far a label may move to keep clear of the others, in label heights either way.
+constexpr int kMostLabelNudges = 2;
 
 // Leaves one item in `items` for each view, under its key: shows each view in the item it had,
 // or in one that `make` adds to the scene, and deletes the items that no view has any more.
@@ -57,7 +64,12 @@ void FieldScene::show(const std::vector<game::TankView> &tanks,
     };
     showEach(
         tanks_, tanks, [](const game::TankView &tank) { return tank.id; },
-        [&] { return add(new TankItem(pictures_), kTankLayer); });
+        [&] {
+            auto *label = new LabelItem;
+            label->setZValue(kLabelLayer);
+            return add(new TankItem(pictures_, label), kTankLayer);
+        });
+    placeLabels(tanks);
     showEach(
         shells_, shells, [](const game::ShellView &shell) { return shell.id; },
         [&] { return add(new ShellItem, kShellLayer); });
@@ -67,6 +79,18 @@ void FieldScene::show(const std::vector<game::TankView> &tanks,
             return HitKey(hit.at.time_since_epoch().count(), hit.shooter);
         },
         [&] { return add(new HitFlashItem, kHitLayer); });
+}
+
+void FieldScene::placeLabels(const std::vector<game::TankView> &tanks)
+{
+    std::vector<QRectF> wanted;
+    wanted.reserve(tanks.size());
+    for (const game::TankView &tank : tanks)
+        wanted.push_back(tanks_.at(tank.id)->labelBox());
+    const double height = wanted.empty() ? 0 : wanted.front().height();
+    const std::vector<double> nudges = labelNudges(wanted, height, kMostLabelNudges);
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+        tanks_.at(tanks[i].id)->placeLabel(wanted[i].topLeft() + QPointF(0, nudges[i]));
 }
 
 } // namespace field

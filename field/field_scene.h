@@ -31,6 +31,8 @@ public:
               const std::vector<game::HitEvent> &hits);
 
 private:
+    void placeLabels(const std::vector<game::TankView> &tanks);
+
     using HitKey = std::pair<game::GameState::Clock::rep, game::ConnectionId>;
 
     TankPictures pictures_;

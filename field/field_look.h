@@ -13,7 +13,9 @@ namespace field {
 // How the field is drawn, by the window and by the page alike, on the client's grey
 // (core::kFieldGrey); sizes in field pixels unless said otherwise.
 
-inline constexpr core::Rgb kSurroundRgb{200, 200, 200};
+// Beyond the field's edge: dark, so that it reads as outside, and the markers of tanks off the
+// field stand out on it.
+inline constexpr core::Rgb kSurroundRgb{112, 118, 126};
 inline constexpr core::Rgb kEdgeRgb{90, 90, 90};
 // A player who has left: their tank, its label and their line on the scoreboard.
 inline constexpr core::Rgb kLeaverRgb{150, 150, 150};

@@ -64,12 +64,16 @@ $(FUZZ_DIR)/build.ninja:
 fuzz-deps:
 	@scripts/install-deps clang-14 libclang-rt-14-dev
 
-# Keeps what it learns in $(FUZZ_DIR)/corpus for the next run; a failing input lands beside it.
+# Each fuzzer for FUZZ_SECONDS, keeping what it learns in a corpus of its own under $(FUZZ_DIR) for
+# the next run; a failing input lands beside it.
 fuzz: fuzz-deps $(FUZZ_DIR)/build.ninja
 	cmake --build --preset fuzz
-	mkdir -p $(FUZZ_DIR)/corpus
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/server-corpus
 	$(FUZZ_DIR)/report_line_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-dict=tests/fuzz/report_line.dict -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/server_input_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-dict=tests/fuzz/server_input.dict -artifact_prefix=$(FUZZ_DIR)/server- \
+		$(FUZZ_DIR)/server-corpus
 
 # A Release build of its own, then the table; the driver runs the windows on an Xvfb of its own.
 bench:
@@ -81,9 +85,10 @@ bench:
 # The servers under tank-swarm, each beside the floor of serving as many sockets, and the live page
 # under 50 viewers: a Release build of its own, with the tests' support that runs the servers as
 # the tests do; tank-field's window on an Xvfb of its own, watched through the X Damage
-# extension. Takes some five minutes.
+# extension; gnuplot draws the CPU per server into $(BENCH_SCALE_DIR)/bench-scale.png. Takes some
+# ten minutes.
 bench-scale:
-	@scripts/install-deps libx11-dev libxcb1-dev libxcb-damage0-dev pkg-config
+	@scripts/install-deps libx11-dev libxcb1-dev libxcb-damage0-dev pkg-config gnuplot-nox
 	cmake --preset bench-scale
 	cmake --build --preset bench-scale
 	$(BENCH_SCALE_DIR)/tank-bench-scale

@@ -43,6 +43,9 @@ int main(int argc, char *argv[])
         note("launching tank-client and its two peers");
         for (bench::Row &row : bench::launchRows())
             rows.push_back(std::move(row));
+        note("the field's scoreboard after a flood of leavers");
+        for (bench::Row &row : bench::gameRows())
+            rows.push_back(std::move(row));
 
         std::printf("\ntank-client benchmarks, %s, %d cores (%s), load average %s at the start\n\n",
                     qPrintable(date), QThread::idealThreadCount(), bench::processorModel().c_str(),

@@ -31,4 +31,8 @@ std::vector<Row> windowRows();
 // and peak resident memory a few seconds in.
 std::vector<Row> launchRows();
 
+// One scoreboard of the game after a flood of leavers with long player numbers, beside one of a
+// full field of players.
+std::vector<Row> gameRows();
+
 } // namespace bench

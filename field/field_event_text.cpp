@@ -6,8 +6,10 @@
 #include "server/escape.h"
 #include "server/event_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <vector>
 
 namespace field {
 
@@ -36,11 +38,32 @@ std::string_view notReportNote()
     return " (not a report)";
 }
 
+std::string_view implausibleNote()
+{
+    return " (implausible)";
+}
+
 std::string hitText(const game::HitEvent &hit)
 {
     return hit.shooterPeer + ' ' + server::quoted(hit.shooterNumber) + " hit " + hit.targetPeer +
            ' ' + server::quoted(hit.targetNumber) + " at " + oneDecimal(hit.where.x) + ' ' +
            oneDecimal(hit.where.y);
+}
+
+std::string roundOverText(const game::RoundResult &result)
+{
+    if (result.players.empty())
+        return "round over: nobody played";
+    std::vector<const game::RoundPlayer *> byPoints;
+    for (const game::RoundPlayer &player : result.players)
+        byPoints.push_back(&player);
+    std::stable_sort(byPoints.begin(), byPoints.end(),
+                     [](const auto *a, const auto *b) { return a->points > b->points; });
+    std::string text = "round over:";
+    for (const game::RoundPlayer *player : byPoints)
+        text += (player == byPoints.front() ? " " : ", ") + server::quoted(player->playerNumber) +
+                ' ' + std::to_string(player->points);
+    return text;
 }
 
 std::string newRoundText()

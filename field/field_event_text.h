@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/hit_event.h"
+#include "game/round_result.h"
 
 #include <chrono>
 #include <optional>
@@ -18,11 +19,16 @@ namespace field {
 
 // The log's first line after the date: the program, its version, and how its rounds end.
 std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength);
-// Ends the line of a line that is not a report, which changed nothing on the field.
+// End the line of a line that changed nothing on the field: not a report, or a report that no real
+// client can send.
 std::string_view notReportNote();
+std::string_view implausibleNote();
 // SHOOTER "N" hit TARGET "M" at X Y: the peers, their player numbers, and the centre of the shell
 // where it met the tank, in field pixels.
 std::string hitText(const game::HitEvent &hit);
+// round over: "N" POINTS, ...: every player who played in the round, most points first; "round
+// over: nobody played" when none did. At the time the round ended, before the new round's line.
+std::string roundOverText(const game::RoundResult &result);
 // By "New round".
 std::string newRoundText();
 // At the end of a timed round.

@@ -44,9 +44,10 @@ inline constexpr std::string_view kOptionsUsage =
     " [--round-seconds N] [--no-window] [--web-port N | --no-web] [--max-viewers N]"
     " [--replay FILE]";
 inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
-               timed rounds of N seconds, 1 to 86400: at the end of each the
-               scores go back to zero, and the window counts down to it.
-               Without it, only the "New round" button resets the scores.
+               timed rounds of N seconds, 1 to 86400, counted down from the
+               first report: at the end of each the result shows and the
+               scores go back to zero. Without it, only the "New round" button
+               ends a round.
   --no-window  serve and referee the game without a window and without a
                display; everyone watches the page
   --web-port N serve the live page on TCP port N on the same address

@@ -21,8 +21,11 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <clocale>
+#include <csignal>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -43,12 +46,18 @@ Closing its window stops it, as Ctrl-C does.
   TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
                             cut line is noted so too
+  TIME PEER line "TEXT" (implausible)
+                            a report that no real client can send, which
+                            changed nothing on the field
   TIME PEER "N" hit PEER "M" at X Y
                             a shell of the first PEER, player number N, hit
                             the tank of the second, player M; X Y is the
                             shell's centre then, in the client's field
                             pixels
-  TIME new round            every score back to zero, by "New round"
+  TIME round over: "N" POINTS, ...
+                            the players of the round that ended, most
+                            points first, at the time it ended
+  TIME new round            then every score back to zero, by "New round"
   TIME new round (time is up)
                             the same at the end of a timed round
   TIME watching at URL      where a browser shows the game live; one URL
@@ -59,6 +68,15 @@ Closing its window stops it, as Ctrl-C does.
   TIME stopped by closing the window
 )",
 };
+
+// Qt opens descriptors of its own as the window draws, such as one for each painting thread that
+// it starts, up to one per core; GLib aborts when it finds none free. The page's viewers take
+// theirs from the same room.
+int descriptorHeadroom(const field::PageOptions &page)
+{
+    const int qtOwn = 32 + 2 * int(std::thread::hardware_concurrency());
+    return page.serve ? qtOwn + page.mostViewers : qtOwn;
+}
 
 } // namespace
 
@@ -77,14 +95,18 @@ int main(int argc, char **argv)
 
     try {
         if (fieldOptions.replayFile) {
-            return field::runReplay(argc, argv, *fieldOptions.replayFile, fieldOptions.page,
-                                    options.address);
+            return finishLog(field::runReplay(argc, argv, *fieldOptions.replayFile,
+                                              fieldOptions.page, options.address));
         }
         const descriptors::Fd stopSignals = catchStopSignals();
+        standardOutput().onClosed = [] { requestStop(SIGTERM); };
         field::GameKeeper keeper(terminalLog(), fieldOptions.roundLength);
         field::ServerNotifiers notifiers(keeper);
         // The ports first, so that one in use is told without a display.
-        LineServer server(options.address, options.port, notifiers);
+        ServingRules rules;
+        rules.limits = options.limits;
+        rules.descriptorHeadroom = descriptorHeadroom(fieldOptions.page);
+        LineServer server(options.address, options.port, notifiers, rules);
         field::ServedPage page(fieldOptions.page, options.address);
         keeper.printStart();
 
@@ -103,16 +125,16 @@ int main(int argc, char **argv)
         QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
                          &field::GameRefresh::request);
         notifiers.watch(server);
+        notifiers.watchLog(standardOutput());
         const field::JoinInfo join = page.serve(refresh, field::portOf(server.endpoint()));
         std::unique_ptr<field::FieldWindow> window;
         if (fieldOptions.window)
             window = std::make_unique<field::FieldWindow>(keeper, refresh, server.endpoint(), join);
 
-        bool stoppedBySignal = false;
+        std::optional<int> stopSignal;
         QSocketNotifier stopNotifier(stopSignals.get(), QSocketNotifier::Read);
         QObject::connect(&stopNotifier, &QSocketNotifier::activated, [&] {
-            printEvent(stoppedText(readStopSignal(stopSignals.get())));
-            stoppedBySignal = true;
+            stopSignal = readStopSignal(stopSignals.get());
             stopNotifier.setEnabled(false);
             QCoreApplication::quit();
         });
@@ -128,10 +150,11 @@ int main(int argc, char **argv)
         printEvent(listeningText(server.endpoint()));
         page.printWhere();
         QCoreApplication::exec();
-        if (!stoppedBySignal)
-            printEvent(field::windowClosedText());
+        // Once the event loop has ended, so that the events that it handled with the stop signal
+        // come before this last line.
+        keeper.printStopped(stopSignal ? stoppedText(*stopSignal) : field::windowClosedText());
+        return finishLog(exitStopped);
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }
-    return exitStopped;
 }

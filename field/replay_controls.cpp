@@ -173,7 +173,7 @@ void ReplayControls::finishLoading()
         seekBar_->setRange(0, int(length()));
     }
     std::vector<int> marks;
-    for (const replay::RecordedHit &hit : replay_.hits())
+    for (const replay::Verdict &hit : replay_.hits())
         marks.push_back(int(hit.at - replay_.startsAt()));
     seekBar_->setMarks(std::move(marks));
 
@@ -246,20 +246,20 @@ void ReplayControls::stepSpeed(int steps)
 
 void ReplayControls::previousHit()
 {
-    const std::vector<replay::RecordedHit> &hits = replay_.hits();
+    const std::vector<replay::Verdict> &hits = replay_.hits();
     const auto after = std::lower_bound(
         hits.begin(), hits.end(), replay_.position(),
-        [](const replay::RecordedHit &hit, replay::Milliseconds at) { return hit.at < at; });
+        [](const replay::Verdict &hit, replay::Milliseconds at) { return hit.at < at; });
     if (after != hits.begin())
         seekTo(std::prev(after)->at - replay_.startsAt());
 }
 
 void ReplayControls::nextHit()
 {
-    const std::vector<replay::RecordedHit> &hits = replay_.hits();
+    const std::vector<replay::Verdict> &hits = replay_.hits();
     const auto after = std::upper_bound(
         hits.begin(), hits.end(), replay_.position(),
-        [](replay::Milliseconds at, const replay::RecordedHit &hit) { return at < hit.at; });
+        [](replay::Milliseconds at, const replay::Verdict &hit) { return at < hit.at; });
     if (after != hits.end())
         seekTo(after->at - replay_.startsAt());
 }

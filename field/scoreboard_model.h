@@ -41,8 +41,8 @@ private:
         quint64 lines;
         quint64 notReports;
         std::optional<qint64> secondsSinceLastLine;
-        int points;
-        int hitsTaken;
+        quint64 points;
+        quint64 hitsTaken;
         bool connected;
 
         bool operator==(const Row &) const = default;

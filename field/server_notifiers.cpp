@@ -9,65 +9,74 @@
 
 namespace field {
 
+namespace {
+
+constexpr std::chrono::milliseconds readingBudget{20};
+
+} // namespace
+
 ServerNotifiers::ServerNotifiers(server::LineServer::Observer &next)
-    : next_(next)
+    : loop_(next)
 {
-    acceptPause_.setSingleShot(true);
-    connect(&acceptPause_, &QTimer::timeout, this, [this] { listener_->setEnabled(true); });
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &ServerNotifiers::serveReady);
 }
 
 void ServerNotifiers::watch(server::LineServer &server)
 {
-    server_ = &server;
-    listener_ = new QSocketNotifier(server.listenerFd(), QSocketNotifier::Read, this);
-    connect(listener_, &QSocketNotifier::activated, this, &ServerNotifiers::acceptOne);
+    loop_.serve(server);
+    ready_ = new QSocketNotifier(loop_.fd(), QSocketNotifier::Read, this);
+    connect(ready_, &QSocketNotifier::activated, this, &ServerNotifiers::serveReady);
 }
 
-void ServerNotifiers::acceptOne()
+void ServerNotifiers::watchLog(server::LogOutput &log)
 {
-    server_->listenerReadable();
-    if (const auto pausedUntil = server_->acceptPausedUntil()) {
-        listener_->setEnabled(false);
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            *pausedUntil - server::LineServer::Clock::now());
-        acceptPause_.start(std::max(left, std::chrono::milliseconds(0)));
+    loop_.watchLog(log);
+}
+
+void ServerNotifiers::serveReady()
+{
+    // Below a frame's time: what came while the window drew is read before it draws again, and
+    // no flood of readiness holds the window for longer.
+    loop_.runFor(readingBudget);
+    if (const auto until = loop_.deadline()) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*until - server::LineServer::Clock::now());
+        deadline_.start(std::max(left, std::chrono::milliseconds(0)));
     }
     emit served();
 }
 
 void ServerNotifiers::clientConnected(server::ClientId id, std::string_view peer, int fd)
 {
-    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this, id] {
-        server_->clientReadable(id);
-        emit served();
-    });
-    clients_.emplace(id, notifier);
-    next_.clientConnected(id, peer, fd);
+    loop_.clientConnected(id, peer, fd);
 }
 
 void ServerNotifiers::lineReceived(server::ClientId id, std::string_view peer,
                                    const server::AssembledLine &line)
 {
-    next_.lineReceived(id, peer, line);
+    loop_.lineReceived(id, peer, line);
+}
+
+void ServerNotifiers::linesDropped(server::ClientId id, std::string_view peer, std::uint64_t count)
+{
+    loop_.linesDropped(id, peer, count);
 }
 
 void ServerNotifiers::clientDisconnected(server::ClientId id, std::string_view peer,
                                          std::string_view unended, int error)
 {
-    // Called from the notifier's own signal, and its descriptor closes right after: off at once,
-    // gone once the signal has returned.
-    if (const auto found = clients_.find(id); found != clients_.end()) {
-        found->second->setEnabled(false);
-        found->second->deleteLater();
-        clients_.erase(found);
-    }
-    next_.clientDisconnected(id, peer, unended, error);
+    loop_.clientDisconnected(id, peer, unended, error);
 }
 
 void ServerNotifiers::acceptFailed(int error)
 {
-    next_.acceptFailed(error);
+    loop_.acceptFailed(error);
+}
+
+void ServerNotifiers::connectionRefused(std::string_view peer, std::string_view reason)
+{
+    loop_.connectionRefused(peer, reason);
 }
 
 } // namespace field

@@ -24,6 +24,9 @@ public:
 
     // Whether `report` is this flight's next step, up to the rounding of the report numbers.
     bool isContinuedBy(const Pose &report) const;
+    // Whether `report` says exactly what the last one said.
+    bool isRepeatedBy(const Pose &report) const;
+    // The next report: the shell sweeps from the last one to it (not at all for a repeat).
     void continueWith(const Pose &report, TimePoint at);
 
     // The last report, where the shell is now.

@@ -9,6 +9,8 @@
 #include "link/report_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace game {
 
@@ -19,6 +21,9 @@ using namespace std::chrono_literals;
 constexpr auto kShellShownFor = 1500ms;
 constexpr auto kLeaverShownFor = 5s;
 constexpr auto kHitShownFor = 1s;
+// Bounds on what a flood of players or hits can make the field keep.
+constexpr std::size_t kLeaversKept = 64;
+constexpr std::size_t kRecentHitsKept = 64;
 // A shell stops showing once its last report is more than kShellShownFor old.
 constexpr auto kJustAfter = std::chrono::steady_clock::duration(1);
 
@@ -40,8 +45,8 @@ bool wasHitRecently(const Player &player, GameState::Clock::time_point now)
 
 } // namespace
 
-GameState::GameState(Clock::time_point start, std::optional<std::chrono::seconds> roundLength)
-    : round_(roundLength, start)
+GameState::GameState(std::optional<std::chrono::seconds> roundLength)
+    : round_(roundLength)
 {
 }
 
@@ -62,52 +67,53 @@ LineOutcome GameState::lineReceived(ConnectionId id, std::string_view text, bool
     advanceTo(now);
     Player *player = find(id);
     if (!player || !player->isConnected())
-        return {false, std::nullopt};
+        return {false, false, std::nullopt};
     ++player->linesReceived;
     player->lastLineAt = now;
 
     // A cut line lacks its end, so whatever it reads as is not what was sent.
-    std::optional<serverlink::ReadReport> read;
+    std::optional<serverlink::Splits> splits;
     if (!cut)
-        read = serverlink::readReport(text, player->settledNumber);
-    if (!read) {
+        splits = serverlink::readAllSplits(text);
+    if (!splits) {
         ++player->linesNotReports;
-        return {false, std::nullopt};
+        return {false, false, std::nullopt};
     }
-    if (read->certain)
-        player->settledNumber = read->report.player;
-    player->number = read->report.player;
-
-    const Pose pose{{read->report.x, read->report.y}, read->report.angle};
-    if (read->report.kind == serverlink::ReportKind::Tank) {
-        player->tank = pose;
-        player->tankReported = true;
-        return {true, std::nullopt};
+    std::array<Reading, serverlink::kMostSplits> readings;
+    std::size_t count = 0;
+    for (const serverlink::Split &split : splits->all())
+        readings[count++] = {split.player,
+                             split.kind == serverlink::ReportKind::Tank,
+                             {{split.x, splits->y}, splits->angle}};
+    if (!player->tracks.take(std::span(readings.data(), count), now)) {
+        ++player->implausible;
+        return {true, false, std::nullopt};
     }
-    return {true, applyShell(*player, pose, now)};
+    if (!player->firstReportAt)
+        player->firstReportAt = now;
+    round_.start(now);
+    if (!player->shown().lastReportedTheShell())
+        return {true, true, std::nullopt};
+    return {true, true, hitBy(*player, now)};
 }
 
-std::optional<HitEvent> GameState::applyShell(Player &shooter, const Pose &report,
-                                              Clock::time_point now)
+std::optional<HitEvent> GameState::hitBy(Player &shooter, Clock::time_point now)
 {
-    if (shooter.flight && shooter.flight->isContinuedBy(report)) {
-        shooter.flight->continueWith(report, now);
-    } else {
-        shooter.flight.emplace(report, now);
-        if (!shooter.tankReported)
-            shooter.tank = Pose{shooter.flight->sweptFrom(), report.angle};
-    }
-    if (shooter.flight->hasHit())
+    Flight &flight = *shooter.tracks.likeliest().flight();
+    if (flight.hasHit())
         return std::nullopt;
-    const std::optional<TankHit> hit = firstTankHit(shooter, players_);
+    const std::optional<TankHit> hit = firstTankHit(shooter, players_, now);
     if (!hit)
         return std::nullopt;
-    shooter.flight->markHit();
+    flight.markHit();
     ++shooter.points;
     ++hit->target->hitsTaken;
     hit->target->lastHitTakenAt = now;
-    recentHits_.push_back({now, shooter.id, *shooter.number, shooter.peer, shooter.colour,
-                           hit->target->id, *hit->target->number, hit->target->peer, hit->where});
+    recentHits_.push_back({nextHitSequence_++, now, shooter.id, *shooter.shown().number(),
+                           shooter.peer, shooter.colour, hit->target->id,
+                           *hit->target->shown().number(), hit->target->peer, hit->where});
+    if (recentHits_.size() > kRecentHitsKept)
+        recentHits_.pop_front();
     return recentHits_.back();
 }
 
@@ -119,21 +125,27 @@ void GameState::connectionClosed(ConnectionId id, Clock::time_point now)
         return;
     player->closedAt = now;
     departures_.emplace_back(now, id);
+    palette_.giveBack(player->colour);
+    spreadColours();
+    if (player->hasPlayed())
+        forgetLeaversBeyondTheBound();
 }
 
 void GameState::newRound(Clock::time_point now)
 {
     advanceTo(now);
-    resetScores();
-    round_.restart(now);
-    ++roundNumber_;
+    endRound(now);
+    round_.stop();
+    if (isAnyoneOnTheField())
+        round_.start(now);
 }
 
 void GameState::advanceTo(Clock::time_point now)
 {
-    if (round_.advance(now)) {
-        resetScores();
-        ++roundNumber_;
+    if (const std::optional<Clock::time_point> end = round_.advance(now)) {
+        endRound(*end);
+        if (!isAnyoneOnTheField())
+            round_.stop();
     }
     while (!departures_.empty() && now - departures_.front().first >= kLeaverShownFor) {
         const auto [closedAt, id] = departures_.front();
@@ -154,11 +166,13 @@ std::vector<TankView> GameState::tanks(Clock::time_point now) const
 {
     std::vector<TankView> views;
     for (const auto &[joined, player] : players_) {
-        if (player.tank && isShown(player, now)) {
-            views.push_back({player.id, *player.number, player.colour, *player.tank,
+        const std::optional<Pose> &tank = player.shown().tank();
+        if (tank && isShown(player, now)) {
+            views.push_back({player.id, *player.shown().number(), player.colour, *tank,
                              player.isConnected(),
-                             isOnField(centreOf(tankBox(player.tank->topLeft, player.tank->angle))),
-                             wasHitRecently(player, now)});
+                             isOnField(centreOf(tankBox(tank->topLeft, tank->angle))),
+                             wasHitRecently(player, now),
+                             player.isConnected() && player.isSpawnProtected(now)});
         }
     }
     return views;
@@ -167,9 +181,11 @@ std::vector<TankView> GameState::tanks(Clock::time_point now) const
 std::vector<ShellView> GameState::shells(Clock::time_point now) const
 {
     std::vector<ShellView> views;
-    for (const auto &[joined, player] : players_)
-        if (player.flight && isShown(player, now) && isShellShown(*player.flight, now))
-            views.push_back({player.id, player.colour, player.flight->shell()});
+    for (const auto &[joined, player] : players_) {
+        const std::optional<Flight> &flight = player.shown().flight();
+        if (flight && isShown(player, now) && isShellShown(*flight, now))
+            views.push_back({player.id, player.colour, flight->shell()});
+    }
     return views;
 }
 
@@ -188,8 +204,26 @@ std::vector<ScoreLine> GameState::scoreboard(Clock::time_point now) const
     for (const auto &[joined, player] : players_)
         if (player.hasPlayed() || isShown(player, now))
             lines.push_back(scoreLine(player, now));
-    sortByPoints(lines);
+    sortForScoreboard(lines);
     return lines;
+}
+
+bool GameState::hasScores() const
+{
+    return std::any_of(
+        players_.begin(), players_.end(),
+        [](const Players::value_type &entry) {
+            return entry.second.points != 0 || entry.second.hitsTaken != 0;
+        });
+}
+
+bool GameState::isAnyoneOnTheField() const
+{
+    return std::any_of(
+        players_.begin(), players_.end(),
+        [](const Players::value_type &entry) {
+            return entry.second.isConnected() && entry.second.hasPlayed();
+        });
 }
 
 std::size_t GameState::connectedCount() const
@@ -216,13 +250,36 @@ std::optional<GameState::Clock::time_point> GameState::nextTimedChange(Clock::ti
             continue;
         if (!player.isConnected())
             consider(*player.closedAt + kLeaverShownFor);
-        if (player.flight && isShellShown(*player.flight, now))
-            consider(player.flight->lastReportAt() + kShellShownFor + kJustAfter);
+        const std::optional<Flight> &flight = player.shown().flight();
+        if (flight && isShellShown(*flight, now))
+            consider(flight->lastReportAt() + kShellShownFor + kJustAfter);
+        if (player.isConnected() && player.isSpawnProtected(now))
+            consider(*player.firstReportAt + kSpawnProtectedFor);
     }
+    if (lastRoundResult_ && lastRoundResult_->isShownAt(now))
+        consider(lastRoundResult_->endedAt + kRoundResultShownFor);
     // A hit's flash and its target's mark end together.
     for (const HitEvent &hit : recentHits_)
         consider(hit.at + kHitShownFor);
     return next;
+}
+
+// The leavers who played keep their lines until the next round, the latest kLeaversKept of them.
+void GameState::forgetLeaversBeyondTheBound()
+{
+    std::size_t kept = 0;
+    for (const auto &[joined, player] : players_)
+        kept += !player.isConnected() && player.hasPlayed();
+    while (kept > kLeaversKept) {
+        auto earliest = players_.end();
+        for (auto entry = players_.begin(); entry != players_.end(); ++entry)
+            if (!entry->second.isConnected() && entry->second.hasPlayed() &&
+                (earliest == players_.end() ||
+                 *entry->second.closedAt < *earliest->second.closedAt))
+                earliest = entry;
+        forget(earliest);
+        --kept;
+    }
 }
 
 Player *GameState::find(ConnectionId id)
@@ -233,13 +290,42 @@ Player *GameState::find(ConnectionId id)
 
 void GameState::forget(Players::iterator player)
 {
-    palette_.giveBack(player->second.colour);
+    if (player->second.isConnected())
+        palette_.giveBack(player->second.colour);
     joinNumbers_.erase(player->second.id);
     players_.erase(player);
 }
 
-void GameState::resetScores()
+// The latest to join moves first, so that the players who came early keep their colours.
+void GameState::spreadColours()
 {
+    for (auto entry = players_.rbegin(); entry != players_.rend() && palette_.hasFreeColour();
+         ++entry) {
+        Player &player = entry->second;
+        if (player.isConnected() && palette_.isShared(player.colour)) {
+            palette_.giveBack(player.colour);
+            player.colour = palette_.take();
+        }
+    }
+}
+
+void GameState::endRound(Clock::time_point endedAt)
+{
+    std::vector<ScoreLine> lines;
+    for (const auto &[joined, player] : players_)
+        if (player.hasPlayed())
+            lines.push_back(scoreLine(player, endedAt));
+    sortForScoreboard(lines);
+    std::uint64_t most = 0;
+    for (const ScoreLine &line : lines)
+        most = std::max(most, line.points);
+    RoundResult result{endedAt, {}};
+    for (const ScoreLine &line : lines)
+        result.players.push_back({line.id, *line.playerNumber, line.colour, line.points,
+                                  most > 0 && line.points == most});
+    lastRoundResult_ = std::move(result);
+    ++roundNumber_;
+
     for (auto player = players_.begin(); player != players_.end();) {
         const auto next = std::next(player);
         if (player->second.isConnected()) {

@@ -9,6 +9,7 @@
 #include "game/player.h"
 #include "game/pose.h"
 #include "game/round_clock.h"
+#include "game/round_result.h"
 #include "game/scoreboard.h"
 
 #include <chrono>
@@ -27,6 +28,9 @@ namespace game {
 struct LineOutcome {
     // The caller notes a line that is not a report as such; it changed nothing on the field.
     bool isReport;
+    // Whether a real client can have sent the report; one that no client can send changed nothing
+    // on the field either.
+    bool plausible;
     // The hit that this line's shell scored, if any.
     std::optional<HitEvent> hit;
 };
@@ -41,6 +45,8 @@ struct TankView {
     // Off the field, the view marks it at nearestFieldPoint of its box's centre.
     bool onField;
     bool recentlyHit;
+    // In its first seconds on the field a tank cannot be hit; drawn with a faint ring.
+    bool spawnProtected;
 };
 
 struct ShellView {
@@ -56,8 +62,9 @@ class GameState {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `roundLength` makes every round end on its own after that long; it is positive.
-    GameState(Clock::time_point start, std::optional<std::chrono::seconds> roundLength);
+    // `roundLength` makes every round end on its own after that long, counted from the first
+    // report while no round runs; it is positive.
+    explicit GameState(std::optional<std::chrono::seconds> roundLength);
 
     void connectionOpened(ConnectionId id, std::string peer, Clock::time_point now);
     // A line without its line end; `cut` when it was longer than the server keeps, and `text`
@@ -66,7 +73,7 @@ public:
                              Clock::time_point now);
     void connectionClosed(ConnectionId id, Clock::time_point now);
 
-    // Every score to zero, and the players who have left are forgotten.
+    // The round's result, every score to zero, and the players who have left are forgotten.
     void newRound(Clock::time_point now);
     // Starts the next timed round when the current one is over, and forgets what no longer
     // shows. Every call above does this first; call it also when nextTimedChange falls due.
@@ -76,23 +83,37 @@ public:
     std::vector<ShellView> shells(Clock::time_point now) const;
     // The hits to show, oldest first.
     std::vector<HitEvent> recentHits(Clock::time_point now) const;
+    // In the scoreboard's order (sortForScoreboard).
     std::vector<ScoreLine> scoreboard(Clock::time_point now) const;
+    // Whether any score is not zero: what "New round" would wipe.
+    bool hasScores() const;
+    // The result of the round that ended last, empty before the first end; the views show it
+    // while isShownAt(now).
+    const std::optional<RoundResult> &lastRoundResult() const { return lastRoundResult_; }
     std::size_t connectedCount() const;
-    // Empty without timed rounds.
+    // When the timed round ends; empty while the countdown waits, and without timed rounds.
+    std::optional<Clock::time_point> roundEndsAt() const { return round_.endsAt(); }
+    // Empty without timed rounds; the whole length while the countdown waits for a player.
     std::optional<Clock::duration> roundTimeLeft(Clock::time_point now) const;
     // 1 in the first round, one more at each reset of the scores.
     std::uint64_t roundNumber() const { return roundNumber_; }
 
     // The next moment at which the field or the round changes without any event: a shell or a hit
-    // stops showing, a leaver's tank goes, the round ends (not after `now` when advanceTo is due
-    // at once). The seconds since the last line, which change all the time, are not counted.
+    // stops showing, a tank's spawn protection or a round's result ends, a leaver's tank goes, the
+    // round ends (not after `now` when advanceTo is due at once). The seconds since the last line,
+    // which change all the time, are not counted.
     std::optional<Clock::time_point> nextTimedChange(Clock::time_point now) const;
 
 private:
     Player *find(ConnectionId id);
     void forget(Players::iterator player);
-    void resetScores();
-    std::optional<HitEvent> applyShell(Player &shooter, const Pose &report, Clock::time_point now);
+    // The round's result, then every score to zero.
+    void endRound(Clock::time_point endedAt);
+    void spreadColours();
+    // The hit that the shooter's last shell report scored, if any.
+    std::optional<HitEvent> hitBy(Player &shooter, Clock::time_point now);
+    void forgetLeaversBeyondTheBound();
+    bool isAnyoneOnTheField() const;
 
     Players players_;
     std::unordered_map<ConnectionId, std::uint64_t> joinNumbers_;
@@ -101,6 +122,8 @@ private:
     RoundClock round_;
     std::uint64_t roundNumber_ = 1;
     std::deque<HitEvent> recentHits_;
+    std::uint64_t nextHitSequence_ = 0;
+    std::optional<RoundResult> lastRoundResult_;
     // Closed connections in the order they closed, so that those that never played can be
     // forgotten once they no longer show.
     std::deque<std::pair<Clock::time_point, ConnectionId>> departures_;

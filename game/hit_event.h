@@ -7,11 +7,14 @@
 #include "game/point.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace game {
 
 struct HitEvent {
+    // Unique within one game state, and larger for every later hit: what a view keys a hit by.
+    std::uint64_t sequence;
     std::chrono::steady_clock::time_point at;
     ConnectionId shooter;
     std::string shooterNumber;
@@ -21,7 +24,8 @@ struct HitEvent {
     ConnectionId target;
     std::string targetNumber;
     std::string targetPeer;
-    // The centre of the shell's marker where it first touched the tank.
+    // The centre of the shell's marker where it first touched the tank, as printed; it can lie off
+    // the field, where a view marks it at nearestFieldPoint (game/field_edge.h), as it marks tanks.
     Point where;
 };
 

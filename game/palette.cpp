@@ -19,4 +19,14 @@ void Palette::giveBack(int index)
     --holders_[static_cast<std::size_t>(index)];
 }
 
+bool Palette::hasFreeColour() const
+{
+    return std::find(holders_.begin(), holders_.end(), 0) != holders_.end();
+}
+
+bool Palette::isShared(int index) const
+{
+    return holders_[static_cast<std::size_t>(index)] > 1;
+}
+
 } // namespace game

@@ -9,9 +9,9 @@
 
 namespace game {
 
-// Clearly distinct on the field's light grey, and none of them grey: grey marks a player who
-// has left.
-inline constexpr std::array<core::Rgb, 9> kPlayerColours{{
+// Clearly distinct from one another and from the field's light grey, and none of them grey: grey
+// marks a player who has left.
+inline constexpr std::array<core::Rgb, 12> kPlayerColours{{
     {31, 119, 180},  // blue
     {255, 127, 14},  // orange
     {44, 160, 44},   // green
@@ -21,15 +21,21 @@ inline constexpr std::array<core::Rgb, 9> kPlayerColours{{
     {227, 119, 194}, // pink
     {188, 189, 34},  // olive
     {23, 190, 207},  // cyan
+    {112, 96, 0},    // bronze
+    {0, 96, 64},     // pine
+    {16, 0, 224},    // ultramarine
 }};
 
-// Hands out indices into kPlayerColours: always the colour that the fewest current players hold,
-// the lowest index among equals. So players have distinct colours while there are enough, and
-// beyond that each colour is shared as evenly as possible.
+// Hands out indices into kPlayerColours to the connected players: always the colour that the
+// fewest of them hold, the lowest index among equals. So players have distinct colours while there
+// are enough, and beyond that each colour is shared as evenly as possible.
 class Palette {
 public:
     int take();
     void giveBack(int index);
+
+    bool hasFreeColour() const;
+    bool isShared(int index) const;
 
 private:
     std::array<int, kPlayerColours.size()> holders_{};

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "game/connection_id.h"
-#include "game/flight.h"
-#include "game/pose.h"
+#include "game/tracks.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,6 +13,9 @@
 #include <string>
 
 namespace game {
+
+// A tank cannot be hit for this long after its connection's first report.
+inline constexpr std::chrono::seconds kSpawnProtectedFor{3};
 
 // One connection, which is one player.
 struct Player {
@@ -24,29 +26,30 @@ struct Player {
     std::string peer;
     // Index into kPlayerColours.
     int colour;
-    // The player number of the last report, empty until the first: until then the connection
-    // takes no part in the game.
-    std::optional<std::string> number{};
-    // Set and changed by the reports that read without doubt; it settles the lines that do not.
-    std::optional<std::string> settledNumber{};
+    // What its reports say; the field shows the likeliest reading.
+    Tracks tracks{};
 
     std::uint64_t linesReceived = 0;
     std::uint64_t linesNotReports = 0;
+    std::uint64_t implausible = 0;
     std::optional<TimePoint> lastLineAt{};
     // Empty while connected.
     std::optional<TimePoint> closedAt{};
 
-    int points = 0;
-    int hitsTaken = 0;
+    std::uint64_t points = 0;
+    std::uint64_t hitsTaken = 0;
     std::optional<TimePoint> lastHitTakenAt{};
+    // The connection's first report, which brings its tank onto the field.
+    std::optional<TimePoint> firstReportAt{};
 
-    std::optional<Pose> tank{};
-    // Until the first tank report, the tank stands where the latest flight was fired from.
-    bool tankReported = false;
-    std::optional<Flight> flight{};
-
-    bool hasPlayed() const { return number.has_value(); }
+    const Track &shown() const { return tracks.likeliest(); }
+    // Until its first report the connection takes no part in the game.
+    bool hasPlayed() const { return shown().number().has_value(); }
     bool isConnected() const { return !closedAt; }
+    bool isSpawnProtected(TimePoint now) const
+    {
+        return firstReportAt && now - *firstReportAt < kSpawnProtectedFor;
+    }
 };
 
 // By join number: the order in which the connections were opened.

@@ -8,38 +8,46 @@
 
 namespace game {
 
-RoundClock::RoundClock(std::optional<std::chrono::seconds> length, Clock::time_point start)
+RoundClock::RoundClock(std::optional<std::chrono::seconds> length)
     : length_(length)
-    , start_(start)
 {
     assert(!length_ || length_->count() > 0);
 }
 
-bool RoundClock::advance(Clock::time_point now)
+void RoundClock::start(Clock::time_point now)
 {
-    if (!length_ || now < start_ + *length_)
-        return false;
-    start_ += (now - start_) / *length_ * *length_;
-    return true;
+    if (length_ && !start_)
+        start_ = now;
 }
 
-void RoundClock::restart(Clock::time_point now)
+void RoundClock::stop()
 {
-    start_ = now;
+    start_.reset();
+}
+
+std::optional<RoundClock::Clock::time_point> RoundClock::advance(Clock::time_point now)
+{
+    const std::optional<Clock::time_point> end = endsAt();
+    if (!end || now < *end)
+        return std::nullopt;
+    *start_ += (now - *start_) / *length_ * *length_;
+    return end;
 }
 
 std::optional<RoundClock::Clock::time_point> RoundClock::endsAt() const
 {
-    if (!length_)
+    if (!start_)
         return std::nullopt;
-    return start_ + *length_;
+    return *start_ + *length_;
 }
 
 std::optional<RoundClock::Clock::duration> RoundClock::timeLeft(Clock::time_point now) const
 {
+    if (!length_)
+        return std::nullopt;
     const std::optional<Clock::time_point> end = endsAt();
     if (!end)
-        return std::nullopt;
+        return *length_;
     return std::max(Clock::duration::zero(), *end - now);
 }
 

@@ -8,26 +8,32 @@
 
 namespace game {
 
-// When the current round ends, for timed rounds; untimed rounds end only when told.
+// When the current round ends, for timed rounds; untimed rounds end only when told. A timed
+// round's countdown waits for a player.
 class RoundClock {
 public:
     using Clock = std::chrono::steady_clock;
 
     // `length`, when given, is positive.
-    RoundClock(std::optional<std::chrono::seconds> length, Clock::time_point start);
+    explicit RoundClock(std::optional<std::chrono::seconds> length);
 
-    // Whether the round has ended by `now`; if so, the next round runs from that end (or from
+    // The countdown begins at `now`, unless it runs already.
+    void start(Clock::time_point now);
+    // The countdown waits again.
+    void stop();
+
+    // When the round ended, if it has by `now`; the next round then runs from that end (or from
     // the last of several ends that `now` has passed).
-    bool advance(Clock::time_point now);
-    void restart(Clock::time_point now);
+    std::optional<Clock::time_point> advance(Clock::time_point now);
 
+    // Empty while the countdown waits, and without timed rounds.
     std::optional<Clock::time_point> endsAt() const;
-    // Never negative.
+    // The whole length while the countdown waits; never negative; empty without timed rounds.
     std::optional<Clock::duration> timeLeft(Clock::time_point now) const;
 
 private:
     std::optional<std::chrono::seconds> length_;
-    Clock::time_point start_;
+    std::optional<Clock::time_point> start_;
 };
 
 } // namespace game

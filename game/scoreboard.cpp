@@ -12,17 +12,21 @@ ScoreLine scoreLine(const Player &player, std::chrono::steady_clock::time_point 
     std::optional<std::chrono::steady_clock::duration> sinceLastLine;
     if (player.lastLineAt)
         sinceLastLine = now - *player.lastLineAt;
-    return {player.id,           player.number,        player.colour,
-            player.peer,         player.linesReceived, player.linesNotReports,
-            sinceLastLine,       player.points,        player.hitsTaken,
-            player.isConnected()};
+    return {player.id,          player.shown().number(), player.colour,
+            player.peer,        player.linesReceived,    player.linesNotReports,
+            player.implausible, sinceLastLine,           player.points,
+            player.hitsTaken,   player.isConnected(),    player.closedAt};
 }
 
-void sortByPoints(std::vector<ScoreLine> &lines)
+void sortForScoreboard(std::vector<ScoreLine> &lines)
 {
     std::stable_sort(
         lines.begin(), lines.end(),
-        [](const ScoreLine &a, const ScoreLine &b) { return a.points > b.points; });
+        [](const ScoreLine &a, const ScoreLine &b) {
+            if (a.connected != b.connected)
+                return a.connected;
+            return a.points > b.points;
+        });
 }
 
 } // namespace game

@@ -20,17 +20,22 @@ struct ScoreLine {
     std::string peer;
     std::uint64_t linesReceived;
     std::uint64_t linesNotReports;
+    // Reports that no real client could have sent; they changed nothing on the field.
+    std::uint64_t implausible;
     // Empty before the first line.
     std::optional<std::chrono::steady_clock::duration> sinceLastLine;
-    int points;
-    int hitsTaken;
+    std::uint64_t points;
+    std::uint64_t hitsTaken;
     // A line that is not connected is shown greyed.
     bool connected;
+    // When the player left; empty exactly while connected.
+    std::optional<std::chrono::steady_clock::time_point> leftAt;
 };
 
 ScoreLine scoreLine(const Player &player, std::chrono::steady_clock::time_point now);
 
-// Most points first; lines with equal points keep their order, which is the join order.
-void sortByPoints(std::vector<ScoreLine> &lines);
+// The scoreboard's order: the connected players first, then those who have left, each most points
+// first; lines with equal points keep their order, which is the join order.
+void sortForScoreboard(std::vector<ScoreLine> &lines);
 
 } // namespace game

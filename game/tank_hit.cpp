@@ -37,9 +37,10 @@ const double kReach = std::hypot(kTank.width, kTank.height) / 2 + kShell.height 
 // A linear pass over the players: at most a thousand tanks per shell report, nearly all of them
 // turned away by comparing their centre with the box about the path, a few more by the distance
 // test, before the exact geometry runs.
-std::optional<TankHit> firstTankHit(const Player &shooter, Players &players)
+std::optional<TankHit> firstTankHit(const Player &shooter, Players &players,
+                                    std::chrono::steady_clock::time_point now)
 {
-    const Flight &flight = *shooter.flight;
+    const Flight &flight = *shooter.shown().flight();
     const TurnedBox marker = shellBox(flight.sweptFrom(), flight.shell().angle);
     const Point end = flight.shell().topLeft;
     const Point pathFrom = centreOf(marker);
@@ -53,9 +54,11 @@ std::optional<TankHit> firstTankHit(const Player &shooter, Players &players)
     std::optional<TankHit> first;
     double firstFraction = 0;
     for (auto &[joined, player] : players) {
-        if (player.id == shooter.id || !player.tank || !player.isConnected())
+        const std::optional<Pose> &tank = player.shown().tank();
+        if (player.id == shooter.id || !tank || !player.isConnected() ||
+            player.isSpawnProtected(now))
             continue;
-        const TurnedBox target = tankBox(player.tank->topLeft, player.tank->angle);
+        const TurnedBox target = tankBox(tank->topLeft, tank->angle);
         const Point centre = centreOf(target);
         if (centre.x < left || centre.x > right || centre.y < top || centre.y > bottom ||
             distanceToSegment(centre, pathFrom, pathTo) > kReach)

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 
 namespace serverlink {
@@ -139,12 +140,20 @@ ReportNumberText reportNumberText(float value, int precision, char16_t separator
     return text;
 }
 
+double reportNumberRounding(double value, int precision)
+{
+    const double magnitude = std::abs(value);
+    if (magnitude < std::pow(10.0, precision - 1))
+        return 0.05;
+    return 0.5 * std::pow(10.0, std::floor(std::log10(magnitude)) - (precision - 1));
+}
+
 std::u16string positionReportLine(const std::u16string &playerNumber, char16_t kindDigit, float x,
                                   float y, float angle, char16_t separator)
 {
-    const ReportNumberText texts[] = {reportNumberText(x, 6, separator),
-                                      reportNumberText(y, 6, separator),
-                                      reportNumberText(angle, 5, separator)};
+    const ReportNumberText texts[] = {reportNumberText(x, kCoordinatePrecision, separator),
+                                      reportNumberText(y, kCoordinatePrecision, separator),
+                                      reportNumberText(angle, kAnglePrecision, separator)};
     std::u16string line;
     line.reserve(playerNumber.size() + 3 + texts[0].length + texts[1].length + texts[2].length);
     line.append(playerNumber);

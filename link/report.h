@@ -20,6 +20,10 @@ constexpr std::size_t longestReportNumber(int precision)
 // Nine significant digits already tell any two floats apart.
 inline constexpr int kLargestReportPrecision = 9;
 
+// The precisions of a position report's numbers.
+inline constexpr int kCoordinatePrecision = 6;
+inline constexpr int kAnglePrecision = 5;
+
 // The text of one report number, held in place, so that making one allocates nothing.
 struct ReportNumberText {
     std::array<char16_t, longestReportNumber(kLargestReportPrecision)> units;
@@ -34,6 +38,11 @@ struct ReportNumberText {
 // the C locale and the FP rounding mode. `value` must be finite (positions and angles always
 // are); `precision` is 1 to 9 (the report uses 6 for X and Y, 5 for the angle).
 ReportNumberText reportNumberText(float value, int precision, char16_t separator);
+
+// How far the float that a report number was made of can lie from the number's value: half a unit
+// of the last digit that the form keeps, a tenth below 10^(precision - 1), then of the
+// precision-th significant digit (or more, just above a power of ten).
+double reportNumberRounding(double value, int precision);
 
 // The position report line, without its line end: player number, kind digit ('0' tank,
 // '1' shell), X, a space, Y, ';', angle.

@@ -15,9 +15,6 @@ namespace serverlink {
 
 namespace {
 
-constexpr int kCoordinatePrecision = 6;
-constexpr int kAnglePrecision = 5;
-
 // "0.0" and "1E6".
 constexpr std::size_t kShortestNumber = 3;
 constexpr std::size_t kLongestCoordinate = longestReportNumber(kCoordinatePrecision);
@@ -65,8 +62,7 @@ std::optional<double> readNumber(std::string_view text, int precision, char &sep
 
 } // namespace
 
-std::optional<ReadReport> readReport(std::string_view line,
-                                     std::optional<std::string_view> knownPlayer)
+std::optional<Splits> readAllSplits(std::string_view line)
 {
     const std::size_t semicolon = line.rfind(';');
     if (semicolon == std::string_view::npos)
@@ -82,13 +78,8 @@ std::optional<ReadReport> readReport(std::string_view line,
     if (!angle || !y)
         return std::nullopt;
 
-    struct Split {
-        std::size_t kindAt;
-        double x;
-    };
-    // Ordered by X's length, so by the player number's length from the longest down.
-    std::array<Split, kLongestCoordinate - kShortestNumber + 1> splits;
-    std::size_t splitCount = 0;
+    static_assert(kMostSplits == kLongestCoordinate - kShortestNumber + 1);
+    Splits read{{}, 0, *y, *angle};
     const std::string_view head = line.substr(0, space);
     for (std::size_t xLength = kShortestNumber;
          xLength <= kLongestCoordinate && xLength < head.size(); ++xLength) {
@@ -98,26 +89,35 @@ std::optional<ReadReport> readReport(std::string_view line,
         char xSeparator = separator;
         if (const std::optional<double> x =
                 readNumber(head.substr(kindAt + 1), kCoordinatePrecision, xSeparator))
-            splits[splitCount++] = {kindAt, *x};
+            read.splits[read.count++] = {head.substr(0, kindAt),
+                                         head[kindAt] == '0' ? ReportKind::Tank : ReportKind::Shell,
+                                         *x};
     }
-    if (splitCount == 0)
+    if (read.count == 0)
         return std::nullopt;
+    return read;
+}
 
+std::optional<ReadReport> readReport(std::string_view line,
+                                     std::optional<std::string_view> knownPlayer)
+{
+    const std::optional<Splits> read = readAllSplits(line);
+    if (!read)
+        return std::nullopt;
+    const std::span<const Split> splits = read->all();
     const Split *chosen = nullptr;
     if (knownPlayer)
-        for (std::size_t i = 0; i < splitCount && !chosen; ++i)
-            if (head.substr(0, splits[i].kindAt) == *knownPlayer)
-                chosen = &splits[i];
+        for (const Split &split : splits)
+            if (!chosen && split.player == *knownPlayer)
+                chosen = &split;
     if (!chosen) {
         // Only the last split can have an empty player number.
-        chosen = &splits[splitCount - 1];
-        if (splitCount > 1 && chosen->kindAt == 0)
+        chosen = &splits.back();
+        if (splits.size() > 1 && chosen->player.empty())
             --chosen;
     }
-    return ReadReport{{std::string(head.substr(0, chosen->kindAt)),
-                       head[chosen->kindAt] == '0' ? ReportKind::Tank : ReportKind::Shell,
-                       chosen->x, *y, *angle},
-                      splitCount == 1};
+    return ReadReport{{std::string(chosen->player), chosen->kind, chosen->x, read->y, read->angle},
+                      splits.size() == 1};
 }
 
 std::optional<double> readReportNumber(std::string_view text, int precision, char separator)

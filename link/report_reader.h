@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,28 @@ struct ReadReport {
     bool certain;
 };
 
+// One way to read where a report line's player number ends, and so its kind digit and X.
+struct Split {
+    // Bytes of the line that readAllSplits() was given.
+    std::string_view player;
+    ReportKind kind;
+    double x;
+};
+
+// The X of a split is a report number of 3 to 11 bytes.
+inline constexpr std::size_t kMostSplits = 9;
+
+// Every way to read a report line: the splits from the longest player number to the shortest,
+// and the Y and the angle, which all of them share.
+struct Splits {
+    std::array<Split, kMostSplits> splits;
+    std::size_t count;
+    double y;
+    double angle;
+
+    std::span<const Split> all() const { return {splits.data(), count}; }
+};
+
 // A position report line is player number, kind digit, X, " ", Y, ";", angle, and it is read
 // from the right: the angle follows the last ";", Y lies between the last space before it and
 // the ";", and what is left is player number + kind digit + X. X and Y are report numbers of
@@ -43,6 +68,10 @@ struct ReadReport {
 // number of the report that it returns.
 std::optional<ReadReport> readReport(std::string_view line,
                                      std::optional<std::string_view> knownPlayer);
+
+// Every split of the line, for a reader that chooses by more than the player number; nullopt
+// when the line is not a report. Never throws, allocates nothing.
+std::optional<Splits> readAllSplits(std::string_view line);
 
 // The value of one report number of precision P (5 or 6) with the given separator ('.', ',' or
 // '?'), or nullopt when the client cannot send that text: exactly the texts that

@@ -3,6 +3,8 @@
 
 #include "replay/findings.h"
 
+#include "replay/log_line.h"
+
 #include <algorithm>
 
 namespace replay {
@@ -26,13 +28,15 @@ std::vector<Finding> findings(const Replay &replay)
     std::vector<Finding> found;
     for (const SkippedLine &skipped : replay.recording().skipped)
         found.push_back({skipped.lineNumber, atLine(skipped.lineNumber, skipped.why)});
-    for (const HitDifference &difference : replay.differences()) {
-        found.push_back({difference.lineNumber,
-                         atLine(difference.lineNumber,
-                                (difference.onlyInLog
-                                     ? "the log has a hit that the replay does not score: "
-                                     : "the replay scores a hit that the log does not have: ") +
-                                    difference.hit)});
+    for (const Difference &difference : replay.differences()) {
+        const bool hit = isHitEvent(difference.verdict);
+        const char *what = difference.onlyInLog
+                               ? (hit ? "the log has a hit that the replay does not score: "
+                                      : "the log has a line that the replay does not print: ")
+                               : (hit ? "the replay scores a hit that the log does not have: "
+                                      : "the replay prints a line that the log does not have: ");
+        found.push_back(
+            {difference.lineNumber, atLine(difference.lineNumber, what + difference.verdict)});
     }
     std::stable_sort(found.begin(), found.end(), [](const Finding &a, const Finding &b) {
         return a.lineNumber < b.lineNumber;
@@ -43,7 +47,7 @@ std::vector<Finding> findings(const Replay &replay)
 std::string hitsSummary(const Replay &replay)
 {
     const std::string hits = count(replay.hits().size(), "hit");
-    if (!replay.recording().recordsHits())
+    if (!replay.recording().recordsTheGame())
         return hits + "; the log has none to compare them with";
     if (replay.differences().empty())
         return hits + ", as the log has them";

@@ -193,6 +193,28 @@ bool isNotes(std::string_view rest)
     return rest.empty() || (rest.starts_with(" (") && rest.ends_with(')'));
 }
 
+// "nobody played", or each player's quoted number and points: "N" POINTS, "M" POINTS, ...
+bool isRoundResult(std::string_view players)
+{
+    if (players == "nobody played")
+        return true;
+    std::string number;
+    for (;;) {
+        std::string_view rest;
+        if (!unquote(players, number, rest) || !rest.starts_with(' '))
+            return false;
+        const std::size_t comma = rest.find(", ");
+        std::int64_t points = 0;
+        const std::string_view digits =
+            rest.substr(1, comma == std::string_view::npos ? std::string_view::npos : comma - 1);
+        if (digits != "0" && !readNumber(digits, points))
+            return false;
+        if (comma == std::string_view::npos)
+            return true;
+        players = rest.substr(comma + 2);
+    }
+}
+
 const char *readConnectionEvent(std::string_view event, LogLine &line)
 {
     const std::size_t space = event.find(' ');
@@ -204,7 +226,15 @@ const char *readConnectionEvent(std::string_view event, LogLine &line)
         line.kind = LineKind::Hit;
         return nullptr;
     }
+    if (what.starts_with("refused: ")) {
+        line.kind = LineKind::Refused;
+        return nullptr;
+    }
     line.connection = takeConnectionNumber(what);
+    if (what.starts_with("dropped ") && what.ends_with(", over its budget")) {
+        line.kind = LineKind::DroppedLines;
+        return nullptr;
+    }
     if (what == "connected") {
         line.kind = LineKind::Connected;
         return nullptr;
@@ -225,6 +255,7 @@ const char *readConnectionEvent(std::string_view event, LogLine &line)
         if (!unquote(what.substr(quoted.word.size()), line.bytes, rest) || !isNotes(rest))
             return "a quoted text that is cut or not as the servers write it";
         line.kind = quoted.kind;
+        line.note = rest;
         return nullptr;
     }
     return "not an event of the servers' log";
@@ -239,14 +270,34 @@ bool isHitEvent(std::string_view event)
            event.find("\" hit ", space) != std::string_view::npos;
 }
 
+bool isVerdict(const LogLine &line)
+{
+    switch (line.kind) {
+    case LineKind::Hit:
+    case LineKind::RoundOver:
+    case LineKind::RoundTimeUp:
+        return true;
+    case LineKind::Line:
+    case LineKind::Cut:
+        return !line.note.empty();
+    default:
+        return false;
+    }
+}
+
 const char *readLogLine(std::string_view text, LogLine &line)
 {
     if (!readStamp(text, line.millisecondOfDay))
         return "no time of day (HH:MM:SS.mmm) at its start";
-    const std::string_view event = text.substr(kStampForm.size());
+    return readLogEvent(text.substr(kStampForm.size()), line);
+}
+
+const char *readLogEvent(std::string_view event, LogLine &line)
+{
     line.event = event;
     line.connection = 1;
     line.peer = {};
+    line.note = {};
     if (event.starts_with("date ")) {
         line.kind = LineKind::Date;
         return readDate(event.substr(5), line) ? nullptr : "a date that is not one";
@@ -271,6 +322,16 @@ const char *readLogLine(std::string_view text, LogLine &line)
     }
     if (event.starts_with("accept failed: ")) {
         line.kind = LineKind::AcceptFailed;
+        return nullptr;
+    }
+    constexpr std::string_view roundOver = "round over: ";
+    if (event.starts_with(roundOver)) {
+        line.kind = LineKind::RoundOver;
+        return isRoundResult(event.substr(roundOver.size())) ? nullptr
+                                                             : "a round's result that is not one";
+    }
+    if (event.starts_with("log dropped ")) {
+        line.kind = LineKind::DroppedEvents;
         return nullptr;
     }
     // Peers begin with a digit: only the round's lines begin so.

@@ -21,8 +21,14 @@ enum class LineKind {
     Page,
     Stopped,
     AcceptFailed,
+    // Information only: a connection closed at once, a connection's lines over its budget, and
+    // events that the log could not hold; none of these reached the game.
+    Refused,
+    DroppedLines,
+    DroppedEvents,
     NewRound,
     RoundTimeUp,
+    RoundOver,
     Connected,
     Line,
     Cut,
@@ -54,11 +60,19 @@ struct LogLine {
     unsigned connection = 1;
     // Line, Cut, Partial: the bytes that the connection sent, unquoted.
     std::string bytes;
+    // Line, Cut: what the game noted after them, such as " (implausible)", or nothing.
+    std::string_view note;
 };
 
 // Reads one line of the log (without its LF) into `line`. Returns nullptr, or why the line is not
 // one that the servers print. Never throws.
 const char *readLogLine(std::string_view text, LogLine &line);
+// The same for an event's text, without the time that the line starts with.
+const char *readLogEvent(std::string_view event, LogLine &line);
+
+// Whether the line says what the game made of the events before it, which a replay recomputes
+// and compares with the log's: a hit, a note on a line, a round's result, or its end by time.
+bool isVerdict(const LogLine &line);
 
 // Whether an event text (without its time) is a hit: "PEER "N" hit PEER "M" at X Y".
 bool isHitEvent(std::string_view event);

@@ -31,6 +31,14 @@ std::string keyOf(const LogLine &line)
 
 } // namespace
 
+void keepVerdict(const LogLine &line, Milliseconds at, std::uint32_t lineNumber,
+                 std::vector<Verdict> &hits, std::vector<Verdict> &others)
+{
+    if (isVerdict(line))
+        (line.kind == LineKind::Hit ? hits : others)
+            .push_back({at, lineNumber, std::string(line.event)});
+}
+
 RecordingReader::RecordingReader(const std::string &path)
     : file_(std::fopen(path.c_str(), "rb"), &std::fclose)
 {
@@ -203,7 +211,9 @@ void RecordingReader::accept(const Candidate &candidate)
     lastAt_ = candidate.at;
     lastOfDay_ = line.millisecondOfDay;
     recording_.endsAt = candidate.at;
+    recording_.endsAtLine = candidate.lineNumber;
 
+    keepVerdict(line, candidate.at, candidate.lineNumber, recording_.hits, recording_.verdicts);
     Event event{Event::Kind::NewRound};
     event.at = candidate.at;
     event.lineNumber = candidate.lineNumber;
@@ -252,14 +262,17 @@ void RecordingReader::accept(const Candidate &candidate)
     case LineKind::Stopped:
         stopped_ = true;
         return;
+    // Verdicts, kept above, which a replay recomputes, and lines that the game does not see.
+    case LineKind::Hit:
+    case LineKind::RoundOver:
+    case LineKind::RoundTimeUp:
     case LineKind::Date:
     case LineKind::Listening:
     case LineKind::Page:
     case LineKind::AcceptFailed:
-    case LineKind::RoundTimeUp:
-        return;
-    case LineKind::Hit:
-        recording_.hits.push_back({candidate.at, candidate.lineNumber, std::string(line.event)});
+    case LineKind::Refused:
+    case LineKind::DroppedLines:
+    case LineKind::DroppedEvents:
         return;
     case LineKind::NewRound:
         recording_.events.push_back(event);

@@ -44,12 +44,18 @@ struct SkippedLine {
     std::string why;
 };
 
-struct RecordedHit {
+// A line that says what the game made of the events before it (isVerdict): a hit, a note on a
+// line, a round's result or its end by time.
+struct Verdict {
     Milliseconds at;
     std::uint32_t lineNumber;
-    // The line without its time: SHOOTER "N" hit TARGET "M" at X Y.
+    // The line without its time, e.g. SHOOTER "N" hit TARGET "M" at X Y.
     std::string text;
 };
+
+// Keeps `line` at `at`, when it is a verdict: a hit in `hits`, any other in `others`.
+void keepVerdict(const LogLine &line, Milliseconds at, std::uint32_t lineNumber,
+                 std::vector<Verdict> &hits, std::vector<Verdict> &others);
 
 // A server's log read back: its connections and what happened on them, the hits that it
 // printed, and the lines that are not of the servers' format.
@@ -59,23 +65,27 @@ public:
     std::string program;
     std::string version;
     std::optional<std::chrono::seconds> roundLength;
-    // The game's start (the started line's time, else the first line's) and the last line's time.
+    // The game's start (the started line's time, else the first line's) and the last line's time
+    // and number.
     Milliseconds startsAt = 0;
     Milliseconds endsAt = 0;
+    std::uint32_t endsAtLine = 0;
 
     // The address:port of each connection, in the order they opened.
     std::vector<std::string> connections;
     std::vector<Event> events;
-    std::vector<RecordedHit> hits;
+    // The verdicts that the log holds: its hits, and the others.
+    std::vector<Verdict> hits;
+    std::vector<Verdict> verdicts;
     std::vector<SkippedLine> skipped;
 
     std::string_view bytesOf(const Event &event) const
     {
         return std::string_view(bytes_).substr(event.bytesAt, event.bytesLength);
     }
-    // Whether the log holds the hits that its game scored: tank-field wrote it, or it has hit
-    // lines; tank-server prints none.
-    bool recordsHits() const { return program == "tank-field" || !hits.empty(); }
+    // Whether the log holds what its game made of the events, its hits and other verdicts:
+    // tank-field wrote it, or it has hit lines; tank-server prints none.
+    bool recordsTheGame() const { return program == "tank-field" || !hits.empty(); }
 
 private:
     friend class RecordingReader;

@@ -14,13 +14,13 @@ namespace {
 // hundred players keeps some 180 copies.
 constexpr std::size_t kEventsPerCheckpoint = 4096;
 
-// In time, and within one millisecond by text, so that two hits at once compare in any order.
-std::vector<const RecordedHit *> inOrder(const std::vector<RecordedHit> &hits)
+// In time, and within one millisecond by text, so that two verdicts at once compare in any order.
+std::vector<const Verdict *> inOrder(const std::vector<Verdict> &verdicts)
 {
-    std::vector<const RecordedHit *> ordered;
-    ordered.reserve(hits.size());
-    for (const RecordedHit &hit : hits)
-        ordered.push_back(&hit);
+    std::vector<const Verdict *> ordered;
+    ordered.reserve(verdicts.size());
+    for (const Verdict &verdict : verdicts)
+        ordered.push_back(&verdict);
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto *a, const auto *b) {
         return std::tie(a->at, a->text) < std::tie(b->at, b->text);
     });
@@ -51,26 +51,33 @@ bool Replay::loadSome(std::size_t lines)
 void Replay::loadEvents()
 {
     const std::vector<Event> &events = recording().events;
-    log_.keepHitsIn(&hits_);
+    log_.keepVerdictsIn(&hits_, &verdicts_);
     while (loaded_ < events.size()) {
         const Event &event = events[loaded_];
         feed(*loading_, event);
         if (++loaded_ % kEventsPerCheckpoint == 0)
             checkpoints_.push_back({loaded_, event.at, *loading_});
     }
-    log_.keepHitsIn(nullptr);
-    log_.setTime(position_);
     if (isLoaded() && !compared_) {
+        // The server's clock went on after the last event: the rounds that ended by the log's
+        // last line printed their lines.
+        log_.setTime(endsAt(), recording().endsAtLine);
+        loading_->advance();
         compared_ = true;
-        if (recording().recordsHits())
-            compareHits();
+        if (recording().recordsTheGame()) {
+            compareVerdicts(recording().hits, hits_);
+            compareVerdicts(recording().verdicts, verdicts_);
+        }
     }
+    log_.keepVerdictsIn(nullptr, nullptr);
+    log_.setTime(position_);
 }
 
-void Replay::compareHits()
+void Replay::compareVerdicts(const std::vector<Verdict> &loggedVerdicts,
+                             const std::vector<Verdict> &replayedVerdicts)
 {
-    const std::vector<const RecordedHit *> logged = inOrder(recording().hits);
-    const std::vector<const RecordedHit *> replayed = inOrder(hits_);
+    const std::vector<const Verdict *> logged = inOrder(loggedVerdicts);
+    const std::vector<const Verdict *> replayed = inOrder(replayedVerdicts);
     auto inLog = logged.begin();
     auto inReplay = replayed.begin();
     while (inLog != logged.end() || inReplay != replayed.end()) {

@@ -13,21 +13,23 @@
 
 namespace replay {
 
-// Where the replay's hits and the log's hit lines part.
-struct HitDifference {
+// Where the replay's verdicts (its hits, notes and rounds' ends) and the log's part.
+struct Difference {
     Milliseconds at;
-    // The hit line's, or the line of the event that scored the replay's hit.
+    // The log's line, or the line of the event after which the replay printed its verdict.
     std::uint32_t lineNumber;
-    std::string hit;
-    // The log printed this hit and the replay did not score it; else the other way round.
+    // The verdict, e.g. SHOOTER "N" hit TARGET "M" at X Y.
+    std::string verdict;
+    // The log printed it and the replay did not; else the other way round.
     bool onlyInLog;
 };
 
 // A game recomputed from its server's log: the recorded connections, lines, disconnections and
 // new rounds are fed at their recorded times to the field's own GameKeeper, which scores the hits
-// again. While the log loads, the keeper replays all of it once, to find its hits, compare them
-// with the log's and keep a copy of the game every few thousand events; a seek then replays from
-// the nearest copy before the moment sought.
+// again, notes the lines and ends the rounds. While the log loads, the keeper replays all of it
+// once, to find its hits, compare what it prints with the log's verdicts and keep a copy of the
+// game every few thousand events; a seek then replays from the nearest copy before the moment
+// sought.
 class Replay {
 public:
     // Opens the log and reads its start; throws std::system_error when it cannot be read.
@@ -41,10 +43,13 @@ public:
     bool isLoaded() const { return reader_.isRead(); }
 
     const Recording &recording() const { return reader_.recording(); }
-    // The hits that the replay scored, as its keeper printed them, so far loaded.
-    const std::vector<RecordedHit> &hits() const { return hits_; }
-    // Once loaded, and when the log records its hits: where they differ from the replay's.
-    const std::vector<HitDifference> &differences() const { return differences_; }
+    // The hits that the replay scored, and its other verdicts, as its keeper printed them, so far
+    // loaded.
+    const std::vector<Verdict> &hits() const { return hits_; }
+    const std::vector<Verdict> &verdicts() const { return verdicts_; }
+    // Once loaded, and when the log records its game: where its verdicts differ from the
+    // replay's.
+    const std::vector<Difference> &differences() const { return differences_; }
 
     Milliseconds startsAt() const { return recording().startsAt; }
     Milliseconds endsAt() const { return recording().endsAt; }
@@ -67,7 +72,7 @@ private:
     };
 
     void loadEvents();
-    void compareHits();
+    void compareVerdicts(const std::vector<Verdict> &logged, const std::vector<Verdict> &replayed);
     void feed(field::GameKeeper &keeper, const Event &event);
     void feedShownUpTo(Milliseconds at);
     const Checkpoint &checkpointFor(Milliseconds at) const;
@@ -79,8 +84,9 @@ private:
     std::optional<field::GameKeeper> loading_;
     std::size_t loaded_ = 0;
     std::vector<Checkpoint> checkpoints_;
-    std::vector<RecordedHit> hits_;
-    std::vector<HitDifference> differences_;
+    std::vector<Verdict> hits_;
+    std::vector<Verdict> verdicts_;
+    std::vector<Difference> differences_;
     bool compared_ = false;
     std::optional<field::GameKeeper> shown_;
     std::size_t next_ = 0;

@@ -3,8 +3,6 @@
 
 #include "replay/replay_log.h"
 
-#include "replay/log_line.h"
-
 namespace replay {
 
 void ReplayLog::setTime(Milliseconds at, std::uint32_t lineNumber)
@@ -15,8 +13,8 @@ void ReplayLog::setTime(Milliseconds at, std::uint32_t lineNumber)
 
 void ReplayLog::print(server::LogTime at, std::string_view event)
 {
-    if (hits_ && isHitEvent(event))
-        hits_->push_back({at.milliseconds, lineNumber_, std::string(event)});
+    if (hits_ && !readLogEvent(event, read_))
+        keepVerdict(read_, at.milliseconds, lineNumber_, *hits_, *others_);
 }
 
 } // namespace replay

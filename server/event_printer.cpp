@@ -28,9 +28,19 @@ void EventPrinter::clientDisconnected(ClientId id, std::string_view peer, std::s
     printDisconnected(log_->now(), id, peer, unended, error);
 }
 
+void EventPrinter::linesDropped(ClientId id, std::string_view peer, std::uint64_t count)
+{
+    log_->print(log_->now(), droppedLinesText(peer, count) + names_.suffix(id));
+}
+
 void EventPrinter::acceptFailed(int error)
 {
     log_->print(log_->now(), acceptFailedText(error));
+}
+
+void EventPrinter::connectionRefused(std::string_view peer, std::string_view reason)
+{
+    log_->print(log_->now(), refusedText(peer, reason));
 }
 
 void EventPrinter::printConnected(LogTime at, ClientId id, std::string_view peer)

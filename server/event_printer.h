@@ -20,7 +20,9 @@ public:
     // A partial line first, when there is one.
     void clientDisconnected(ClientId id, std::string_view peer, std::string_view unended,
                             int error) override;
+    void linesDropped(ClientId id, std::string_view peer, std::uint64_t count) override;
     void acceptFailed(int error) override;
+    void connectionRefused(std::string_view peer, std::string_view reason) override;
 
     // The same lines at a time already read, for a server that does more with each event.
     void printConnected(LogTime at, ClientId id, std::string_view peer);

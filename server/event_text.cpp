@@ -22,7 +22,16 @@ std::string about(std::string_view peer, std::string_view what)
 
 std::string_view signalName(int signal)
 {
-    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
 }
 
 } // namespace
@@ -61,6 +70,23 @@ std::string disconnectedText(std::string_view peer, int error)
 std::string acceptFailedText(int error)
 {
     return std::string("accept failed: ") + std::strerror(error);
+}
+
+std::string refusedText(std::string_view peer, std::string_view reason)
+{
+    return about(peer, "refused: " + std::string(reason));
+}
+
+std::string droppedLinesText(std::string_view peer, std::uint64_t count)
+{
+    return about(peer, "dropped " + std::to_string(count) + (count == 1 ? " line" : " lines") +
+                           ", over its budget");
+}
+
+std::string droppedEventsText(std::uint64_t count)
+{
+    return "log dropped " + std::to_string(count) + (count == 1 ? " event" : " events") +
+           ": its output was not read";
 }
 
 std::string stoppedText(int signal)

@@ -5,6 +5,7 @@
 
 #include "server/line_assembler.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,12 @@ std::string partialText(std::string_view peer, std::string_view unended);
 // With the reason when error is an errno, not 0.
 std::string disconnectedText(std::string_view peer, int error);
 std::string acceptFailedText(int error);
+// A connection closed at once, over a limit.
+std::string refusedText(std::string_view peer, std::string_view reason);
+// Lines of one connection that were over its budget.
+std::string droppedLinesText(std::string_view peer, std::uint64_t count);
+// Events that the log could not hold while its output was not read.
+std::string droppedEventsText(std::uint64_t count);
 std::string stoppedText(int signal);
 
 } // namespace server

@@ -12,13 +12,21 @@ constexpr std::string_view sharedOptions = R"(
                machine only). --address 0.0.0.0 listens on every network
                interface and so serves a real game over the LAN.
   --port N     TCP port, 0 to 65535 (default 1234; 0 picks a free one)
+  --max-players N
+               players connected at once, at least 1 (default 64)
+  --max-per-address N
+               connections from one address at once, at least 1 (default 8,
+               so that a few clients on one machine can play)
+  --allow CIDR only clients from this address or range, e.g. 192.168.1.0/24;
+               may be given again for more (default: everyone who can reach
+               the address). A connection over a limit is closed at once.
 )";
 
 constexpr std::string_view helpOption = R"(  -h, --help   show this help and exit
 )";
 
 constexpr std::string_view sharedEvents = R"(
-Output: one line per event, flushed at once, each starting with the local
+Output: one line per event, written at once, each starting with the local
 time as HH:MM:SS.mmm. PEER is the client's address:port.
   TIME date YYYY-MM-DD +HH:MM       the local date and its offset from UTC:
                                     first, and whenever either changes
@@ -34,7 +42,16 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
   TIME PEER disconnected: REASON    when the connection failed, e.g. a reset
   TIME accept failed: REASON        new clients wait half a second; the
                                     connected ones are served meanwhile
-  TIME stopped by SIGINT            or SIGTERM
+  TIME PEER refused: REASON         closed at once: over a limit, not in
+                                    --allow, or out of descriptors
+  TIME PEER dropped N lines, over its budget
+                            lines beyond 10 a second (20 at once) from
+                            one connection, neither shown nor played; at
+                            most once a second, and before it leaves
+  TIME log dropped N events: its output was not read
+                            events that did not fit while standard output
+                            was not read (a paused terminal, say)
+  TIME stopped by SIGINT            or SIGTERM, or SIGHUP
 )";
 
 constexpr std::string_view textAndStatuses =
@@ -45,9 +62,11 @@ In TEXT, printable ASCII stands for itself except \ and ", written \\ and
 \"; tab and CR are \t and \r; any other byte is \xNN (lowercase hex).
 
 Exit status:
-  0  stopped by Ctrl-C (SIGINT) or SIGTERM
+  0  stopped by Ctrl-C (SIGINT), SIGTERM or SIGHUP
   1  it cannot listen for another reason (e.g. an address that is not this
-     machine's), or it failed while serving
+     machine's), or it failed while serving, or it could not write all of
+     its output (said on standard error; a closed output stops it as
+     SIGTERM does)
   2  bad arguments
   3  the address is in use: another program, most likely a server, already
      listens on that port
@@ -59,7 +78,7 @@ std::string usageLine(const ProgramHelp &program)
 {
     std::string line = "Usage: ";
     line += program.name;
-    line += " [--address A] [--port N]";
+    line += " [--address A] [--port N] [--max-players N] [--max-per-address N] [--allow CIDR]";
     line += program.ownUsage;
     line += " [--help]";
     return line;

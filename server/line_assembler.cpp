@@ -13,9 +13,8 @@ LineAssembler::LineAssembler(std::size_t cap)
 {
 }
 
-std::vector<AssembledLine> LineAssembler::feed(std::string_view bytes)
+void LineAssembler::feed(std::string_view bytes, const LineSink &onLine)
 {
-    std::vector<AssembledLine> lines;
     while (!bytes.empty()) {
         const std::size_t lf = bytes.find('\n');
         const bool ended = lf != std::string_view::npos;
@@ -35,8 +34,7 @@ std::vector<AssembledLine> LineAssembler::feed(std::string_view bytes)
         if (tooLong) {
             pending_.append(part.substr(0, cap_ - std::min(cap_, pending_.size())));
             pending_.resize(cap_);
-            lines.push_back({std::move(pending_), true});
-            pending_.clear();
+            tell(true, onLine);
             droppingRest_ = !ended;
             continue;
         }
@@ -45,11 +43,17 @@ std::vector<AssembledLine> LineAssembler::feed(std::string_view bytes)
         if (ended) {
             if (!pending_.empty() && pending_.back() == '\r')
                 pending_.pop_back();
-            lines.push_back({std::move(pending_), false});
-            pending_.clear();
+            tell(false, onLine);
         }
     }
-    return lines;
+}
+
+void LineAssembler::tell(bool cut, const LineSink &onLine)
+{
+    line_.text.swap(pending_);
+    line_.cut = cut;
+    pending_.clear();
+    onLine(line_);
 }
 
 } // namespace server

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace server {
 
@@ -27,17 +27,26 @@ class LineAssembler {
 public:
     explicit LineAssembler(std::size_t cap = lineCap);
 
-    // The lines that these bytes end, and a line that they push over the cap, at once.
-    std::vector<AssembledLine> feed(std::string_view bytes);
+    // Called with each line that the bytes end, and with a line that they push over the cap at
+    // once; the line is valid for the call only.
+    using LineSink = std::function<void(const AssembledLine &line)>;
+
+    // Tells `onLine` of the lines in these bytes, in order, without a copy of each: a flood of
+    // short lines costs no allocation per line.
+    void feed(std::string_view bytes, const LineSink &onLine);
 
     // What came after the last line end and is not yet reported; empty when there is none.
     std::string_view unended() const { return pending_; }
 
 private:
+    void tell(bool cut, const LineSink &onLine);
+
     std::size_t cap_;
     // At most cap_ bytes, plus one CR that may turn out to be part of the line end.
     std::string pending_;
     bool droppingRest_ = false;
+    // The line being told; its buffer goes back and forth with pending_'s.
+    AssembledLine line_{{}, false};
 };
 
 } // namespace server

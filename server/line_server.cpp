@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 #include <utility>
 
@@ -18,16 +19,28 @@ constexpr auto acceptPause = std::chrono::milliseconds(500);
 
 constexpr std::size_t readChunk = 64 * 1024;
 
-bool isHarmlessAcceptError(int error)
+// Accepts per readiness of the listener: enough to drain a burst of connections at once, few
+// enough that the connected clients wait little for the loop meanwhile.
+constexpr int acceptsPerReadiness = 64;
+
+// How often a client's dropped lines are told at most.
+constexpr auto droppedTellingPeriod = std::chrono::seconds(1);
+
+// A client that gave up while it waited, or a call that a signal interrupted: the next may
+// succeed.
+bool isPassingAcceptError(int error)
 {
-    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED;
+    return error == ECONNABORTED || error == EINTR;
 }
 
 } // namespace
 
-LineServer::LineServer(const std::string &address, std::uint16_t port, Observer &observer)
+LineServer::LineServer(const std::string &address, std::uint16_t port, Observer &observer,
+                       ServingRules rules)
     : listener_(openListener(address, port))
     , observer_(observer)
+    , rules_(std::move(rules))
+    , admission_(rules_.limits, rules_.descriptorHeadroom)
     , readBuffer_(readChunk)
 {
 }
@@ -50,17 +63,40 @@ std::optional<LineServer::Clock::time_point> LineServer::acceptPausedUntil() con
 
 void LineServer::listenerReadable()
 {
+    for (int accepted = 0; accepted < acceptsPerReadiness && acceptOne(); ++accepted) {
+    }
+}
+
+bool LineServer::acceptOne()
+{
     Accepted accepted = acceptClient(listener_.fd.get());
     if (!accepted.fd) {
-        if (!isHarmlessAcceptError(accepted.error)) {
+        if (isPassingAcceptError(accepted.error))
+            return true;
+        // Else none waits, or accepting fails for now, e.g. for want of descriptors.
+        if (accepted.error != EAGAIN && accepted.error != EWOULDBLOCK) {
             acceptPausedUntil_ = Clock::now() + acceptPause;
             observer_.acceptFailed(accepted.error);
         }
-        return;
+        return false;
+    }
+    std::string refusal = admission_.admit(accepted.address, accepted.fd.get());
+    if (refusal.empty()) {
+        if (const int error = enableKeepAlive(accepted.fd.get(), rules_.keepAlive); error != 0) {
+            admission_.left(accepted.address);
+            refusal = std::string("keep-alive failed: ") + std::strerror(error);
+        }
+    }
+    if (!refusal.empty()) {
+        accepted.fd.close();
+        observer_.connectionRefused(accepted.peer, refusal);
+        return true;
     }
     const Client &client = clients_.emplace_back(
-        Client{nextId_++, std::move(accepted.fd), std::move(accepted.peer), LineAssembler()});
+        Client{nextId_++, std::move(accepted.fd), std::move(accepted.peer), accepted.address,
+               LineAssembler(), LineBudget(rules_.lineRate, Clock::now())});
     observer_.clientConnected(client.id, client.peer, client.fd.get());
+    return true;
 }
 
 void LineServer::clientReadable(ClientId id)
@@ -75,18 +111,34 @@ void LineServer::clientReadable(ClientId id)
     } while (received < 0 && errno == EINTR);
 
     if (received > 0) {
-        for (const AssembledLine &line :
-             found->lines.feed({readBuffer_.data(), static_cast<std::size_t>(received)}))
-            observer_.lineReceived(id, found->peer, line);
+        const Clock::time_point now = Clock::now();
+        Client &client = *found;
+        client.lines.feed({readBuffer_.data(), static_cast<std::size_t>(received)},
+                          [&](const AssembledLine &line) {
+                              if (client.budget.take(now))
+                                  observer_.lineReceived(id, client.peer, line);
+                              else if (client.dropped++ == 0)
+                                  client.droppingSince = now;
+                          });
+        if (client.dropped > 0 && now - client.droppingSince >= droppedTellingPeriod)
+            tellDropped(client);
         return;
     }
     if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return;
     const int error = received == 0 ? 0 : errno;
+    if (found->dropped > 0)
+        tellDropped(*found);
     // Taken out first, so that the observer sees the server without it; closed after the call.
     const Client gone = std::move(*found);
     clients_.erase(found);
+    admission_.left(gone.address);
     observer_.clientDisconnected(id, gone.peer, gone.lines.unended(), error);
+}
+
+void LineServer::tellDropped(Client &client)
+{
+    observer_.linesDropped(client.id, client.peer, std::exchange(client.dropped, 0));
 }
 
 } // namespace server

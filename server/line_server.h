@@ -4,7 +4,10 @@
 #pragma once
 
 #include "descriptors/fd.h"
+#include "server/admission.h"
 #include "server/line_assembler.h"
+#include "server/line_budget.h"
+#include "server/serving_rules.h"
 #include "server/sockets.h"
 
 #include <chrono>
@@ -26,7 +29,9 @@ struct ClientSocket {
 
 // Accepts clients on one listener and turns the bytes each sends into capped lines, for any
 // event loop: the loop watches the descriptors and says which one is readable; the server tells
-// its observer what came of it. Nothing here waits: every socket is non-blocking.
+// its observer what came of it. Nothing here waits: every socket is non-blocking. It holds to its
+// rules: a connection over a limit is closed at once, and lines beyond a connection's budget are
+// dropped and counted.
 class LineServer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -39,6 +44,9 @@ public:
         virtual void clientConnected(ClientId id, std::string_view peer, int fd) = 0;
         virtual void lineReceived(ClientId id, std::string_view peer,
                                   const AssembledLine &line) = 0;
+        // Lines beyond the client's budget, neither passed on nor kept: at most one call a second
+        // for each client, and one before it disconnects when some are left to tell.
+        virtual void linesDropped(ClientId id, std::string_view peer, std::uint64_t count) = 0;
         // The client has gone: error is 0 when it closed the connection, else the errno of the
         // failure; unended holds the bytes after its last line end. Comes while the socket is
         // still open, so that the loop stops watching it before its number can be reused.
@@ -47,13 +55,16 @@ public:
         // Accepting failed with this errno for a reason other than a client that gave up or an
         // interrupted call; acceptPausedUntil() says until when to leave the listener alone.
         virtual void acceptFailed(int error) = 0;
+        // A connection that was accepted and closed at once, over a limit; `reason` says which.
+        virtual void connectionRefused(std::string_view peer, std::string_view reason) = 0;
 
     protected:
         ~Observer() = default;
     };
 
     // Listens on a numeric IPv4 address; throws std::system_error when that fails.
-    LineServer(const std::string &address, std::uint16_t port, Observer &observer);
+    LineServer(const std::string &address, std::uint16_t port, Observer &observer,
+               ServingRules rules = {});
 
     // Where it listens, as address:port, with the port the system picked for port 0.
     const std::string &endpoint() const { return listener_.endpoint; }
@@ -64,7 +75,8 @@ public:
     // of descriptors, would fail again at once. Connected clients are served meanwhile.
     std::optional<Clock::time_point> acceptPausedUntil() const;
 
-    // Accepts one waiting client, if any.
+    // Accepts the clients that wait, up to a bound, so that a flood of connections costs one
+    // readiness for many and yet cannot hold the loop.
     void listenerReadable();
     // Reads at most one chunk of what the client has sent, so that a client that floods cannot
     // starve the others; a loop that watches its socket is told again while more waits. An id
@@ -76,11 +88,22 @@ private:
         ClientId id;
         descriptors::Fd fd;
         std::string peer;
+        std::uint32_t address;
         LineAssembler lines;
+        LineBudget budget;
+        // Lines dropped and not told yet, and when the first of them came.
+        std::uint64_t dropped = 0;
+        Clock::time_point droppingSince{};
     };
+
+    // Whether accepting may go on.
+    bool acceptOne();
+    void tellDropped(Client &client);
 
     Listener listener_;
     Observer &observer_;
+    ServingRules rules_;
+    Admission admission_;
     // Ordered by id, which only grows.
     std::vector<Client> clients_;
     ClientId nextId_ = 1;

@@ -2,24 +2,25 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "descriptors/open_files_limit.h"
-#include "server/event_loop.h"
 #include "server/event_printer.h"
 #include "server/event_text.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
 #include "server/print_event.h"
+#include "server/server_loop.h"
 #include "server/stop_signals.h"
 #include "server/terminal_log.h"
 
+#include <csignal>
 #include <exception>
 
 namespace {
 
 constexpr server::ProgramHelp help{
     .name = "tank-server",
-    .about = R"(A stand-in game server for the tank client: it accepts any number of TCP
-clients at once and prints every line they send. It never sends anything.
+    .about = R"(A stand-in game server for the tank client: it accepts TCP clients, up to the
+limits below, and prints every line they send. It never sends anything.
 )",
 };
 
@@ -38,13 +39,19 @@ int main(int argc, char **argv)
 
     try {
         const descriptors::Fd stopSignals = catchStopSignals();
+        standardOutput().onClosed = [] { requestStop(SIGTERM); };
         EventPrinter printer(terminalLog());
-        LineServer server(options.address, options.port, printer);
+        ServerLoop loop(printer);
+        ServingRules rules;
+        rules.limits = options.limits;
+        LineServer server(options.address, options.port, loop, rules);
+        loop.serve(server);
+        loop.watchLog(standardOutput());
+        loop.stopOn(stopSignals.get());
         printEvent(startedText(help.name));
         printEvent(listeningText(server.endpoint()));
-        printEvent(stoppedText(serve(server, stopSignals.get())));
+        return printLastEvent(stoppedText(loop.run()));
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }
-    return exitStopped;
 }

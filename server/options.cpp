@@ -32,6 +32,52 @@ bool isNumericIpv4(const std::string &text)
     return inet_pton(AF_INET, text.c_str(), &address) == 1;
 }
 
+// A count of at least 1, which a limit needs to let anyone play.
+std::optional<std::size_t> parseCount(std::string_view text)
+{
+    std::size_t count = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, count);
+    if (text.empty() || error != std::errc() || stop != end || count == 0)
+        return std::nullopt;
+    return count;
+}
+
+constexpr std::string_view sharedNames[] = {"--address", "--port", "--max-players",
+                                            "--max-per-address", "--allow"};
+
+// One shared option's value into `options`; the message for a bad one.
+std::optional<std::string> takeShared(std::string_view name, std::string_view value,
+                                      Options &options)
+{
+    const auto bad = [&](std::string_view needs) {
+        return std::string(name) + " needs " + std::string(needs) + ", not '" + std::string(value) +
+               "'";
+    };
+    if (name == "--address") {
+        if (!isNumericIpv4(std::string(value)))
+            return bad("a numeric IPv4 address such as 127.0.0.1");
+        options.address = value;
+    } else if (name == "--port") {
+        const std::optional<std::uint16_t> port = parsePort(value);
+        if (!port)
+            return bad("a number from 0 to 65535");
+        options.port = *port;
+    } else if (name == "--allow") {
+        const std::optional<AddressRange> range = parseAddressRange(value);
+        if (!range)
+            return bad("an IPv4 address or range such as 192.168.1.0/24");
+        options.limits.allowed.push_back(*range);
+    } else {
+        const std::optional<std::size_t> count = parseCount(value);
+        if (!count)
+            return bad("a whole number of at least 1");
+        (name == "--max-players" ? options.limits.maxPlayers : options.limits.maxPerAddress) =
+            *count;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args,
@@ -50,7 +96,8 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
             value = arg.substr(equals + 1);
         }
         const auto ownOption = std::ranges::find(own, name, &ProgramOption::name);
-        if (name != "--address" && name != "--port" && ownOption == own.end())
+        const bool shared = std::ranges::find(sharedNames, name) != std::end(sharedNames);
+        if (!shared && ownOption == own.end())
             return UsageError{"unknown argument '" + std::string(arg) + "'"};
         const bool isFlag = ownOption != own.end() && ownOption->isFlag;
         if (isFlag && value)
@@ -61,22 +108,10 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
             value = args[++i];
         }
 
-        if (ownOption != own.end()) {
-            if (std::optional<std::string> error = ownOption->take(value.value_or("")))
-                return UsageError{std::move(*error)};
-        } else if (name == "--address") {
-            if (!isNumericIpv4(std::string(*value))) {
-                return UsageError{
-                    "--address needs a numeric IPv4 address such as 127.0.0.1, not '" +
-                    std::string(*value) + "'"};
-            }
-            options.address = *value;
-        } else if (const std::optional<std::uint16_t> port = parsePort(*value)) {
-            options.port = *port;
-        } else {
-            return UsageError{"--port needs a number from 0 to 65535, not '" + std::string(*value) +
-                              "'"};
-        }
+        std::optional<std::string> error =
+            shared ? takeShared(name, *value, options) : ownOption->take(value.value_or(""));
+        if (error)
+            return UsageError{std::move(*error)};
     }
     return options;
 }

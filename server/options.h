@@ -5,6 +5,7 @@
 
 #include "core/game_port.h"
 #include "server/help_text.h"
+#include "server/serving_rules.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,9 +22,11 @@ struct Options {
     std::string address = "127.0.0.1";
     // 0 lets the system pick a free port.
     std::uint16_t port = core::kGamePort;
+    ConnectionLimits limits;
 };
 
-// An option of one program beyond --address, --port and --help. It takes a value, given as
+// An option of one program beyond the shared ones (--address, --port, the limits and --help). It
+// takes a value, given as
 // "--name V" or "--name=V", which take() checks and keeps; for a bad one it returns the message.
 // A flag takes none: "--name" alone, and take() is called with an empty value.
 struct ProgramOption {
@@ -39,7 +42,7 @@ struct UsageError {
 };
 
 // The command line without the program name, read from left to right up to the first error or
-// --help; a later option overrides an earlier one.
+// --help; a later option overrides an earlier one, but each --allow adds a range.
 std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args,
                                                          std::span<const ProgramOption> own = {});
 

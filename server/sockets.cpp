@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <system_error>
 
@@ -58,9 +59,22 @@ Accepted acceptClient(int listener)
                                  SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!fd) {
         const int error = errno;
-        return {descriptors::Fd(), std::string(), error};
+        return {descriptors::Fd(), std::string(), 0, error};
     }
-    return {std::move(fd), endpointText(peer)};
+    return {std::move(fd), endpointText(peer), ntohl(peer.sin_addr.s_addr)};
+}
+
+int enableKeepAlive(int fd, const KeepAlive &keepAlive)
+{
+    const int on = 1;
+    const int idle = static_cast<int>(keepAlive.idle.count());
+    const int interval = static_cast<int>(keepAlive.interval.count());
+    if (::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) != 0 ||
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) != 0 ||
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) != 0 ||
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &keepAlive.probes, sizeof keepAlive.probes) != 0)
+        return errno;
+    return 0;
 }
 
 } // namespace server

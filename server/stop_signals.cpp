@@ -18,9 +18,7 @@ volatile std::sig_atomic_t writeEnd = -1;
 void onStopSignal(int signal)
 {
     const int savedErrno = errno;
-    const auto byte = static_cast<unsigned char>(signal);
-    // A full pipe already holds a stop that the loop has yet to see: losing this one is fine.
-    [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+    requestStop(signal);
     errno = savedErrno;
 }
 
@@ -42,10 +40,22 @@ descriptors::Fd catchStopSignals()
 
     struct sigaction action {};
     action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM})
-        check(::sigaction(signal, &action, nullptr) == 0, "cannot catch SIGINT and SIGTERM");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        check(::sigaction(signal, &action, nullptr) == 0, "cannot catch the stop signals");
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    check(::sigaction(SIGPIPE, &ignored, nullptr) == 0, "cannot ignore SIGPIPE");
     return readEnd;
+}
+
+void requestStop(int signal)
+{
+    const auto byte = static_cast<unsigned char>(signal);
+    // A full pipe already holds a stop that the loop has yet to see: losing this one is fine.
+    [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
 }
 
 int readStopSignal(int readEnd)

@@ -3,7 +3,10 @@
 
 #include "server/terminal_log.h"
 
+#include "server/event_text.h"
+
 #include <algorithm>
+#include <unistd.h>
 
 namespace server {
 
@@ -32,8 +35,8 @@ bool sameDate(LogTime a, LogTime b)
 
 } // namespace
 
-TerminalLog::TerminalLog(std::FILE *out, Clock clock)
-    : out_(out)
+TerminalLog::TerminalLog(LogOutput &out, Clock clock)
+    : out_(&out)
     , clock_(clock ? std::move(clock) : Clock(systemTime))
 {
 }
@@ -52,17 +55,37 @@ LogTime TerminalLog::now()
 void TerminalLog::print(LogTime at, std::string_view event)
 {
     const std::string stamp = stampText(at);
-    if (!lastDated_ || !sameDate(*lastDated_, at)) {
+    const auto addLine = [&stamp](std::string &text, std::string_view line) {
+        text += stamp;
+        text += ' ';
+        text += line;
+        text += '\n';
+    };
+    std::string text;
+    const bool dated = lastDated_ && sameDate(*lastDated_, at);
+    if (!dated)
+        addLine(text, dateText(at));
+    const std::uint64_t dropped = out_->dropped();
+    if (dropped > 0)
+        addLine(text, droppedEventsText(dropped));
+    addLine(text, event);
+    if (!out_->add(text))
+        return;
+    if (!dated)
         lastDated_ = at;
-        std::fprintf(out_, "%s %s\n", stamp.c_str(), dateText(at).c_str());
-    }
-    std::fprintf(out_, "%s %.*s\n", stamp.c_str(), static_cast<int>(event.size()), event.data());
-    std::fflush(out_);
+    if (dropped > 0)
+        out_->clearDropped();
+}
+
+LogOutput &standardOutput()
+{
+    static LogOutput output(STDOUT_FILENO);
+    return output;
 }
 
 TerminalLog &terminalLog()
 {
-    static TerminalLog log;
+    static TerminalLog log(standardOutput());
     return log;
 }
 

@@ -4,18 +4,19 @@
 #pragma once
 
 #include "server/event_log.h"
+#include "server/log_output.h"
 
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <optional>
 
 namespace server {
 
-// The log as the servers print it: each line after its local time of day as HH:MM:SS.mmm, flushed
+// The log as the servers print it: each line after its local time of day as HH:MM:SS.mmm, written
 // at once so that a reader on a pipe sees it, and a date line (dateText) before the first line
 // and before any line whose local date or UTC offset differs from the last date line's: at
-// midnight, and when summer time begins or ends.
+// midnight, and when summer time begins or ends. An event's lines go to the output together, and
+// after events that it had to leave out, a line says how many before the next one.
 //
 // The clock is read with millisecond resolution and never goes back: when the system's clock is
 // set back, now() holds the latest time given until the clock has passed it again, so that the
@@ -25,18 +26,20 @@ public:
     // Readings of the system's clock, as clock_gettime(CLOCK_REALTIME) gives them.
     using Clock = std::function<timespec()>;
 
-    explicit TerminalLog(std::FILE *out = stdout, Clock clock = {});
+    explicit TerminalLog(LogOutput &out, Clock clock = {});
 
     LogTime now() override;
     void print(LogTime at, std::string_view event) override;
 
 private:
-    std::FILE *out_;
+    LogOutput *out_;
     Clock clock_;
     std::optional<std::int64_t> latest_;
     std::optional<LogTime> lastDated_;
 };
 
+// Standard output, as the log's output.
+LogOutput &standardOutput();
 // The log on standard output that printEvent() writes to.
 TerminalLog &terminalLog();
 

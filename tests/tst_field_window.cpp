@@ -17,8 +17,10 @@
 #include "server/terminal_log.h"
 #include "server_process.h"
 #include "swarm_game_log.h"
+#include "timed_lines.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -26,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <unistd.h>
@@ -33,6 +36,7 @@
 using support::connectToLoopback;
 using support::LoopbackServer;
 using support::scoreboardText;
+using support::sendOnTime;
 using support::writeSwarmGameLog;
 using support::WrittenLog;
 
@@ -105,22 +109,45 @@ struct ServedWindow {
     field::FieldWindow window;
 };
 
-// The scoreboard as the window shows it: by the player number in its first column, the text in
-// the column under `header`.
-QString scoreOf(const field::FieldWindow &window, const QString &player, const QString &header)
+const QAbstractItemModel *scoreboardOf(const field::FieldWindow &window)
 {
     const auto *table = window.findChild<QTableView *>("scoreboard");
-    const QAbstractItemModel *model = table ? table->model() : nullptr;
+    return table ? table->model() : nullptr;
+}
+
+int columnUnder(const QAbstractItemModel &model, const QString &header)
+{
+    int column = 0;
+    while (column < model.columnCount() &&
+           model.headerData(column, Qt::Horizontal).toString() != header)
+        ++column;
+    return column;
+}
+
+// The player numbers in the scoreboard, from the top down.
+QStringList playersListed(const field::FieldWindow &window)
+{
+    const QAbstractItemModel *model = scoreboardOf(window);
+    if (!model)
+        return {"<no scoreboard>"};
+    const int column = columnUnder(*model, "Player");
+    QStringList players;
+    for (int row = 0; row < model->rowCount(); ++row)
+        players << model->index(row, column).data().toString();
+    return players;
+}
+
+// The scoreboard as the window shows it: in the line of the player number, the text in the
+// column under `header`.
+QString scoreOf(const field::FieldWindow &window, const QString &player, const QString &header)
+{
+    const QAbstractItemModel *model = scoreboardOf(window);
     if (!model)
         return "<no scoreboard>";
-    int column = 0;
-    while (column < model->columnCount() &&
-           model->headerData(column, Qt::Horizontal).toString() != header)
-        ++column;
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (model->index(row, 0).data().toString() == player)
-            return model->index(row, column).data().toString();
-    return "<no line for " + player + ">";
+    const int row = int(playersListed(window).indexOf(player));
+    if (row < 0)
+        return "<no line for " + player + ">";
+    return model->index(row, columnUnder(*model, header)).data().toString();
 }
 
 // A replay of the log `path` in tank-field's window, wired as the program wires them.
@@ -166,11 +193,11 @@ QStringList scoresOf(const field::GameKeeper &keeper, replay::Milliseconds at)
                           field::GameKeeper::Clock::time_point{std::chrono::milliseconds(at)});
 }
 
-QList<QPair<qint64, QString>> hitsOf(const std::vector<replay::RecordedHit> &hits)
+QList<QPair<qint64, QString>> linesOf(const std::vector<replay::Verdict> &verdicts)
 {
     QList<QPair<qint64, QString>> listed;
-    for (const replay::RecordedHit &hit : hits)
-        listed << qMakePair(qint64(hit.at), QString::fromStdString(hit.text));
+    for (const replay::Verdict &verdict : verdicts)
+        listed << qMakePair(qint64(verdict.at), QString::fromStdString(verdict.text));
     return listed;
 }
 
@@ -183,6 +210,8 @@ class FieldWindowTest : public QObject {
 
 private slots:
     void hitScoresAPointUntilANewRound();
+    void scoreboardListsLeaversAfterThePlayersStillThere();
+    void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
     void showsHowToJoinAndTheQrCodeOfThePage();
     void aLiveGameAndItsReplayAgree();
     void replayControlsWorkAsAMediaPlayersDo();
@@ -195,13 +224,18 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     LoopbackServer::Peer shooter = served.connect();
     LoopbackServer::Peer target = served.connect();
 
-    // Player 2's tank stands above player 1's, which fires straight up at it: the shell's second
-    // step reaches it.
+    // Player 2's tank stands above player 1's, which fires straight up at it, a shell step a
+    // second: the third reaches it, after its first 3 s on the field.
     target.send("20150.0 200.0;0.0\r\n");
     shooter.send("10150.0 300.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "2", "Lines"), "1", kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Lines"), "1", kTimeoutMs);
-    shooter.send("11150.0 270.0;0.0\r\n11150.0 240.0;0.0\r\n11150.0 210.0;0.0\r\n");
-
+    QElapsedTimer sinceTheyCame;
+    sinceTheyCame.start();
+    sendOnTime(shooter, sinceTheyCame,
+               {{1000, "11150.0 270.0;0.0\r\n"},
+                {2000, "11150.0 240.0;0.0\r\n"},
+                {3200, "11150.0 210.0;0.0\r\n"}});
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "1", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "1", "Hits taken"), "0");
     QCOMPARE(scoreOf(served.window, "2", "Points"), "0");
@@ -227,7 +261,35 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     QTest::mouseClick(served.window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "0", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "2", "Hits taken"), "0");
-    QVERIFY(printed.lines().constLast().endsWith(" new round"));
+    const QStringList last = printed.lines().mid(printed.lines().size() - 2);
+    QCOMPARE(last.size(), 2);
+    QVERIFY2(last[0].endsWith(R"( round over: "1" 1, "2" 0)"), qPrintable(last[0]));
+    QVERIFY(last[1].endsWith(" new round"));
+}
+
+void FieldWindowTest::scoreboardListsLeaversAfterThePlayersStillThere()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    LoopbackServer::Peer first = served.connect();
+    LoopbackServer::Peer second = served.connect();
+    first.send("1048.0 246.0;0.0\r\n");
+    second.send("2048.0 246.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), (QStringList{"1", "2"}), kTimeoutMs);
+
+    first.close();
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), (QStringList{"2", "1"}), kTimeoutMs);
+}
+
+// The playtest's ghost: "10148.0 226.0;0.0" is also player 1's tank at X 148.
+void FieldWindowTest::playerWhoFiresBeforeDrivingIsListedUnderTheirNumber()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    LoopbackServer::Peer ten = served.connect();
+    ten.send("10148.0 226.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "10", "Lines"), "1", kTimeoutMs);
+    QCOMPARE(playersListed(served.window), QStringList{"10"});
 }
 
 void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
@@ -269,29 +331,44 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     const QString logPath = folder.filePath("game.log");
     std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
     QVERIFY(out);
-    server::TerminalLog log(out);
+    server::LogOutput output(fileno(out));
+    server::TerminalLog log(output);
     std::optional<ServedWindow> served;
-    served.emplace(log, std::chrono::seconds(3));
+    served.emplace(log, std::chrono::seconds(6));
     LoopbackServer::Peer shooter = served->connect();
     LoopbackServer::Peer target = served->connect();
     const auto scoreOfShooter = [&] { return scoreOf(served->window, "1", "Points"); };
-    const auto fire = [&] {
-        shooter.send("11150.0 270.0;0.0\r\n11150.0 240.0;0.0\r\n11150.0 210.0;0.0\r\n");
+    // Straight up from the shooter's tank at the target's, a shell step a second, as the client
+    // flies a shell: the third step reaches it.
+    const auto fire = [&](const QElapsedTimer &since, qint64 fromMs) {
+        sendOnTime(shooter, since,
+                   {{fromMs, "11150.0 270.0;0.0\r\n"},
+                    {fromMs + 1000, "11150.0 240.0;0.0\r\n"},
+                    {fromMs + 2000, "11150.0 210.0;0.0\r\n"}});
     };
 
-    // A hit in the first round, which its time ends; one in the next, which "New round" ends;
-    // one more; then a player leaves with half a line unsent.
+    // The first reports start the first round of 6 s. A shell beside the target, far from the
+    // shooter's tank, is no client's. A hit once the target's first 3 s are over, in the round
+    // that its time ends; one in the next, which "New round" ends; one more; then a player
+    // sends a line that is not a report and leaves with half a line unsent.
     target.send("20150.0 200.0;0.0\r\n");
     shooter.send("10150.0 300.0;0.0\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served->window, "1", "Lines"), "1", kTimeoutMs);
-    fire();
+    QElapsedTimer sinceTheyCame;
+    sinceTheyCame.start();
+    shooter.send("11150.0 230.0;0.0\r\n");
+    fire(sinceTheyCame, 1200);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
-    fire();
+    QElapsedTimer sinceTheRoundEnded;
+    sinceTheRoundEnded.start();
+    fire(sinceTheRoundEnded, 0);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     QTest::mouseClick(served->window.findChild<QPushButton *>("newRound"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
-    fire();
+    QElapsedTimer sinceNewRound;
+    sinceNewRound.start();
+    fire(sinceNewRound, 0);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     target.send("garbage\r\n20150.0 2");
     target.close();
@@ -306,7 +383,16 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     std::fclose(out);
     QCOMPARE(replay.recording().skipped.size(), 0u);
     QCOMPARE(replay.recording().hits.size(), 3u);
-    QCOMPARE(hitsOf(replay.hits()), hitsOf(replay.recording().hits));
+    QCOMPARE(linesOf(replay.hits()), linesOf(replay.recording().hits));
+    // And prints the same notes and rounds' ends, at the same times.
+    QStringList verdicts;
+    for (const auto &[at, verdict] : linesOf(replay.recording().verdicts))
+        verdicts << verdict;
+    QCOMPARE(verdicts.filter(R"(line "11150.0 230.0;0.0" (implausible))").size(), 1);
+    QCOMPARE(verdicts.filter(R"(line "garbage" (not a report))").size(), 1);
+    QCOMPARE(verdicts.filter(R"(round over: "1" 1, "2" 0)").size(), 2);
+    QCOMPARE(verdicts.filter("new round (time is up)").size(), 1);
+    QCOMPARE(linesOf(replay.verdicts()), linesOf(replay.recording().verdicts));
     QVERIFY(replay.differences().empty());
     replay.seek(replay.endsAt());
     QCOMPARE(scoresOf(replay.keeper(), replay.endsAt()), live);
@@ -336,15 +422,15 @@ void FieldWindowTest::replayControlsWorkAsAMediaPlayersDo()
     const QString logPath = folder.filePath("swarm.log");
     {
         std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
-        WrittenLog written(out);
+        WrittenLog written(fileno(out));
         writeSwarmGameLog(written, {4, std::chrono::seconds(60)});
         std::fclose(out);
     }
     ReplayWindow replayed(logPath);
     QVERIFY(replayed.ready());
-    const std::vector<replay::RecordedHit> &hits = replayed.replay.hits();
+    const std::vector<replay::Verdict> &hits = replayed.replay.hits();
     QVERIFY(hits.size() >= 2);
-    const auto shownAt = [&](const replay::RecordedHit &hit) {
+    const auto shownAt = [&](const replay::Verdict &hit) {
         return QString::fromStdString(replay::clockText(hit.at - replayed.replay.startsAt()) +
                                       " / 1:00");
     };

@@ -8,6 +8,8 @@
 #include "swarm/simulated_client.h"
 
 #include <QtTest>
+#include <array>
+#include <cmath>
 #include <numeric>
 
 using support::GameFixture;
@@ -20,7 +22,8 @@ class GameStateTest : public QObject {
 
 private slots:
     void drawsEachConnectionsTankWhereItsReportsPutIt();
-    void linesReadByTheNumberThatTheConnectionSettled();
+    void linesReadAsTheClientMovesAndUnderItsNumber_data();
+    void linesReadAsTheClientMovesAndUnderItsNumber();
     void lineThatIsNotAReportIsCountedAndChangesNothing_data();
     void lineThatIsNotAReportIsCountedAndChangesNothing();
     void shellShowsWhileFreshAndOnTheField_data();
@@ -29,7 +32,8 @@ private slots:
     void leaverTurnsGreyAtOnceAndLeavesTheFieldFiveSecondsLater();
     void tankOffTheFieldIsMarkedOnTheNearestEdge_data();
     void tankOffTheFieldIsMarkedOnTheNearestEdge();
-    void coloursAreDistinctThenSharedEvenly();
+    void coloursAreClearlyDistinctAndNoneIsGrey();
+    void connectedPlayersShareNoColourWhileThereAreEnough();
     void tellsWhenTheFieldChangesWithoutAnEvent();
 };
 
@@ -68,32 +72,73 @@ void GameStateTest::drawsEachConnectionsTankWhereItsReportsPutIt()
     QCOMPARE(game.state.connectedCount(), 2u);
 }
 
-void GameStateTest::linesReadByTheNumberThatTheConnectionSettled()
+void GameStateTest::linesReadAsTheClientMovesAndUnderItsNumber_data()
 {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<double>("heading");
+    // d: a drive tick; f: "gun"; t: a flight tick; n: the number box edited to "23".
+    QTest::addColumn<QString>("actions");
+    // The number shown after each line, and where the tank stands after the last.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QPointF>("tank");
+
+    // "1010-15.0" is also player "1010-"'s shell at X 5, and "10105.0" player 1's tank at 105.
+    QTest::newRow("a number of digits rather than one with a sign")
+        << "101" << QPointF(-25, 50) << 90.0 << "dddd" << QStringList{"101", "101", "101", "101"}
+        << QPointF(15, 50);
+    // "10148.0 226.0;0.0" is also player 1's tank at 148; only player 10's shell starts where
+    // every client's tank starts.
+    QTest::newRow("fires before driving") << "10" << QPointF(48, 256) << 0.0 << "fttt"
+                                          << QStringList{"10", "10", "10"} << QPointF(48, 256);
+    // "111258.1 108.5;227.0" is player 11's shell on the field or player 1's at X 1258.
+    QTest::newRow("on the field rather than far beyond it")
+        << "11" << QPointF(280, 88) << 227.0 << "fttt" << QStringList{"11", "11", "11"}
+        << QPointF(280, 88);
+    // "10100.0 50.0;90.0" is player 1 at 100 or player 101 at 0: the shorter while nothing tells.
+    QTest::newRow("the shorter number while nothing tells")
+        << "1" << QPointF(90, 50) << 90.0 << "dd" << QStringList{"1", "1"} << QPointF(110, 50);
+    // Then player 101's next step is one from 0 to 10, which player 1's tank at 100 cannot make.
+    QTest::newRow("a later line settles it")
+        << "101" << QPointF(-10, 50) << 90.0 << "dd" << QStringList{"1", "101"} << QPointF(10, 50);
+    // "230210.0" is player 23's tank at 210 or player 2302's shell at 0.
+    QTest::newRow("the number box edited")
+        << "1" << QPointF(190, 40) << 90.0 << "dnd" << QStringList{"1", "23"} << QPointF(210, 40);
+}
+
+void GameStateTest::linesReadAsTheClientMovesAndUnderItsNumber()
+{
+    QFETCH(QString, number);
+    QFETCH(QPointF, start);
+    QFETCH(double, heading);
+    QFETCH(QString, actions);
+    QFETCH(QStringList, shown);
+    QFETCH(QPointF, tank);
+
     GameFixture game;
     game.open(1);
-    QCOMPARE(game.scoreLine(1)->playerNumber, std::nullopt);
-
-    // Player "1" at X 100 or player "101" at X 0: with no number settled, the shorter.
-    QVERIFY(game.send(1, "10100.0 50.0;90.0").isReport);
-    QCOMPARE(game.tank(1)->playerNumber, "1");
-    QCOMPARE(game.tank(1)->pose.topLeft.x, 100.0);
-
-    // Only player "101" can be at X -5: that settles the number.
-    game.send(1, "1010-5.0 246.0;270.0");
-    QCOMPARE(game.tank(1)->playerNumber, "101");
-    game.send(1, "10100.0 50.0;90.0");
-    QCOMPARE(game.tank(1)->playerNumber, "101");
-    QCOMPARE(game.tank(1)->pose.topLeft.x, 0.0);
-
-    // The player edited the number box: "23" at X 210 or "2302" at X 0.
-    SimulatedClient renamed(u"23", {200, 40}, 90);
-    game.send(1, renamed.drive());
-    QCOMPARE(game.tank(1)->playerNumber, "23");
-    QCOMPARE(game.tank(1)->pose.topLeft.x, 210.0);
-    QCOMPARE(game.scoreLine(1)->playerNumber, "23");
-    QCOMPARE(game.scoreLine(1)->linesReceived, 4u);
-    QCOMPARE(game.scoreLine(1)->linesNotReports, 0u);
+    SimulatedClient client(number.toStdU16String(), {float(start.x()), float(start.y())}, heading);
+    QStringList seen;
+    double seconds = 0;
+    for (const QChar action : actions) {
+        if (action == 'f') {
+            client.fire();
+        } else if (action == 'n') {
+            client.setPlayerNumber(u"23");
+        } else {
+            const std::string line = action == 'd' ? client.drive() : client.flightTick();
+            const game::LineOutcome outcome = game.send(1, line, ++seconds);
+            QVERIFY2(outcome.isReport && outcome.plausible, line.c_str());
+            const std::vector<game::TankView> tanks = game.state.tanks(game.at(seconds));
+            QCOMPARE(tanks.size(), 1u);
+            seen << QString::fromStdString(tanks[0].playerNumber);
+        }
+    }
+    QCOMPARE(seen, shown);
+    const game::TankView shownTank = *game.tank(1, seconds);
+    QVERIFY(std::abs(shownTank.pose.topLeft.x - tank.x()) <= 0.05);
+    QVERIFY(std::abs(shownTank.pose.topLeft.y - tank.y()) <= 0.05);
+    QCOMPARE(game.scoreLine(1, seconds)->playerNumber, shown.constLast().toStdString());
 }
 
 void GameStateTest::lineThatIsNotAReportIsCountedAndChangesNothing_data()
@@ -264,26 +309,76 @@ void GameStateTest::tankOffTheFieldIsMarkedOnTheNearestEdge()
     QCOMPARE(mark.y, markY);
 }
 
-void GameStateTest::coloursAreDistinctThenSharedEvenly()
+void GameStateTest::coloursAreClearlyDistinctAndNoneIsGrey()
+{
+    // CIELAB under D65: a difference of 25 is plain at a glance; grey has no chroma.
+    const auto lab = [](core::Rgb rgb) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        const double r = linear(rgb.red), g = linear(rgb.green), b = linear(rgb.blue);
+        const auto f = [](double t) {
+            return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+        };
+        const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+        const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+        const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+        return std::array<double, 3>{116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+    };
+    const auto difference = [](const std::array<double, 3> &a, const std::array<double, 3> &b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    };
+
+    QVERIFY(game::kPlayerColours.size() >= 12);
+    const std::array<double, 3> field = lab(core::kFieldGrey);
+    for (std::size_t i = 0; i < game::kPlayerColours.size(); ++i) {
+        const std::array<double, 3> colour = lab(game::kPlayerColours[i]);
+        QVERIFY2(std::hypot(colour[1], colour[2]) >= 20, qPrintable(QString::number(i)));
+        QVERIFY2(difference(colour, field) >= 25, qPrintable(QString::number(i)));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(difference(colour, lab(game::kPlayerColours[j])) >= 25,
+                     qPrintable(QString("%1 and %2").arg(i).arg(j)));
+    }
+}
+
+void GameStateTest::connectedPlayersShareNoColourWhileThereAreEnough()
 {
     GameFixture game;
-    const int colours = int(game::kPlayerColours.size());
-    for (int id = 0; id < colours + 2; ++id)
+    const auto colours = [&] {
+        std::vector<int> held;
+        for (const game::ScoreLine &line : game.state.scoreboard(game.at(1)))
+            if (line.connected)
+                held.push_back(line.colour);
+        return held;
+    };
+    const int enough = int(game::kPlayerColours.size());
+    for (int id = 0; id < enough + 2; ++id)
         game.open(game::ConnectionId(id));
-    std::vector<int> handedOut;
-    for (const game::ScoreLine &line : game.state.scoreboard(game.at(0)))
-        handedOut.push_back(line.colour);
-    std::vector<int> expected(static_cast<std::size_t>(colours));
+    std::vector<int> expected(static_cast<std::size_t>(enough));
     std::iota(expected.begin(), expected.end(), 0);
     expected.push_back(0);
     expected.push_back(1);
-    QCOMPARE(handedOut, expected);
+    QCOMPARE(colours(), expected);
 
-    // A colour comes free when its holder's line goes.
+    // Two leave: the last to join move to the colours that came free, the others keep theirs.
     game.close(4, 1);
-    game.state.advanceTo(game.at(6));
-    game.open(100, 6);
-    QCOMPARE(game.scoreLine(100, 6)->colour, 4);
+    game.close(7, 1);
+    std::vector<int> held = colours();
+    QCOMPARE(held[0], 0);
+    QCOMPARE(held[1], 1);
+    std::sort(held.begin(), held.end());
+    QCOMPARE(std::adjacent_find(held.begin(), held.end()), held.end());
+
+    // Beyond that, colours are shared as evenly as can be.
+    game.open(100, 1);
+    game.open(101, 1);
+    held = colours();
+    std::vector<int> count(static_cast<std::size_t>(enough));
+    for (const int colour : held)
+        ++count[static_cast<std::size_t>(colour)];
+    QCOMPARE(*std::max_element(count.begin(), count.end()), 2);
+    QCOMPARE(std::count(count.begin(), count.end(), 2), 2);
 }
 
 void GameStateTest::tellsWhenTheFieldChangesWithoutAnEvent()

@@ -39,8 +39,9 @@ field::GameViews crowd(int count, int step)
                                {{double(i % 300), double(step % 400)}, 0},
                                true,
                                true,
+                               false,
                                false});
-        views.scoreboard.push_back({id, std::to_string(i), i % 9, "", 0, 0, {}, 0, 0, true});
+        views.scoreboard.push_back({id, std::to_string(i), i % 9, "", 0, 0, 0, {}, 0, 0, true, {}});
     }
     views.connectedCount = std::size_t(count);
     return views;

@@ -78,9 +78,13 @@ private slots:
     void newFlightAfterAHitCanHitAgain();
     void tanksThatTakeNoPartAreNotHit_data();
     void tanksThatTakeNoPartAreNotHit();
+    void tankCannotBeHitInItsFirstThreeSeconds();
     void scoreboardSortsByPointsThenJoinOrder();
+    void scoreboardListsLeaversAfterThePlayersStillThere();
     void newRoundZeroesScoresAndForgetsLeavers();
     void timedRoundStartsAnewAtItsEnd();
+    void roundEndsWithItsResult();
+    void keepsBoundedLeaversWithBoundedNumbers();
 };
 
 void RefereeTest::flightContinuesOnlyWithItsNextStep_data()
@@ -286,6 +290,29 @@ void RefereeTest::tanksThatTakeNoPartAreNotHit()
     QCOMPARE(fireAndFly(game, 1, shooter).size(), hit ? 1u : 0u);
 }
 
+// Every client's tank starts at one spot: a shell fired there at once sweeps through the others.
+void RefereeTest::tankCannotBeHitInItsFirstThreeSeconds()
+{
+    GameFixture game;
+    game.open(1);
+    game.open(2);
+    SimulatedClient shooter(u"1");
+    SimulatedClient target(u"2");
+    shooter.fire();
+    QVERIFY(game.send(2, target.drive(), 0.5).plausible);
+    for (int tick = 1; tick <= 3; ++tick)
+        QVERIFY(!game.send(1, shooter.flightTick(), tick).hit);
+    QVERIFY(game.tank(2, 3.49)->spawnProtected);
+    QCOMPARE(game.state.nextTimedChange(game.at(3)), game.at(3.5));
+    QVERIFY(!game.tank(2, 3.5)->spawnProtected);
+
+    // "gun" again: the same first step, once the target's first 3 s on the field are over.
+    shooter.fire();
+    const std::optional<game::HitEvent> hit = game.send(1, shooter.flightTick(), 4).hit;
+    QVERIFY(hit);
+    QCOMPARE(hit->target, 2u);
+}
+
 void RefereeTest::scoreboardSortsByPointsThenJoinOrder()
 {
     GameFixture game;
@@ -309,6 +336,24 @@ void RefereeTest::scoreboardSortsByPointsThenJoinOrder()
     QCOMPARE(fireAndFly(game, 3, fromTheRight, 40).size(), 1u);
     QCOMPARE(order(), (std::vector<game::ConnectionId>{3, 2, 1}));
     QCOMPARE(hitsTaken(game, 1), 3);
+}
+
+void RefereeTest::scoreboardListsLeaversAfterThePlayersStillThere()
+{
+    GameFixture game;
+    join(game, 1, u"1", {40, 150});
+    SimulatedClient shooter = join(game, 2, u"2", {250, 158}, 270);
+    join(game, 3, u"3", {300, 400});
+    QCOMPARE(fireAndFly(game, 2, shooter, 1).size(), 1u);
+
+    game.close(2, 20);
+    std::vector<game::ConnectionId> order;
+    for (const game::ScoreLine &line : game.state.scoreboard(game.at(30)))
+        order.push_back(line.id);
+    QCOMPARE(order, (std::vector<game::ConnectionId>{1, 3, 2}));
+    QCOMPARE(game.scoreLine(2, 30)->points, 1u);
+    QCOMPARE(game.scoreLine(2, 30)->leftAt, std::optional(game.at(20)));
+    QCOMPARE(game.scoreLine(1, 30)->leftAt, std::nullopt);
 }
 
 void RefereeTest::newRoundZeroesScoresAndForgetsLeavers()
@@ -335,6 +380,15 @@ void RefereeTest::newRoundZeroesScoresAndForgetsLeavers()
 void RefereeTest::timedRoundStartsAnewAtItsEnd()
 {
     GameFixture game(60s);
+    // The countdown waits for a player.
+    game.open(9);
+    game.state.advanceTo(game.at(100));
+    QCOMPARE(game.state.roundTimeLeft(game.at(100)),
+             std::optional<GameFixture::Clock::duration>(60s));
+    QCOMPARE(game.state.nextTimedChange(game.at(100)), std::nullopt);
+    // From here on, times count from the player's first report.
+    game.start = game.at(100);
+
     SimulatedClient shooter = join(game, 1, u"1", {48, 256});
     join(game, 2, u"2", {40, 150});
 
@@ -359,6 +413,60 @@ void RefereeTest::timedRoundStartsAnewAtItsEnd()
     QCOMPARE(game.state.roundNumber(), 3u);
     QCOMPARE(game.state.roundTimeLeft(game.at(200)),
              std::optional<GameFixture::Clock::duration>(40s));
+}
+
+void RefereeTest::roundEndsWithItsResult()
+{
+    GameFixture game(10s);
+    SimulatedClient shooter = join(game, 1, u"1", {48, 256});
+    join(game, 2, u"2", {40, 150});
+    join(game, 3, u"3", {300, 400});
+    QVERIFY(!game.state.hasScores());
+    QCOMPARE(fireAndFly(game, 1, shooter, 1).size(), 1u);
+    QVERIFY(game.state.hasScores());
+    game.close(3, 5);
+    QCOMPARE(game.state.lastRoundResult(), std::nullopt);
+
+    game.state.advanceTo(game.at(10));
+    const std::optional<game::RoundResult> result = game.state.lastRoundResult();
+    QVERIFY(result);
+    QCOMPARE(result->endedAt, game.at(10));
+    QCOMPARE(result->players.size(), 3u);
+    QCOMPARE(result->players[0].id, 1u);
+    QCOMPARE(result->players[0].playerNumber, "1");
+    QCOMPARE(result->players[0].points, 1u);
+    QVERIFY(result->players[0].winner);
+    QCOMPARE(result->players[1].id, 2u);
+    QVERIFY(!result->players[1].winner);
+    QCOMPARE(result->players[2].id, 3u);
+    QVERIFY(!game.state.hasScores());
+    // Shown for a while, which the field's next change says.
+    QVERIFY(result->isShownAt(game.at(14.9)));
+    QVERIFY(!result->isShownAt(game.at(15)));
+    QCOMPARE(game.state.nextTimedChange(game.at(12)), game.at(15));
+
+    // With nobody above zero there is no winner.
+    game.state.newRound(game.at(16));
+    QCOMPARE(game.state.lastRoundResult()->endedAt, game.at(16));
+    for (const game::RoundPlayer &player : game.state.lastRoundResult()->players)
+        QVERIFY(!player.winner);
+}
+
+// A flood of leavers with long numbers: the scoreboard keeps the latest 64, each number cut.
+void RefereeTest::keepsBoundedLeaversWithBoundedNumbers()
+{
+    GameFixture game;
+    const std::u16string longNumber(4096, u'7');
+    for (game::ConnectionId id = 1; id <= 100; ++id) {
+        game.open(id, double(id));
+        game.send(id, SimulatedClient(longNumber).drive(), double(id));
+        game.close(id, double(id) + 0.5);
+    }
+    const std::vector<game::ScoreLine> lines = game.state.scoreboard(game.at(200));
+    QCOMPARE(lines.size(), 64u);
+    QCOMPARE(lines.front().id, 37u);
+    QCOMPARE(lines.back().id, 100u);
+    QCOMPARE(*lines.front().playerNumber, std::string(64, '7'));
 }
 
 QTEST_APPLESS_MAIN(RefereeTest)

@@ -14,6 +14,7 @@
 
 #include <QTemporaryFile>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -49,9 +50,17 @@ std::unique_ptr<replay::Replay> loaded(const LogFile &file)
     return replay;
 }
 
+std::int64_t millisecondsOf(field::GameKeeper::Clock::time_point time)
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
 // Two players, the second's tank in the way of the first's shell, which hits it at its third
-// step; then both leave. As tank-field logs it, with its page, or tank-server.
-QByteArray duelLog(std::int64_t start, bool fromTankServer)
+// step, once its first 3 s on the field are over; a shell line beside it from far away, which no
+// client sends; then both leave. As tank-field logs it, with its page, or tank-server; in rounds
+// of `roundLength`, the first of which ends as the target leaves.
+QByteArray duelLog(std::int64_t start, bool fromTankServer,
+                   std::optional<std::chrono::seconds> roundLength = std::nullopt)
 {
     WrittenLog written;
     written.reading = start;
@@ -62,13 +71,22 @@ QByteArray duelLog(std::int64_t start, bool fromTankServer)
         server = &printer.emplace(written.log());
         written.log().print(written.log().now(), server::startedText("tank-server"));
     } else {
-        server = &keeper.emplace(written.log(), std::nullopt);
+        server = &keeper.emplace(written.log(), roundLength);
         keeper->printStart();
     }
     written.log().print(written.log().now(), server::listeningText("127.0.0.1:1234"));
     if (!fromTankServer)
         written.log().print(written.log().now(), field::watchingText({"http://127.0.0.1:8080/"}));
-    const auto at = [&](int seconds) { written.reading = start + seconds * kSecond; };
+    // Between events, tank-field's window brings the game up to each moment that it changes on
+    // its own, as a round's end.
+    const auto at = [&](int seconds) {
+        const std::int64_t then = start + seconds * kSecond;
+        for (auto next = keeper ? keeper->game().nextTimedChange(keeper->advance()) : std::nullopt;
+             next && millisecondsOf(*next) < then;
+             next = keeper->game().nextTimedChange(keeper->advance()))
+            written.reading = millisecondsOf(*next);
+        written.reading = then;
+    };
     const std::string shooter = "127.0.0.1:40001";
     const std::string target = "127.0.0.1:40002";
     const auto send = [&](int seconds, const std::string &peer, const char *line) {
@@ -80,6 +98,7 @@ QByteArray duelLog(std::int64_t start, bool fromTankServer)
     server->clientConnected(2, target, -1);
     send(2, target, "20150.0 200.0;0.0");
     send(2, shooter, "10150.0 300.0;0.0");
+    send(2, shooter, "11150.0 230.0;0.0");
     send(3, shooter, "11150.0 270.0;0.0");
     send(4, shooter, "11150.0 240.0;0.0");
     send(5, shooter, "11150.0 210.0;0.0");
@@ -237,6 +256,32 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
     otherHit[hit - 1].replace(" at ", " at 1");
     QTest::newRow("a hit that the game did not score")
         << joined(otherHit) << QList<int>{} << 1 << 2;
+
+    // Its notes and its rounds' ends are the game's too.
+    const QByteArray timed = duelLog(WrittenLog::kMorning, false, std::chrono::seconds(5));
+    const QList<QByteArray> timedLines = linesOf(timed);
+    QVERIFY(timed.contains(" (implausible)\n") && timed.contains(R"( round over: "1" 1, "2" 0)") &&
+            timed.contains(" new round (time is up)\n"));
+    QTest::newRow("timed rounds") << timed << QList<int>{} << 1 << 0;
+    QList<QByteArray> unnoted = timedLines;
+    const int implausible = lineWith(timedLines, " (implausible)");
+    unnoted[implausible - 1].replace(" (implausible)", "");
+    QTest::newRow("a note that the game did not make") << joined(unnoted) << QList<int>{} << 1 << 1;
+    QList<QByteArray> otherResult = timedLines;
+    const int roundOver = lineWith(timedLines, " round over: ");
+    otherResult[roundOver - 1].replace(R"("2" 0)", R"("2" 1)");
+    QTest::newRow("a round's result that is not the game's")
+        << joined(otherResult) << QList<int>{} << 1 << 2;
+    QList<QByteArray> damagedResult = timedLines;
+    damagedResult[roundOver - 1].replace(R"(, "2" 0)", R"(, "2)");
+    QTest::newRow("a round's result cut short")
+        << joined(damagedResult) << QList<int>{roundOver} << 1 << 1;
+    QTest::newRow("rounds that end while nobody reports")
+        << duelLog(WrittenLog::kMorning, false, std::chrono::seconds(1)) << QList<int>{} << 1 << 0;
+    QList<QByteArray> early = timedLines;
+    early.removeAt(lineWith(timedLines, " new round (time is up)") - 1);
+    early.removeAt(roundOver - 1);
+    QTest::newRow("a round that the log does not end") << joined(early) << QList<int>{} << 1 << 2;
 }
 
 void ReplayTest::aDamagedLogReplaysWhatItCan()
@@ -305,8 +350,18 @@ void ReplayTest::theSampleGameReplaysWithTheHitsItRecorded()
     QCOMPARE(sample.recording().program, "tank-field");
     QCOMPARE(sample.recording().connections.size(), 8u);
     QVERIFY(!sample.recording().hits.empty());
-    QVERIFY(sample.recording().recordsHits());
+    QVERIFY(sample.recording().recordsTheGame());
     QCOMPARE(sample.hits().size(), sample.recording().hits.size());
+    // tank-swarm's players are real clients: every report of theirs is plausible. A timed round
+    // ended in the game.
+    const auto anyVerdict = [&](const char *part) {
+        return std::any_of(sample.recording().verdicts.begin(), sample.recording().verdicts.end(),
+                           [&](const replay::Verdict &verdict) {
+                               return verdict.text.find(part) != std::string::npos;
+                           });
+    };
+    QVERIFY(!anyVerdict(" (implausible)"));
+    QVERIFY(anyVerdict("round over: "));
     const std::vector<replay::Finding> found = replay::findings(sample);
     QVERIFY2(found.empty(), found.empty() ? "" : found.front().text.c_str());
 }

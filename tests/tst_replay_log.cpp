@@ -3,6 +3,7 @@
 
 #include "replay/recording.h"
 #include "server/event_printer.h"
+#include "server/event_text.h"
 #include "written_log.h"
 
 #include <QTemporaryFile>
@@ -40,6 +41,7 @@ private slots:
     void readsBackTheTimesThatTheGameWasGiven();
     void tellsApartConnectionsFromOneAddressAndPort();
     void readsBackEveryByteThatAConnectionSent();
+    void readsTheServingRulesLinesAsInformation();
 };
 
 void ReplayLogTest::readsBackTheTimesThatTheGameWasGiven_data()
@@ -168,6 +170,34 @@ void ReplayLogTest::readsBackEveryByteThatAConnectionSent()
     QVERIFY(recording.events[3].cut);
     QCOMPARE(recording.events[4].kind, replay::Event::Kind::Closed);
     QVERIFY(bytes(4) == unended);
+}
+
+void ReplayLogTest::readsTheServingRulesLinesAsInformation()
+{
+    // None of these reached the game: a replay reads past them.
+    WrittenLog written;
+    server::EventPrinter printer(written.log());
+    const std::string peer = "192.168.1.20:4000";
+    printer.clientConnected(1, peer, -1);
+    printer.clientConnected(2, peer, -1);
+    printer.lineReceived(2, peer, {"1048.0 246.0;0.0", false});
+    printer.linesDropped(2, peer, 25);
+    printer.connectionRefused("192.168.1.21:4001", "8 players already (--max-players)");
+    written.log().print(written.log().now(), server::droppedEventsText(3));
+    printer.clientDisconnected(2, peer, {}, 0);
+    printer.clientDisconnected(1, peer, {}, 0);
+    const replay::Recording recording = readBack(written);
+
+    QCOMPARE(recording.skipped.size(), 0u);
+    QList<replay::Event::Kind> kinds;
+    for (const replay::Event &event : recording.events)
+        kinds << event.kind;
+    using Kind = replay::Event::Kind;
+    QCOMPARE(kinds,
+             (QList<Kind>{Kind::Opened, Kind::Opened, Kind::Line, Kind::Closed, Kind::Closed}));
+    QVERIFY2(QString::fromStdString(written.text())
+                 .contains(peer.c_str() + QString(" dropped 25 lines, over its budget #2\n")),
+             written.text().c_str());
 }
 
 QTEST_GUILESS_MAIN(ReplayLogTest)

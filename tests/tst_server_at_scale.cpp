@@ -38,8 +38,12 @@ constexpr bool kResidentSizeShowsLeaks = false;
 constexpr bool kResidentSizeShowsLeaks = true;
 #endif
 
-// A server that must make do with few descriptors.
-constexpr rlim_t kOpenFilesLimit = 64;
+// A server that must make do with few descriptors: room for some tens of clients beside
+// tank-field's headroom for its own and its page's viewers.
+constexpr rlim_t kOpenFilesLimit = 256;
+
+// Every client of these tests comes from 127.0.0.1.
+const QStringList kNoLimits{"--max-players", "100000", "--max-per-address", "100000"};
 
 // A tank-swarm run, started at once.
 class Swarm {
@@ -123,10 +127,11 @@ int countOf(const QStringList &events, const QString &ending)
         [&ending](const QString &event) { return event.endsWith(ending); }));
 }
 
-bool waitForDescriptors(pid_t pid, const std::vector<int> &descriptors)
+// The server holds these sockets and no others: each client it had is let go.
+bool waitForSockets(pid_t pid, const std::vector<int> &sockets)
 {
     const auto deadline = Clock::now() + 10s;
-    while (support::openDescriptors(pid) != descriptors) {
+    while (support::openSockets(pid) != sockets) {
         if (Clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(10ms);
@@ -138,6 +143,7 @@ bool waitForDescriptors(pid_t pid, const std::vector<int> &descriptors)
 // whether its resident size comes back after a churn. tank-field's window keeps what it has drawn
 // (its tanks, the style's scroll bar at each length it had) in Qt's pixmap cache, which grows with
 // each new picture up to its bound: for it, only the sanitizer's check at exit tells of a leak.
+// tank-field serves its page, on a free port, as it does by default beside the game's port.
 void addServerRows()
 {
     QTest::addColumn<QString>("program");
@@ -145,7 +151,8 @@ void addServerRows()
     QTest::addColumn<int>("keepsLeftPlayersMs");
     QTest::addColumn<bool>("residentSizeComesBack");
     QTest::newRow("tank-server") << TANK_SERVER_PATH << QStringList() << 0 << true;
-    QTest::newRow("tank-field") << TANK_FIELD_PATH << QStringList{"--no-web"} << 5000 << false;
+    QTest::newRow("tank-field") << TANK_FIELD_PATH << QStringList{"--web-port", "0"} << 5000
+                                << false;
 }
 
 } // namespace
@@ -158,8 +165,8 @@ private slots:
     void churnLeavesNoDescriptorOrMemoryBehind();
     void clientsThatMisbehaveCostNoOtherClientALine_data() { addServerRows(); }
     void clientsThatMisbehaveCostNoOtherClientALine();
-    void outOfDescriptorsNewClientsWaitAndConnectedOnesAreServed_data() { addServerRows(); }
-    void outOfDescriptorsNewClientsWaitAndConnectedOnesAreServed();
+    void outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreServed_data() { addServerRows(); }
+    void outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreServed();
 };
 
 void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
@@ -173,10 +180,10 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
         std::this_thread::sleep_for(std::chrono::milliseconds(keepsLeftPlayersMs));
     };
 
-    ServerProcess server(program, arguments);
+    ServerProcess server(program, kNoLimits + arguments);
     QVERIFY(server.port() != 0);
     const auto pid = pid_t(server.pid());
-    const std::vector<int> idle = support::openDescriptors(pid);
+    const std::vector<int> idle = support::openSockets(pid);
     // Each client sends a line and half of one, then leaves in one of three ways.
     const auto wave = [&server] {
         std::vector<LoopbackServer::Peer> clients(kWaveSize);
@@ -199,7 +206,7 @@ void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
     const auto waveServed = [&] {
         ++waves;
         return server.waitForEvents("connected", waves * kWaveSize, 30s) &&
-               waitForDescriptors(pid, idle);
+               waitForSockets(pid, idle);
     };
 
     wave();
@@ -229,72 +236,112 @@ void ServerAtScaleTest::clientsThatMisbehaveCostNoOtherClientALine()
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
 
-    ServerProcess server(program, arguments);
+    ServerProcess server(program, kNoLimits + arguments);
     QVERIFY(server.port() != 0);
     constexpr int kClients = 20;
     Swarm swarm(server.port(), kClients, 3);
 
-    // Beside the swarm: one client floods bytes that never end a line, one holds half a line
-    // throughout, and clients that reset in the middle of a line come and go.
+    // Beside the swarm: one client floods bytes that never end a line, one floods empty lines,
+    // one holds half a line throughout, and clients that reset in the middle of a line come and
+    // go.
     LoopbackServer::Peer flooder = connectToLoopback(server.port());
+    LoopbackServer::Peer lineFlooder = connectToLoopback(server.port());
+    const QString lineFlooderPeer = QString::fromStdString(lineFlooder.address());
     LoopbackServer::Peer unended = connectToLoopback(server.port());
     unended.send("1048.0 246.0;0");
     const std::string flood(256 * 1024, 'x');
+    const std::string lineFlood(64 * 1024, '\n');
     std::size_t flooded = 0;
+    std::size_t linesFlooded = 0;
+    const auto floodStart = Clock::now();
     while (swarm.isRunning()) {
         flooded += flooder.offer(flood);
+        linesFlooded += lineFlooder.offer(lineFlood);
         LoopbackServer::Peer resetting = connectToLoopback(server.port());
         resetting.send("1048.0 24");
         resetting.reset();
         std::this_thread::sleep_for(20ms);
     }
+    lineFlooder.close();
 
     QCOMPARE(swarm.endsWell(), QString());
     QVERIFY(server.waitForEvents("disconnected", kClients));
-    const QString lost = everyLineArrived(server.events(), {&swarm});
+    QVERIFY(server.waitForEvents(lineFlooderPeer + " disconnected", 1));
+    // Until the server had read all of the flood.
+    const double floodSeconds = std::chrono::duration<double>(Clock::now() - floodStart).count();
+    QStringList events = server.events();
+    // The line flood: its burst and ten lines a second got through, the rest was told as
+    // dropped, at most once a second and once more as it left.
+    const QStringList ofLineFlooder = events.filter(
+        QRegularExpression("^" + QRegularExpression::escape(lineFlooderPeer) + " (line|dropped) "));
+    const auto printed = ofLineFlooder.filter(" line ").size();
+    const auto tellings = ofLineFlooder.filter(" dropped ");
+    qlonglong dropped = 0;
+    for (const QString &telling : tellings)
+        dropped += telling.section(' ', 2, 2).toLongLong();
+    QVERIFY2(printed <= 20 + 10 * (floodSeconds + 1), qPrintable(QString::number(printed)));
+    QCOMPARE(qulonglong(printed + dropped), qulonglong(linesFlooded));
+    QVERIFY2(tellings.size() <= floodSeconds + 2, qPrintable(tellings.join('\n')));
+    events.removeIf([&](const QString &event) { return event.startsWith(lineFlooderPeer + ' '); });
+    const QString lost = everyLineArrived(events, {&swarm});
     QVERIFY2(lost.isEmpty(), qPrintable(lost));
     QVERIFY2(flooded > 4096 * 4, qPrintable(QString("only %1 bytes flooded").arg(flooded)));
 }
 
-void ServerAtScaleTest::outOfDescriptorsNewClientsWaitAndConnectedOnesAreServed()
+void ServerAtScaleTest::outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreServed()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
 
-    ServerProcess server(program, arguments, [](QProcess &process) {
+    ServerProcess server(program, kNoLimits + arguments, [](QProcess &process) {
         process.setChildProcessModifier([] {
             const rlimit limit{kOpenFilesLimit, kOpenFilesLimit};
             setrlimit(RLIMIT_NOFILE, &limit);
         });
     });
     QVERIFY(server.port() != 0);
-    // The limit goes by descriptor numbers: one inherited above it takes no room.
-    const std::vector<int> idle = support::openDescriptors(pid_t(server.pid()));
-    const int room = int(kOpenFilesLimit) - int(std::count_if(idle.begin(), idle.end(), [](int fd) {
-                         return fd < int(kOpenFilesLimit);
-                     }));
+    if (arguments.contains("--web-port"))
+        QVERIFY(support::pagePortOf(server.nextEvent()));
 
-    // The first swarm takes every descriptor the server has; the second comes while it plays
-    // and goes on after it.
-    Swarm first(server.port(), room, 3);
-    QVERIFY(server.waitForEvents("connected", room));
-    constexpr int kLaterClients = 10;
-    Swarm later(server.port(), kLaterClients, 4, support::kDefaultSwarmSeed + 1);
+    // Idle clients take every descriptor that the server lets clients have; the next is refused
+    // at once.
+    std::vector<LoopbackServer::Peer> idle;
+    QString event;
+    do {
+        QVERIFY(idle.size() < kOpenFilesLimit);
+        idle.push_back(connectToLoopback(server.port()));
+        event = server.nextEvent();
+    } while (event.endsWith(" connected"));
+    QCOMPARE(event, QString::fromStdString(idle.back().address()) + " refused: out of descriptors");
+    QVERIFY(idle.back().seesEndOfStream());
+    idle.pop_back();
 
-    QVERIFY(server.waitForEvents("accept failed: Too many open files", 1));
-    QCOMPARE(first.endsWell(), QString());
-    QCOMPARE(later.endsWell(), QString());
-    QVERIFY(server.waitForEvents("disconnected", room + kLaterClients, 10s));
+    // Some leave; a swarm takes their places and plays while more clients are refused, and the
+    // server draws it all (tank-field starts its painting threads now).
+    constexpr int kSwarmClients = 10;
+    QVERIFY(int(idle.size()) > kSwarmClients);
+    for (int i = 0; i < kSwarmClients; ++i) {
+        idle.back().close();
+        idle.pop_back();
+    }
+    QVERIFY(server.waitForEvents("disconnected", kSwarmClients));
+    Swarm swarm(server.port(), kSwarmClients, 3);
+    QVERIFY(server.waitForEvents("connected", int(idle.size()) + 2 * kSwarmClients));
+    for (int i = 0; i < 5; ++i) {
+        LoopbackServer::Peer refused = connectToLoopback(server.port());
+        QVERIFY(refused.seesEndOfStream());
+    }
+    QCOMPARE(swarm.endsWell(), QString());
+    QVERIFY(server.waitForEvents("disconnected", 2 * kSwarmClients));
 
     const QStringList events = server.events();
-    QCOMPARE(countOf(events, " connected"), room + kLaterClients);
-    // Nobody of the later swarm got in before someone of the first left.
-    const auto firstLeaving = std::find_if(events.begin(), events.end(), [](const QString &event) {
-        return event.endsWith(" disconnected");
-    });
-    QCOMPARE(countOf(QStringList(events.begin(), firstLeaving), " connected"), room);
-    const QString lost = everyLineArrived(events, {&first, &later});
+    QCOMPARE(countOf(events, " refused: out of descriptors"), 6);
+    const QString lost = everyLineArrived(events, {&swarm});
     QVERIFY2(lost.isEmpty(), qPrintable(lost));
+    server.process().terminate();
+    QVERIFY(server.process().waitForFinished(5000));
+    QCOMPARE(server.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(server.process().exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(ServerAtScaleTest)

@@ -13,9 +13,11 @@ static QStringList assemble(const QList<QByteArray> &pieces, std::size_t cap)
     server::LineAssembler assembler(cap);
     QStringList reported;
     for (const QByteArray &piece : pieces)
-        for (const server::AssembledLine &line :
-             assembler.feed({piece.constData(), static_cast<std::size_t>(piece.size())}))
-            reported << (line.cut ? "cut:" : "line:") + QString::fromLatin1(line.text);
+        assembler.feed({piece.constData(), static_cast<std::size_t>(piece.size())},
+                       [&reported](const server::AssembledLine &line) {
+                           reported
+                               << (line.cut ? "cut:" : "line:") + QString::fromLatin1(line.text);
+                       });
     const std::string_view unended = assembler.unended();
     if (!unended.empty())
         reported << "unended:" + QString::fromLatin1(unended.data(), qsizetype(unended.size()));

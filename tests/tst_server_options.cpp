@@ -17,9 +17,26 @@ static QString parseOutcome(const QStringList &arguments,
 
     const auto parsed = server::parseOptions(args, own);
     if (const auto *options = std::get_if<server::Options>(&parsed)) {
-        return QString("listen %1:%2")
-            .arg(QString::fromStdString(options->address))
-            .arg(options->port);
+        QString outcome = QString("listen %1:%2")
+                              .arg(QString::fromStdString(options->address))
+                              .arg(options->port);
+        // The limits, where they are not the defaults.
+        const server::ConnectionLimits defaults;
+        const server::ConnectionLimits &limits = options->limits;
+        if (limits.maxPlayers != defaults.maxPlayers)
+            outcome += QString(" players %1").arg(limits.maxPlayers);
+        if (limits.maxPerAddress != defaults.maxPerAddress)
+            outcome += QString(" per address %1").arg(limits.maxPerAddress);
+        for (const server::AddressRange &range : limits.allowed) {
+            const std::uint32_t n = range.network;
+            outcome += QString(" allow %1.%2.%3.%4/%5")
+                           .arg(n >> 24)
+                           .arg(n >> 16 & 0xff)
+                           .arg(n >> 8 & 0xff)
+                           .arg(n & 0xff)
+                           .arg(range.prefixLength);
+        }
+        return outcome;
     }
     if (const auto *error = std::get_if<server::UsageError>(&parsed))
         return "error: " + QString::fromStdString(error->message);
@@ -52,6 +69,23 @@ void ServerOptionsTest::parsesTheCommandLine_data()
     QTest::newRow("help") << QStringList{"--help"} << "help";
     QTest::newRow("short help") << QStringList{"--port", "1", "-h"} << "help";
 
+    QTest::newRow("limits") << QStringList{"--max-players=3000", "--max-per-address", "1"}
+                            << "listen 127.0.0.1:1234 players 3000 per address 1";
+    QTest::newRow("each --allow adds a range, host bits cleared")
+        << QStringList{"--allow", "192.168.1.77/24", "--allow=10.1.2.3", "--allow", "8.8.8.8/0"}
+        << "listen 127.0.0.1:1234 allow 192.168.1.0/24 allow 10.1.2.3/32 allow 0.0.0.0/0";
+    const QString countError = " needs a whole number of at least 1, not ";
+    QTest::newRow("no players") << QStringList{"--max-players", "0"}
+                                << "error: --max-players" + countError + "'0'";
+    QTest::newRow("negative per address")
+        << QStringList{"--max-per-address=-2"} << "error: --max-per-address" + countError + "'-2'";
+    const QString rangeError =
+        "error: --allow needs an IPv4 address or range such as 192.168.1.0/24, not ";
+    QTest::newRow("prefix too long")
+        << QStringList{"--allow", "10.0.0.0/33"} << rangeError + "'10.0.0.0/33'";
+    QTest::newRow("empty prefix") << QStringList{"--allow", "10.0.0.0/"}
+                                  << rangeError + "'10.0.0.0/'";
+    QTest::newRow("range of names") << QStringList{"--allow", "lan/24"} << rangeError + "'lan/24'";
     QTest::newRow("unknown option")
         << QStringList{"--verbose"} << "error: unknown argument '--verbose'";
     QTest::newRow("stray argument") << QStringList{"1234"} << "error: unknown argument '1234'";

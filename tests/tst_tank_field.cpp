@@ -8,8 +8,10 @@
 #include "private_display.h"
 #include "process_status.h"
 #include "server_process.h"
+#include "timed_lines.h"
 #include "window_pixels.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,6 +30,7 @@ using support::PageViewer;
 using support::playerColour;
 using support::PrivateDisplay;
 using support::runWithoutDisplay;
+using support::sendOnTime;
 using support::ServerProcess;
 using support::shownWindowOf;
 using support::windowPixels;
@@ -72,6 +75,8 @@ class TankFieldTest : public QObject {
 private slots:
     void initTestCase();
     void showsTanksAndShellsWhereTheirReportsPutThem();
+    void timedRoundAtTheStartSpotScoresAfterTheSpawnProtection();
+    void playerWhoFiresBeforeDrivingLeavesNoGhostTank();
     void portInUseIsOneLineAndStatus3WithoutADisplay_data();
     void portInUseIsOneLineAndStatus3WithoutADisplay();
     void servesRefereesAndShowsThePageWithoutADisplay();
@@ -130,10 +135,11 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     // A line that is not a report is printed as any other, noted as such.
     QVERIFY(field.waitForEvents(R"(line "garbage" (not a report))", 1));
 
-    // A shell shows in its player's colour, and goes 1.5 s after its last report.
-    const QRectF shell = shellBox(48, 150);
+    // A shell fired from the tank shows in its player's colour, and goes 1.5 s after its last
+    // report.
+    const QRectF shell = shellBox(48, 216);
     const Clock::time_point shellSent = Clock::now();
-    first.send("1148.0 150.0;0.0\r\n");
+    first.send("1148.0 216.0;0.0\r\n");
     QTRY_VERIFY_WITH_TIMEOUT(picture().shows(shell, playerColour(firstColour)), kShowTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(picture().count(shell, playerColour(firstColour)) == 0,
                              kShowTimeoutMs);
@@ -156,6 +162,52 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     QCOMPARE(field.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(field.process().exitCode(), 0);
     QCOMPARE(field.events().constLast(), "stopped by SIGTERM");
+}
+
+// Two clients at the start spot: player 2 drives one step, player 1 fires through it at once and
+// again once its first 3 s on the field are over; then the round of 8 s ends.
+void TankFieldTest::timedRoundAtTheStartSpotScoresAfterTheSpawnProtection()
+{
+    ServerProcess field(TANK_FIELD_PATH, {"--no-web", "--round-seconds", "8"});
+    QVERIFY(field.port() != 0);
+    LoopbackServer::Peer shooter = connectToLoopback(field.port());
+    LoopbackServer::Peer target = connectToLoopback(field.port());
+    target.send("2048.0 246.0;0.0\r\n");
+    QVERIFY(field.waitForEvents(R"(line "2048.0 246.0;0.0")", 1));
+    QElapsedTimer sinceTheTargetCame;
+    sinceTheTargetCame.start();
+
+    sendOnTime(shooter, sinceTheTargetCame,
+               {{1000, "1148.0 226.0;0.0\r\n"},
+                {2000, "1148.0 196.0;0.0\r\n"},
+                {3000, "1148.0 166.0;0.0\r\n"},
+                {4000, "1148.0 226.0;0.0\r\n"}});
+    QVERIFY(field.waitForEvents(R"(line "1148.0 226.0;0.0")", 2));
+    QTRY_VERIFY_WITH_TIMEOUT(!field.events().filter(R"("1" hit)").isEmpty(), kShowTimeoutMs);
+    const QStringList events = field.events();
+    const QString hit = events.filter(R"("1" hit)").constFirst();
+    QVERIFY(events.indexOf(hit) > events.lastIndexOf(QRegularExpression(R"(1148\.0 226\.0)")));
+
+    QVERIFY(field.waitForEvents(R"(round over: "1" 1, "2" 0)", 1, 15s));
+    QVERIFY(field.waitForEvents("new round (time is up)", 1));
+    QCOMPARE(field.events().filter(" hit ").size(), 1);
+}
+
+// The playtest's ghost: "10148.0 226.0;0.0" is player 10's shell fired from the start, and also
+// player 1's tank at X 148.
+void TankFieldTest::playerWhoFiresBeforeDrivingLeavesNoGhostTank()
+{
+    ServerProcess field(TANK_FIELD_PATH, {"--no-web"});
+    QVERIFY(field.port() != 0);
+    window_ = shownWindowOf(field.pid());
+    QVERIFY(window_ != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().hasField(), kShowTimeoutMs);
+
+    LoopbackServer::Peer ten = connectToLoopback(field.port());
+    ten.send("10148.0 226.0;0.0\r\n");
+    const QRectF start = tankBox(48, 256);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().playerColourIn(start), kShowTimeoutMs);
+    QCOMPARE(picture().playerColourIn(tankBox(148, 226)), std::nullopt);
 }
 
 void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay_data()
@@ -207,7 +259,13 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
     target.send("20150.0 200.0;0.0\r\n");
     shooter.send("10150.0 300.0;0.0\r\n");
     QVERIFY(field.waitForEvents(R"(line "10150.0 300.0;0.0")", 1));
-    shooter.send("11150.0 270.0;0.0\r\n11150.0 240.0;0.0\r\n11150.0 210.0;0.0\r\n");
+    // A shell step a second; the third reaches the target after its first 3 s on the field.
+    QElapsedTimer sinceTheyCame;
+    sinceTheyCame.start();
+    sendOnTime(shooter, sinceTheyCame,
+               {{1000, "11150.0 270.0;0.0\r\n"},
+                {2000, "11150.0 240.0;0.0\r\n"},
+                {3200, "11150.0 210.0;0.0\r\n"}});
     QTRY_VERIFY_WITH_TIMEOUT(field.events().filter(R"("1" hit )").size() == 1, kShowTimeoutMs);
 
     // And a browser sees the page, and on it the game with the point scored.

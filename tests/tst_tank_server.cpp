@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "descriptors/fd.h"
 #include "loopback_client.h"
 #include "process_status.h"
+#include "ready_events.h"
 #include "server_process.h"
 
 #include <QtNetwork>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using support::LoopbackClient;
@@ -45,6 +51,33 @@ QString quotedLine(const char *event, const QString &text)
     return QString("%1 \"%2\"").arg(event, text);
 }
 
+// What a pipe holds now and brings within `quiet` of each read.
+QByteArray readWhileComing(int fd, std::chrono::milliseconds quiet)
+{
+    QByteArray read;
+    char chunk[64 * 1024];
+    while (support::readyEvents(fd, POLLIN, quiet) != 0) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        read.append(chunk, got);
+    }
+    return read;
+}
+
+// The server's sockets are these again: it has read every other connection to its end.
+bool waitForSockets(pid_t pid, const std::vector<int> &sockets)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (support::openSockets(pid) != sockets) {
+        if (waited.elapsed() > waitMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
 } // namespace
 
 class TankServerTest : public QObject {
@@ -56,11 +89,14 @@ private slots:
     void servesSeveralClientsAtOnce();
     void aResetClientLeavesTheOthersServed();
     void anEndlessLineStallsNobodyAndKeepsMemoryFlat();
-    void runningOutOfDescriptorsOnlyDelaysNewClients();
+    void runningOutOfDescriptorsRefusesNewClientsAndServesTheRest();
     void beginsWithItsDateAndProgram();
     void stampsWithTheLocalTime();
     void stopsCleanlyOnSignal_data();
     void stopsCleanlyOnSignal();
+    void aStalledOutputNeitherStopsServingNorBreaksALine();
+    void anOutputThatFailsIsToldOnceAndEndsInStatus1_data();
+    void anOutputThatFailsIsToldOnceAndEndsInStatus1();
     void raisesItsOpenFilesLimit();
     void aPortInUseIsOneClearErrorAndStatus3();
     void answersTheCommandLine_data();
@@ -204,13 +240,13 @@ void TankServerTest::anEndlessLineStallsNobodyAndKeepsMemoryFlat()
     QVERIFY2(peak > 0 && peak < 16 * 1024, qPrintable(QString("peak %1 KiB").arg(peak)));
 }
 
-void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients()
+void TankServerTest::runningOutOfDescriptorsRefusesNewClientsAndServesTheRest()
 {
-    // A low descriptor limit that the server cannot raise, so that accepting fails with EMFILE
-    // after a few clients.
-    ServerProcess server(TANK_SERVER_PATH, {}, [](QProcess &process) {
+    // A low descriptor limit that the server cannot raise, so that a few clients take every
+    // descriptor that it lets clients have, before any other limit.
+    ServerProcess server(TANK_SERVER_PATH, {"--max-per-address", "64"}, [](QProcess &process) {
         process.setChildProcessModifier([] {
-            const rlimit limit{16, 16};
+            const rlimit limit{64, 64};
             setrlimit(RLIMIT_NOFILE, &limit);
         });
     });
@@ -218,33 +254,26 @@ void TankServerTest::runningOutOfDescriptorsOnlyDelaysNewClients()
 
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     QString event;
-    while (clients.size() < 16) {
+    while (clients.size() < 64) {
         clients.push_back(std::make_unique<LoopbackClient>(server.port()));
         event = server.nextEvent();
         if (event != clients.back()->peer + " connected")
             break;
     }
-    QCOMPARE(event, "accept failed: Too many open files");
+    QCOMPARE(event, clients.back()->peer + " refused: out of descriptors");
     QVERIFY(clients.size() >= 2);
     LoopbackClient &served = *clients.front();
-    LoopbackClient &waiting = *clients.back();
-    // Each pause ends in another try, which fails again while no descriptor is free; a server
-    // that retried at once would print a flood of these.
-    int acceptFailures = 1;
-    const auto nextBesidesAcceptFailures = [&server, &event, &acceptFailures] {
-        while ((event = server.nextEvent()) == "accept failed: Too many open files")
-            ++acceptFailures;
-        return event;
-    };
+    LoopbackClient &refused = *clients.back();
+    QVERIFY(refused.socket.seesEndOfStream());
 
     served.socket.send("1048.0 246.0;0.0\r\n");
-    QCOMPARE(nextBesidesAcceptFailures(), served.peer + R"( line "1048.0 246.0;0.0")");
+    QCOMPARE(server.nextEvent(), served.peer + R"( line "1048.0 246.0;0.0")");
     served.socket.close();
-    QCOMPARE(nextBesidesAcceptFailures(), served.peer + " disconnected");
-    QCOMPARE(nextBesidesAcceptFailures(), waiting.peer + " connected");
-    waiting.socket.send("2048.0 246.0;0.0\r\n");
-    QCOMPARE(nextBesidesAcceptFailures(), waiting.peer + R"( line "2048.0 246.0;0.0")");
-    QVERIFY2(acceptFailures < 10, qPrintable(QString("%1 accept failures").arg(acceptFailures)));
+    QCOMPARE(server.nextEvent(), served.peer + " disconnected");
+    LoopbackClient newcomer(server.port());
+    QCOMPARE(server.nextEvent(), newcomer.peer + " connected");
+    newcomer.socket.send("2048.0 246.0;0.0\r\n");
+    QCOMPARE(server.nextEvent(), newcomer.peer + R"( line "2048.0 246.0;0.0")");
 }
 
 void TankServerTest::beginsWithItsDateAndProgram()
@@ -288,6 +317,7 @@ void TankServerTest::stopsCleanlyOnSignal_data()
 
     QTest::newRow("Ctrl-C") << SIGINT << "stopped by SIGINT";
     QTest::newRow("SIGTERM") << SIGTERM << "stopped by SIGTERM";
+    QTest::newRow("SIGHUP: the terminal closed") << SIGHUP << "stopped by SIGHUP";
 }
 
 void TankServerTest::stopsCleanlyOnSignal()
@@ -305,6 +335,143 @@ void TankServerTest::stopsCleanlyOnSignal()
     QVERIFY(server.process().waitForFinished(waitMs));
     QCOMPARE(server.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(server.process().exitCode(), 0);
+}
+
+void TankServerTest::aStalledOutputNeitherStopsServingNorBreaksALine()
+{
+    // Standard output is a pipe that the test reads only at the start and at the end.
+    int ends[2];
+    QVERIFY(::pipe2(ends, O_CLOEXEC) == 0);
+    descriptors::Fd readEnd(ends[0]);
+    descriptors::Fd writeEnd(ends[1]);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setChildProcessModifier([fd = writeEnd.get()] { ::dup2(fd, STDOUT_FILENO); });
+    process.start(TANK_SERVER_PATH, {"--port", "0", "--max-per-address", "100"});
+    QVERIFY(process.waitForStarted());
+    writeEnd.close();
+    static const QRegularExpression listening(R"(listening on 127\.0\.0\.1:(\d+)\n)");
+    QByteArray printed;
+    QRegularExpressionMatch listens;
+    for (int read = 0; read < 50 && !listens.hasMatch(); ++read) {
+        printed += readWhileComing(readEnd.get(), std::chrono::milliseconds(100));
+        listens = listening.match(QString::fromLatin1(printed));
+    }
+    const auto port = quint16(listens.captured(1).toUInt());
+    QVERIFY(port != 0);
+    const auto pid = pid_t(process.processId());
+    const std::vector<int> idleSockets = support::openSockets(pid);
+
+    // Some 5 MiB of log: more than the pipe and the server's buffer hold. Each client sends
+    // what its budget lets through at once.
+    {
+        std::vector<std::unique_ptr<LoopbackClient>> clients;
+        const std::string longLines = [] {
+            std::string lines;
+            for (int line = 0; line < 20; ++line)
+                lines += std::string(5000, 'x') + '\n';
+            return lines;
+        }();
+        for (int i = 0; i < 60; ++i) {
+            clients.push_back(std::make_unique<LoopbackClient>(port));
+            clients.back()->socket.send(longLines);
+        }
+    }
+    // It goes on reading while nobody reads what it prints. Then the pipe is read to its end.
+    QVERIFY(waitForSockets(pid, idleSockets));
+    std::mutex readLock;
+    std::thread reader([&printed, &readLock, fd = readEnd.get()] {
+        char chunk[64 * 1024];
+        for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) {
+            const std::lock_guard lock(readLock);
+            printed.append(chunk, got);
+        }
+    });
+    const auto hasPrinted = [&](const QString &event) {
+        const std::lock_guard lock(readLock);
+        return printed.contains(event.toLatin1());
+    };
+    // Once the buffer has room again.
+    QTest::qWait(1000);
+    LoopbackClient late(port);
+    late.socket.send("1048.0 246.0;0.0\n");
+    late.socket.close();
+    QTRY_VERIFY(hasPrinted(late.peer + " disconnected"));
+    ::kill(pid, SIGTERM);
+    const bool finished = process.waitForFinished(waitMs);
+    reader.join();
+    QVERIFY(finished);
+    QCOMPARE(process.exitCode(), 0);
+
+    // Whole lines only, each as the server prints it; some events did not fit, and the log says
+    // how many.
+    QVERIFY(printed.endsWith('\n'));
+    const QStringList lines = QString::fromLatin1(printed).split('\n', Qt::SkipEmptyParts);
+    static const QRegularExpression whole(
+        R"(^\d\d:\d\d:\d\d\.\d\d\d (date .*|tank-server .* started|listening on .*|\S+ connected|)"
+        R"(\S+ disconnected|\S+ cut "x{4096}"|\S+ line "1048\.0 246\.0;0\.0"|)"
+        R"(log dropped \d+ events?: its output was not read|stopped by SIGTERM)$)");
+    for (const QString &line : lines)
+        QVERIFY2(whole.match(line).hasMatch(), qPrintable(line.left(200)));
+    QVERIFY(!lines.filter(" log dropped ").isEmpty());
+    QCOMPARE(lines.filter(late.peer + R"( line "1048.0 246.0;0.0")").size(), 1);
+    QVERIFY(lines.constLast().endsWith(" stopped by SIGTERM"));
+}
+
+void TankServerTest::anOutputThatFailsIsToldOnceAndEndsInStatus1_data()
+{
+    QTest::addColumn<bool>("closedPipe");
+    QTest::addColumn<QString>("message");
+
+    // As a reader such as head that has read enough: it stops the server.
+    QTest::newRow("a pipe without a reader")
+        << true << "tank-server: cannot write the log: Broken pipe";
+    // As a full disk: the game goes on without its log.
+    QTest::newRow("a full device")
+        << false << "tank-server: cannot write the log: No space left on device";
+}
+
+void TankServerTest::anOutputThatFailsIsToldOnceAndEndsInStatus1()
+{
+    QFETCH(bool, closedPipe);
+    QFETCH(QString, message);
+
+    // The port from a listener of the test's, closed just before the server takes it: the
+    // server cannot say where it listens.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    QProcess process;
+    if (closedPipe) {
+        process.setChildProcessModifier([] {
+            int ends[2];
+            if (::pipe(ends) == 0) {
+                ::dup2(ends[1], STDOUT_FILENO);
+                ::close(ends[0]);
+                ::close(ends[1]);
+            }
+        });
+    } else {
+        process.setStandardOutputFile("/dev/full");
+    }
+    process.start(TANK_SERVER_PATH, {"--port", QString::number(port)});
+    QVERIFY(process.waitForStarted());
+    if (!closedPipe) {
+        support::LoopbackServer::Peer client;
+        QTRY_VERIFY((client = support::connectToLoopback(port)).isValid());
+        client.send("1048.0 246.0;0.0\n");
+        client.close();
+        QVERIFY(!process.waitForFinished(500));
+        ::kill(pid_t(process.processId()), SIGTERM);
+    }
+    QVERIFY(process.waitForFinished(waitMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromLatin1(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts),
+             QStringList{message});
 }
 
 void TankServerTest::raisesItsOpenFilesLimit()
@@ -352,7 +519,8 @@ void TankServerTest::answersTheCommandLine_data()
     QTest::addColumn<QStringList>("out");
     QTest::addColumn<QStringList>("err");
 
-    const QString usage = "Usage: tank-server [--address A] [--port N] [--help]";
+    const QString usage = "Usage: tank-server [--address A] [--port N] [--max-players N] "
+                          "[--max-per-address N] [--allow CIDR] [--help]";
     QTest::newRow("help") << QStringList{"--help"} << 0 << QStringList{usage} << QStringList();
     QTest::newRow("bad option") << QStringList{"--prot", "1234"} << 2 << QStringList()
                                 << QStringList{"tank-server: unknown argument '--prot'", usage};

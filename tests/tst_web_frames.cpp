@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "game_fixture.h"
 #include "web/frame_json.h"
 #include "web/live_frames.h"
 
@@ -15,12 +16,13 @@ using Clock = game::GameState::Clock;
 
 game::TankView tank(game::ConnectionId id, double x, double y, double angle = 0)
 {
-    return {id, std::to_string(id), int(id % 9), {{x, y}, angle}, true, true, false};
+    return {id, std::to_string(id), int(id % 9), {{x, y}, angle}, true, true, false, false};
 }
 
-game::ScoreLine line(game::ConnectionId id, int points, bool connected = true)
+game::ScoreLine line(game::ConnectionId id, std::uint64_t points, bool connected = true)
 {
-    return {id, std::to_string(id), int(id % 9), "127.0.0.1:4000", 1, 0, {}, points, 0, connected};
+    return {id, std::to_string(id), int(id % 9), "127.0.0.1:4000", 1, 0, 0, {}, points,
+            0,  connected,          {}};
 }
 
 // Two players, 1 ahead of 2, each with a tank; 1 has a shell in flight.
@@ -53,6 +55,7 @@ private slots:
     void playerNumbersArriveAsTheTextTheWindowShows_data();
     void playerNumbersArriveAsTheTextTheWindowShows();
     void hitsGoFromTheOldestAndComeAfterTheNewest();
+    void thePageGetsTheGamesReadingOfItsLines();
 };
 
 void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
@@ -86,7 +89,7 @@ void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
     timed.roundTimeLeft = std::chrono::milliseconds(64500);
     QTest::newRow("the countdown") << timed << R"({"r":"Round ends in 1:05"})";
     field::GameViews hit = twoPlayers();
-    hit.hits = {{Clock::now(), 1, "1", "", 1, 2, "2", "", {265.04, 115.0}}};
+    hit.hits = {{1, Clock::now(), 1, "1", "", 1, 2, "2", "", {265.04, 115.0}}};
     hit.tanks[1].recentlyHit = true;
     QTest::newRow("a hit") << hit << R"({"h":[[265,115,1]],"t":[[2,265,115,90,3]]})";
 }
@@ -175,10 +178,8 @@ void WebFramesTest::playerNumbersArriveAsTheTextTheWindowShows()
 
 void WebFramesTest::hitsGoFromTheOldestAndComeAfterTheNewest()
 {
-    const Clock::time_point now = Clock::now();
-    const auto hitAt = [now](int ms, double x) {
-        return game::HitEvent{
-            now + std::chrono::milliseconds(ms), 1, "1", "", 0, 2, "2", "", {x, 100}};
+    const auto hitAt = [](std::uint64_t sequence, double x) {
+        return game::HitEvent{sequence, Clock::now(), 1, "1", "", 0, 2, "2", "", {x, 100}};
     };
     const auto hits = [](std::vector<game::HitEvent> events) {
         field::GameViews views;
@@ -188,12 +189,36 @@ void WebFramesTest::hitsGoFromTheOldestAndComeAfterTheNewest()
     web::LiveFrames frames;
     frames.next(hits({hitAt(0, 10)}));
 
-    QCOMPARE(frames.next(hits({hitAt(0, 10), hitAt(5, 20)})), R"({"h":[[20,100,0]]})");
-    QCOMPARE(frames.next(hits({hitAt(5, 20)})), R"({"hd":1})");
-    QCOMPARE(frames.next(hits({hitAt(9, 30)})), R"({"h":[[30,100,0]],"hd":1})");
+    QCOMPARE(frames.next(hits({hitAt(0, 10), hitAt(1, 20)})), R"({"h":[[20,100,0]]})");
+    QCOMPARE(frames.next(hits({hitAt(1, 20)})), R"({"hd":1})");
+    QCOMPARE(frames.next(hits({hitAt(2, 30)})), R"({"h":[[30,100,0]],"hd":1})");
     // A new round: none stays, and the list starts again.
-    frames.next(hits({hitAt(9, 30), hitAt(12, 40)}));
-    QCOMPARE(frames.next(hits({hitAt(20, 50)})), R"({"h":[[50,100,0]],"hd":2})");
+    frames.next(hits({hitAt(2, 30), hitAt(3, 40)}));
+    QCOMPARE(frames.next(hits({hitAt(4, 50)})), R"({"h":[[50,100,0]],"hd":2})");
+}
+
+// A leaver who came first, a player who fires before driving, whose line is also another
+// player's tank elsewhere, and a player whose tank then jumps: on the page as in the window.
+void WebFramesTest::thePageGetsTheGamesReadingOfItsLines()
+{
+    support::GameFixture game;
+    game.open(1);
+    game.send(1, "3048.0 246.0;0.0");
+    game.close(1, 0.5);
+    game.open(2, 1);
+    game.send(2, "10148.0 226.0;0.0", 1);
+    game.open(3, 1);
+    game.send(3, "2048.0 246.0;0.0", 1);
+    QVERIFY(!game.send(3, "20300.0 100.0;0.0", 2).plausible);
+
+    const web::Snapshot snapshot = web::snapshotOf(field::viewsOf(game.state, game.at(2)));
+    QCOMPARE(snapshot.order, (std::vector<game::ConnectionId>{2, 3, 1}));
+    QCOMPARE(snapshot.players.at(2).name, "10");
+    // Player 10's tank where every tank starts, none at X 148; player 2's where it drove.
+    QCOMPARE(snapshot.tanks.at(2).x, 63);
+    QCOMPARE(snapshot.tanks.at(2).y, 271);
+    QCOMPARE(snapshot.tanks.at(3).x, 63);
+    QCOMPARE(snapshot.tanks.at(3).y, 261);
 }
 
 QTEST_GUILESS_MAIN(WebFramesTest)

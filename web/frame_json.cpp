@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <limits>
 
 namespace web {
 
@@ -28,14 +29,20 @@ QJsonArray entry(game::ConnectionId id, const ShellMark &shell)
     return {idValue(id), shell.x, shell.y, shell.angle};
 }
 
+// A JSON number holds a count exactly up to 2^53, far more than a game scores.
+QJsonValue countValue(std::uint64_t count)
+{
+    return qint64(std::min<std::uint64_t>(count, std::numeric_limits<qint64>::max()));
+}
+
 QJsonArray entry(game::ConnectionId id, const PlayerMark &player)
 {
     return {idValue(id),
             player.name,
             player.label,
             player.colour,
-            player.points,
-            player.hitsTaken,
+            countValue(player.points),
+            countValue(player.hitsTaken),
             player.connected ? 1 : 0};
 }
 
@@ -46,11 +53,6 @@ QJsonArray hitsValue(std::vector<HitMark>::const_iterator first,
     for (auto hit = first; hit != last; ++hit)
         array.append(QJsonArray{hit->x, hit->y, hit->shooterColour});
     return array;
-}
-
-bool sameHit(const HitMark &a, const HitMark &b)
-{
-    return a.at == b.at && a.shooter == b.shooter && a.target == b.target;
 }
 
 // The moves that make `before`'s order `after`'s, once the players who are gone have left it: in
@@ -83,10 +85,11 @@ void putHits(QJsonObject &frame, const std::vector<HitMark> &before,
 {
     std::size_t gone = before.size();
     if (!after.empty()) {
-        gone = std::size_t(std::find_if(
-                               before.begin(), before.end(),
-                               [&](const HitMark &hit) { return sameHit(hit, after.front()); }) -
-                           before.begin());
+        gone = std::size_t(
+            std::find_if(
+                before.begin(), before.end(),
+                [&](const HitMark &hit) { return hit.sequence == after.front().sequence; }) -
+            before.begin());
     }
     // What stayed is as it was; were it not, every hit is told again.
     const std::size_t stayed = before.size() - gone;

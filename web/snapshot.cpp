@@ -57,8 +57,8 @@ Snapshot snapshotOf(const field::GameViews &views)
         snapshot.order.push_back(line.id);
     }
     for (const game::HitEvent &hit : views.hits) {
-        snapshot.hits.push_back({hit.at.time_since_epoch().count(), hit.shooter, hit.target,
-                                 tenth(hit.where.x), tenth(hit.where.y), hit.shooterColour});
+        snapshot.hits.push_back(
+            {hit.sequence, tenth(hit.where.x), tenth(hit.where.y), hit.shooterColour});
     }
     if (views.roundTimeLeft)
         snapshot.countdown = field::countdownText(*views.roundTimeLeft);

@@ -7,6 +7,7 @@
 #include "game/connection_id.h"
 
 #include <QString>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -40,18 +41,16 @@ struct PlayerMark {
     QString name;
     QString label;
     int colour;
-    int points;
-    int hitsTaken;
+    std::uint64_t points;
+    std::uint64_t hitsTaken;
     bool connected;
 
     bool operator==(const PlayerMark &) const = default;
 };
 
 struct HitMark {
-    // Which hit it is: its time, shooter and target.
-    game::GameState::Clock::rep at;
-    game::ConnectionId shooter;
-    game::ConnectionId target;
+    // Which hit it is, as the game numbers its hits.
+    std::uint64_t sequence;
     double x;
     double y;
     int shooterColour;

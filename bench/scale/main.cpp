@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-// make bench-scale: tank-swarm against tank-server, tank-field and the floor of serving as many
-// sockets, each on a loopback port of its own choice, the live page's viewers and the replay of a
-// long game; one table of what each took.
+// make bench-scale: tank-swarm with 10 to 3000 clients against tank-server, tank-field, the floor
+// of serving as many sockets and a poll() loop, each on a loopback port of its own choice, the
+// live page's viewers and the replay of a long game; one table of what each took, and a plot of
+// the CPU per server.
+#include "descriptors/open_files_limit.h"
 #include "machine.h"
 #include "page_watch.h"
 #include "private_display.h"
@@ -15,9 +17,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QProcess>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,15 +34,35 @@ namespace {
 
 using bench::scale::ServerRun;
 
-constexpr int kClientCounts[] = {100, 1000};
-constexpr std::chrono::seconds kSeconds{30};
+constexpr int kClientCounts[] = {10, 100, 1000, 3000};
+constexpr std::chrono::seconds kSeconds{20};
 
-// The aims, set for 1000 clients; the smaller run is held to the same.
-constexpr double kServerCpuAim = 2.0; // times the floor's
-constexpr double kFieldCpuAim = 0.25; // of one core
-constexpr double kMemoryAimMiB = 150;
-constexpr double kRepaintsAim = 30; // a second
+// The aims. tank-server's CPU is held to a multiple of the floor's from 1000 clients on, where
+// the floor's is large enough to compare with; tank-field's to a share of one core.
+constexpr int kAimsFrom = 1000;
+constexpr double kServerCpuAim = 2.0;      // times the floor's
+constexpr double kFieldCpuAimAt100 = 0.03; // of one core
+constexpr double kFieldCpuAimAt1000 = 0.20;
+constexpr double kMemoryAimMiB = 150; // at 1000 clients
+constexpr double kRepaintsAim = 30;   // a second
 constexpr std::chrono::milliseconds kGapAim{200};
+
+// Every client of the swarm comes from 127.0.0.1: the game servers' limits are lifted.
+const QStringList kLimitsLifted{"--max-players", "100000", "--max-per-address", "100000"};
+
+struct Server {
+    std::string name;
+    QString path;
+    QStringList arguments;
+    bool paints;
+};
+
+const Server kFloor{"floor (epoll)", BENCH_SCALE_FLOOR_PATH, {}, false};
+const Server kPollLoop{"poll() loop", BENCH_SCALE_POLL_LOOP_PATH, {}, false};
+const Server kTankServer{"tank-server", TANK_SERVER_PATH, kLimitsLifted, false};
+// tank-field without its page, which the page's own rows measure.
+const Server kTankField{"tank-field", TANK_FIELD_PATH, kLimitsLifted + QStringList{"--no-web"},
+                        true};
 
 // The live page: players (the swarm's and the bench's probe) and viewers that read every frame,
 // with tank-field serving without a window, so that what the page costs shows alone.
@@ -49,7 +74,7 @@ constexpr double kBytesAim = 10'000; // per viewer and second, at 100 players
 
 std::string percentOfACore(double share)
 {
-    return bench::fixed(share * 100, 1) + "% of a core";
+    return bench::fixed(share * 100, share < 0.01 ? 2 : 1) + "% of a core";
 }
 
 std::string mib(double value)
@@ -80,29 +105,46 @@ std::string linesVerdict(const ServerRun &run)
     return "FAILED: " + std::to_string(lost) + " lines lost";
 }
 
-// The rows of one server beside the floor's. Its CPU is held to a multiple of the floor's, or,
-// with a window to paint, to a share of one core.
-std::vector<bench::Row> serverRows(int clients, const std::string &name, const ServerRun &run,
+std::string cpuVerdict(int clients, const Server &server, const ServerRun &run,
+                       const ServerRun &floor)
+{
+    const double ratio = run.cpuShare / floor.cpuShare;
+    if (server.paints) {
+        if (clients == 100)
+            return atMost(run.cpuShare <= kFieldCpuAimAt100, percentOfACore(kFieldCpuAimAt100));
+        if (clients == 1000)
+            return atMost(run.cpuShare <= kFieldCpuAimAt1000, percentOfACore(kFieldCpuAimAt1000));
+        return bench::fixed(ratio, 1) + "x the floor";
+    }
+    if (&server == &kTankServer && clients >= kAimsFrom)
+        return bench::ratioVerdict(ratio, kServerCpuAim);
+    return bench::fixed(ratio, 2) + "x the floor";
+}
+
+// The rows of one server beside the floor's.
+std::vector<bench::Row> serverRows(int clients, const Server &server, const ServerRun &run,
                                    const ServerRun &floor)
 {
-    const std::string prefix = std::to_string(clients) + " clients, " + name + ": ";
-    const bool paints = run.repaintsPerSecond.has_value();
+    const std::string prefix = std::to_string(clients) + " clients, " + server.name + ": ";
+    const bool isFloor = &run == &floor;
+    const std::string versus = isFloor ? "" : "floor: ";
     std::vector<bench::Row> rows{
-        {prefix + "lines received", linesText(run), "floor: " + linesText(floor),
+        {prefix + "lines received", linesText(run), isFloor ? "" : versus + linesText(floor),
          linesVerdict(run)},
-        {prefix + "CPU", percentOfACore(run.cpuShare), "floor: " + percentOfACore(floor.cpuShare),
-         paints ? atMost(run.cpuShare <= kFieldCpuAim, percentOfACore(kFieldCpuAim))
-                : bench::ratioVerdict(run.cpuShare / floor.cpuShare, kServerCpuAim)},
-        {prefix + "peak RSS", mib(run.peakMiB), "floor: " + mib(floor.peakMiB),
-         atMost(run.peakMiB <= kMemoryAimMiB, mib(kMemoryAimMiB))},
+        {prefix + "CPU", percentOfACore(run.cpuShare),
+         isFloor ? "" : versus + percentOfACore(floor.cpuShare),
+         isFloor ? "" : cpuVerdict(clients, server, run, floor)},
+        {prefix + "peak RSS", mib(run.peakMiB), isFloor ? "" : versus + mib(floor.peakMiB),
+         clients == kAimsFrom && (&server == &kTankServer || server.paints)
+             ? atMost(run.peakMiB <= kMemoryAimMiB, mib(kMemoryAimMiB))
+             : ""},
     };
-    if (paints) {
+    if (run.repaintsPerSecond) {
         rows.push_back({prefix + "repaints", bench::fixed(*run.repaintsPerSecond, 1) + " a second",
-                        "floor: no window",
+                        "",
                         atMost(*run.repaintsPerSecond <= kRepaintsAim,
                                bench::fixed(kRepaintsAim, 0) + " a second")});
-        rows.push_back({prefix + "longest gap between repaints", milliseconds(*run.longestGap),
-                        "floor: no window",
+        rows.push_back({prefix + "longest gap between repaints", milliseconds(*run.longestGap), "",
                         atMost(*run.longestGap <= kGapAim, milliseconds(kGapAim))});
     }
     return rows;
@@ -111,6 +153,40 @@ std::vector<bench::Row> serverRows(int clients, const std::string &name, const S
 void note(const std::string &what)
 {
     std::fprintf(stderr, "tank-bench-scale: %s\n", what.c_str());
+}
+
+// CPU per server against the clients, drawn by gnuplot into `png`.
+void plot(const std::vector<const Server *> &servers,
+          const std::map<int, std::map<const Server *, ServerRun>> &runs, const QString &png)
+{
+    QString script = QString("set terminal pngcairo size 800,500 font 'DejaVu Sans,10'\n"
+                             "set output '%1'\n"
+                             "set title 'CPU of each server under tank-swarm, 2 lines a second "
+                             "per client'\n"
+                             "set xlabel 'clients'\nset ylabel '% of one core'\n"
+                             "set logscale xy\nset grid\nset key top left\n"
+                             "set xrange [7:4500]\nset xtics (10, 100, 1000, 3000)\n")
+                         .arg(png);
+    QStringList plots;
+    QString data;
+    for (const Server *server : servers) {
+        plots << QString("'-' using 1:2 with linespoints lw 2 title '%1'")
+                     .arg(QString::fromStdString(server->name));
+        // A share too small to measure has no place on a logarithmic scale.
+        for (const auto &[clients, byServer] : runs)
+            if (const double percent = byServer.at(server).cpuShare * 100; percent > 0)
+                data += QString("%1 %2\n").arg(clients).arg(percent);
+        data += "e\n";
+    }
+    script += "plot " + plots.join(", ") + "\n" + data;
+    QProcess gnuplot;
+    gnuplot.start("gnuplot", {});
+    gnuplot.write(script.toUtf8());
+    gnuplot.closeWriteChannel();
+    if (!gnuplot.waitForFinished(30000) || gnuplot.exitCode() != 0)
+        note("gnuplot could not draw the plot: " + gnuplot.readAllStandardError().toStdString());
+    else
+        note("the plot is in " + png.toStdString());
 }
 
 struct PageRun {
@@ -132,7 +208,8 @@ PageRun runWatched(int players, int viewers)
 {
     PageRun run;
     run.field = bench::scale::runAgainst(
-        TANK_FIELD_PATH, players - 1, kPageSeconds, nullptr, {"--no-window", "--web-port", "0"},
+        TANK_FIELD_PATH, players - 1, kPageSeconds, nullptr,
+        kLimitsLifted + QStringList{"--no-window", "--web-port", "0"},
         [&](ServerProcess &server, std::chrono::steady_clock::time_point start) {
             run.page = bench::scale::watchPage(server.port(), pagePortOf(server), viewers, start,
                                                kPageSeconds);
@@ -193,24 +270,42 @@ int main(int argc, char **argv)
     try {
         // tank-field's window runs on it.
         const PrivateDisplay display;
+        // The servers and the swarm raise their own; the bench's children start from this one.
+        descriptors::raiseOpenFilesLimit();
         const std::string loadAtStart = bench::loadAverage();
         const QString date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd hh:mm 'UTC'");
 
+        const std::vector<const Server *> servers{&kFloor, &kPollLoop, &kTankServer, &kTankField};
+        std::map<int, std::map<const Server *, ServerRun>> runs;
         std::vector<bench::Row> rows;
         for (const int clients : kClientCounts) {
             note(std::to_string(clients) + " clients for " + std::to_string(kSeconds.count()) +
                  " s against each server");
-            const ServerRun floor =
-                bench::scale::runAgainst(BENCH_SCALE_FLOOR_PATH, clients, kSeconds, nullptr);
-            const ServerRun server =
-                bench::scale::runAgainst(TANK_SERVER_PATH, clients, kSeconds, nullptr);
-            for (const bench::Row &row : serverRows(clients, "tank-server", server, floor))
-                rows.push_back(row);
-            bench::scale::RepaintWatcher repaints;
-            const ServerRun field = bench::scale::runAgainst(TANK_FIELD_PATH, clients, kSeconds,
-                                                             &repaints, {"--no-web"});
-            for (const bench::Row &row : serverRows(clients, "tank-field", field, floor))
-                rows.push_back(row);
+            for (const Server *server : servers) {
+                std::optional<bench::scale::RepaintWatcher> repaints;
+                if (server->paints)
+                    repaints.emplace();
+                runs[clients][server] =
+                    bench::scale::runAgainst(server->path, clients, kSeconds,
+                                             repaints ? &*repaints : nullptr, server->arguments);
+            }
+            const ServerRun &floor = runs[clients][&kFloor];
+            for (const Server *server : servers)
+                for (const bench::Row &row :
+                     serverRows(clients, *server, runs[clients][server], floor))
+                    rows.push_back(row);
+        }
+        // What one more client costs, between the smallest and the largest run.
+        const int fewest = kClientCounts[0];
+        const int most = std::end(kClientCounts)[-1];
+        for (const Server *server : {&kTankServer, &kTankField}) {
+            const double perClientKiB =
+                (runs[most][server].peakMiB - runs[fewest][server].peakMiB) * 1024 /
+                (most - fewest);
+            rows.push_back(
+                {"memory per client, " + server->name, bench::fixed(perClientKiB, 1) + " KiB",
+                 "peak RSS, " + std::to_string(fewest) + " to " + std::to_string(most) + " clients",
+                 ""});
         }
         note("the replay of a one-hour game of 100 players");
         for (const bench::Row &row : bench::scale::replayRows())
@@ -234,12 +329,13 @@ int main(int argc, char **argv)
         bench::printTable(rows);
         std::printf(
             "\nEach run: tank-swarm for %lld s against the server, both on this machine, over\n"
-            "loopback. Floor: one poll() loop that reads and discards the same traffic. CPU: the\n"
-            "server's user and system time over the time the swarm played. Repaints: the X\n"
-            "Damage events of tank-field's window on the bench's own Xvfb, from %lld s after\n"
-            "the start to %lld s before the end. Replay: a generated log of tank-field, loaded\n"
-            "as tank-field --replay loads it; a seek is timed until the window has drawn the\n"
-            "field of that moment, at 20 moments picked at random.\n"
+            "loopback. Floor: one epoll loop that reads and discards the same traffic; the poll()\n"
+            "loop does the same with poll(). CPU: the server's user and system time over the time\n"
+            "the swarm played. Repaints: the X Damage events of tank-field's window on the "
+            "bench's\n"
+            "own Xvfb, from %lld s after the start to %lld s before the end. Replay: a generated\n"
+            "log of tank-field, loaded as tank-field --replay loads it; a seek is timed until the\n"
+            "window has drawn the field of that moment, at 20 moments picked at random.\n"
             "The page: tank-field without a window, for %lld s, its players tank-swarm's and the\n"
             "bench's probe, which moves its tank five times a second; its viewers are WebSocket\n"
             "clients in the bench that read every frame. Report to frame: from the probe's line,\n"
@@ -249,6 +345,8 @@ int main(int argc, char **argv)
             static_cast<long long>(bench::scale::kSteadyFrom.count()),
             static_cast<long long>(bench::scale::kSteadyUntilEnd.count()),
             static_cast<long long>(kPageSeconds.count()));
+        std::fflush(stdout);
+        plot(servers, runs, QCoreApplication::applicationDirPath() + "/bench-scale.png");
     } catch (const std::exception &error) {
         note(error.what());
         return 1;

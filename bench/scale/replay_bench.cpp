@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     const std::string path = folder.filePath("hour.log").toStdString();
     {
         std::FILE *out = std::fopen(path.c_str(), "w");
-        WrittenLog written(out);
+        WrittenLog written(fileno(out));
         writeSwarmGameLog(written, {kPlayers, kLength});
         std::fclose(out);
     }

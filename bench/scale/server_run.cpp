@@ -38,11 +38,13 @@ qulonglong figureAfter(const QString &text, const QString &name)
     return match.captured(1).toULongLong();
 }
 
-// Every client has closed, and the server has read each connection to its end and let it go.
-void waitUntilDrained(ServerProcess &server, const std::vector<int> &idleDescriptors)
+// Every client has closed, and the server has read each connection to its end and let it go. Its
+// sockets tell, not all of its descriptors: Qt's painting threads hold one each, and end only
+// after half a minute idle.
+void waitUntilDrained(ServerProcess &server, const std::vector<int> &idleSockets)
 {
     const auto deadline = Clock::now() + kDrainLimit;
-    while (support::openDescriptors(pid_t(server.pid())) != idleDescriptors) {
+    while (support::openSockets(pid_t(server.pid())) != idleSockets) {
         if (Clock::now() > deadline)
             fail("the server still holds connections after the swarm ended");
         QThread::msleep(20);
@@ -72,7 +74,7 @@ ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds s
     const auto pid = pid_t(server.pid());
     if (repaints)
         repaints->watch(pid, kWindowLimit);
-    const std::vector<int> idleDescriptors = support::openDescriptors(pid);
+    const std::vector<int> idleSockets = support::openSockets(pid);
     const auto cpuBefore = support::cpuTime(pid);
 
     QProcess swarm;
@@ -103,7 +105,7 @@ ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds s
     if (swarm.exitStatus() != QProcess::NormalExit || swarm.exitCode() != 0)
         fail("tank-swarm did not make and keep every connection:\n" + summary);
 
-    waitUntilDrained(server, idleDescriptors);
+    waitUntilDrained(server, idleSockets);
     const auto cpu = support::cpuTime(pid) - cpuBefore;
     run.cpuShare = std::chrono::duration<double>(cpu).count() / playedSeconds;
     run.peakMiB = double(support::peakResidentKiB(pid)) / 1024;

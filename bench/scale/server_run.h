@@ -40,9 +40,10 @@ using WhilePlaying = std::function<void(support::ServerProcess &server,
                                         std::chrono::steady_clock::time_point start)>;
 
 // Starts the server, with its arguments, on a loopback port of its own choice, plays `clients`
-// clients against it for `seconds`, and waits until it has read every connection to its end
-// before it is stopped. Lines received are the server's "line" events, or the count that the
-// floor prints at its end. Throws std::runtime_error when a program does not start or ends badly.
+// clients against it for `seconds`, and waits until it has read every connection to its end (its
+// sockets are the ones it had before) before it is stopped. Lines received are the server's
+// "line" events, or the count that a floor prints at its end. Throws std::runtime_error when a
+// program does not start or ends badly.
 ServerRun runAgainst(const QString &server, int clients, std::chrono::seconds seconds,
                      RepaintWatcher *repaints, const QStringList &serverArguments = {},
                      const WhilePlaying &whilePlaying = {});

@@ -178,6 +178,7 @@ def run(program, keep_screenshot):
         shooter.report("10150.0 300.0;0.0")
         target.report("<b>x</b>0150.0 200.0;0.0")
         field.wait_for(r'line "<b>x</b>0150\.0 200\.0;0\.0"$')
+        target_came = time.monotonic()
 
         driver = start_browser(folder)
         driver.get(address)
@@ -205,7 +206,12 @@ def run(program, keep_screenshot):
         wait_until("the blue shell", lambda: page.shows(((152, 273, 6, 9), BLUE, 8)))
 
         check("a hit shows its burst on the page and its point on the scoreboard")
-        shooter.report("11150.0 240.0;0.0", "11150.0 210.0;0.0")
+        # A shell step a second, as the client flies it; the last once the target's first 3 s on
+        # the field, when it cannot be hit, are over.
+        time.sleep(1)
+        shooter.report("11150.0 240.0;0.0")
+        time.sleep(max(1.0, target_came + 3.2 - time.monotonic()))
+        shooter.report("11150.0 210.0;0.0")
         hit = field.wait_for(r'"1" hit .* "<b>x</b>" at ([\d.]+) ([\d.]+)$')
         x, y = float(hit.group(1)), float(hit.group(2))
         # Between the burst's white core and its inner corners, the shooter's colour all round;

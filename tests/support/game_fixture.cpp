@@ -9,7 +9,7 @@ namespace support {
 
 GameFixture::GameFixture(std::optional<std::chrono::seconds> roundLength)
     : start()
-    , state(start, roundLength)
+    , state(roundLength)
 {
 }
 

@@ -56,6 +56,19 @@ std::vector<int> openDescriptors(pid_t pid)
     return numbers;
 }
 
+std::vector<int> openSockets(pid_t pid)
+{
+    std::vector<int> sockets;
+    for (const int fd : openDescriptors(pid)) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(
+            std::filesystem::path(procPath(pid, "fd")) / std::to_string(fd), error);
+        if (!error && target.string().starts_with("socket:"))
+            sockets.push_back(fd);
+    }
+    return sockets;
+}
+
 long residentKiB(pid_t pid)
 {
     return statusKiB(pid, "VmRSS");

@@ -15,6 +15,9 @@ namespace support {
 
 // The numbers of its open descriptors, in ascending order.
 std::vector<int> openDescriptors(pid_t pid);
+// The same of its sockets alone: what a server holds for its clients, without the descriptors
+// that a library opens for threads of its own.
+std::vector<int> openSockets(pid_t pid);
 // VmRSS and VmHWM, the resident memory now and at its peak.
 long residentKiB(pid_t pid);
 long peakResidentKiB(pid_t pid);

@@ -6,12 +6,14 @@
 #include <QtGlobal>
 #include <cstdlib>
 #include <ctime>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace support {
 
-WrittenLog::WrittenLog(std::FILE *out)
-    : out_(out ? out : open_memstream(&memory_, &size_))
-    , ownsOut_(!out)
+WrittenLog::WrittenLog(int fd)
+    : memory_(fd < 0 ? memfd_create("written-log", MFD_CLOEXEC) : -1)
+    , out_(fd < 0 ? memory_.get() : fd)
     , log_(out_, [this] {
         return timespec{static_cast<time_t>(reading / 1000),
                         static_cast<long>(reading % 1000 * 1'000'000)};
@@ -19,18 +21,19 @@ WrittenLog::WrittenLog(std::FILE *out)
 {
 }
 
-WrittenLog::~WrittenLog()
-{
-    if (ownsOut_) {
-        std::fclose(out_);
-        std::free(memory_);
-    }
-}
-
 std::string WrittenLog::text()
 {
-    std::fflush(out_);
-    return ownsOut_ ? std::string(memory_, size_) : std::string();
+    std::string text;
+    if (!memory_)
+        return text;
+    char chunk[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(memory_.get(), chunk, sizeof chunk, at);
+        if (got <= 0)
+            return text;
+        text.append(chunk, std::size_t(got));
+        at += got;
+    }
 }
 
 ScopedTimeZone::ScopedTimeZone(const QByteArray &rule)

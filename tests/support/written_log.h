@@ -3,24 +3,25 @@
 
 #pragma once
 
+#include "descriptors/fd.h"
+#include "server/log_output.h"
 #include "server/terminal_log.h"
 
 #include <QByteArray>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace support {
 
 // A server's log as the servers' own TerminalLog writes it, at the clock readings that the caller
-// sets: into memory, or into a file of the caller's.
+// sets: into memory, or into a file that the caller opened.
 class WrittenLog {
 public:
     // 2026-12-16 10:00 UTC, in milliseconds since 1970.
     static constexpr std::int64_t kMorning = 1'797'415'200'000;
 
-    explicit WrittenLog(std::FILE *out = nullptr);
-    ~WrittenLog();
+    // Into memory when fd is -1.
+    explicit WrittenLog(int fd = -1);
     WrittenLog(const WrittenLog &) = delete;
     WrittenLog &operator=(const WrittenLog &) = delete;
 
@@ -31,10 +32,8 @@ public:
     std::string text();
 
 private:
-    char *memory_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE *out_;
-    bool ownsOut_;
+    descriptors::Fd memory_;
+    server::LogOutput out_;
     server::TerminalLog log_;
 };
 

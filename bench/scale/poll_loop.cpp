@@ -1,56 +1,31 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-// The floor of serving N sockets on this machine: one poll() loop that accepts every client and
-// reads and discards what it sends, counting line ends and nothing more. Listens on loopback at a
-// port of the system's choice, says where as the servers do, and on SIGTERM prints how many lines
-// came and exits.
+// What polling costs: one poll() loop that accepts every client and reads and discards what it
+// sends, counting line ends and nothing more, beside the epoll floor (epoll_floor.cpp). Each wake
+// goes over every descriptor. Listens on loopback at a port of the system's choice, says where as
+// the servers do, and on SIGTERM prints how many lines came and exits.
 #include "descriptors/fd.h"
-#include "descriptors/open_files_limit.h"
+#include "floor_start.h"
 #include "server/sockets.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <poll.h>
 #include <sys/socket.h>
 #include <vector>
 
-namespace {
-
-volatile std::sig_atomic_t stopped = 0;
-
-void onStop(int)
-{
-    stopped = 1;
-}
-
-} // namespace
-
 int main()
 {
-    descriptors::raiseOpenFilesLimit();
-    const server::Listener listener = server::openListener("127.0.0.1", 0);
-    std::printf("listening on %s\n", listener.endpoint.c_str());
-    std::fflush(stdout);
-
-    // SIGTERM stays blocked but while poll() waits, so that it cannot slip in before the wait.
-    struct sigaction action {};
-    action.sa_handler = onStop;
-    sigaction(SIGTERM, &action, nullptr);
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGTERM);
-    sigset_t whileWaiting;
-    sigprocmask(SIG_BLOCK, &blocked, &whileWaiting);
+    const auto [listener, whileWaiting] = bench::scale::startFloor();
 
     std::vector<descriptors::Fd> clients;
     std::vector<pollfd> polled{{listener.fd.get(), POLLIN, 0}};
     std::array<char, 64 * 1024> buffer;
     unsigned long long lines = 0;
-    while (!stopped) {
+    while (!bench::scale::floorStopped()) {
         if (::ppoll(polled.data(), polled.size(), nullptr, &whileWaiting) < 0)
             continue;
         for (std::size_t i = 1; i < polled.size(); ++i) {

@@ -27,6 +27,10 @@ inline const double kBoxReach =
     std::ceil(std::hypot(core::kTankBox.width, core::kTankBox.height) * 5) / 10;
 inline constexpr double kHitRingRadius = 24;
 inline constexpr double kHitRingWidth = 3;
+// About a tank that cannot be hit yet: a faint ring in its player's colour.
+inline constexpr double kSpawnRingRadius = 24;
+inline constexpr double kSpawnRingWidth = 2;
+inline constexpr int kSpawnRingAlpha = 110;
 // What stands in for a tank that is off the field, at the nearest point of the edge.
 inline constexpr double kMarkerRadius = 6;
 inline constexpr double kLabelGap = 2;
@@ -43,5 +47,14 @@ inline constexpr double kBurstOuterRadius = 20;
 inline constexpr double kBurstInnerRadius = 9;
 inline constexpr double kBurstCoreRadius = 5;
 inline constexpr int kBurstRays = 10;
+
+// A round's result: a pale panel across the field's middle, the winner in their colour.
+inline constexpr core::Rgb kRoundResultPanelRgb{255, 248, 220};
+inline constexpr core::Rgb kRoundResultTextRgb{40, 40, 40};
+inline constexpr double kRoundResultWidth = 340;
+inline constexpr double kRoundResultHeight = 130;
+inline constexpr double kRoundResultTitleSize = 30;
+inline constexpr double kRoundResultWinnersSize = 20;
+inline constexpr double kRoundResultStandingsSize = 14;
 
 } // namespace field

@@ -123,7 +123,7 @@ void FieldWindow::newRoundClicked()
 
 void FieldWindow::showGame(const GameViews &views)
 {
-    scene_->show(views.tanks, views.shells, views.hits);
+    scene_->show(views);
     scoreboard_->show(views.scoreboard);
     showCountdown(views.roundTimeLeft);
     showStatus(views.connectedCount);

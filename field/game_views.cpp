@@ -7,8 +7,16 @@ namespace field {
 
 GameViews viewsOf(const game::GameState &game, game::GameState::Clock::time_point now)
 {
-    return {game.tanks(now),      game.shells(now),        game.recentHits(now),
-            game.scoreboard(now), game.roundTimeLeft(now), game.connectedCount()};
+    GameViews views;
+    views.tanks = game.tanks(now);
+    views.shells = game.shells(now);
+    views.hits = game.recentHits(now);
+    views.scoreboard = game.scoreboard(now);
+    views.roundTimeLeft = game.roundTimeLeft(now);
+    views.connectedCount = game.connectedCount();
+    if (const auto &result = game.lastRoundResult(); result && result->isShownAt(now))
+        views.roundResult = result;
+    return views;
 }
 
 } // namespace field

@@ -21,6 +21,8 @@ struct GameViews {
     // Empty without timed rounds.
     std::optional<game::GameState::Clock::duration> roundTimeLeft;
     std::size_t connectedCount = 0;
+    // While the last round's result is shown.
+    std::optional<game::RoundResult> roundResult;
 };
 
 GameViews viewsOf(const game::GameState &game, game::GameState::Clock::time_point now);

@@ -14,6 +14,7 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <algorithm>
 
 namespace field {
 
@@ -22,7 +23,8 @@ namespace {
 // The tank's box about its centre, in field pixels.
 constexpr game::TurnedBox kTank = game::tankBox({0, 0}, 0);
 const QRectF kBox(-kTank.width / 2, -kTank.height / 2, kTank.width, kTank.height);
-constexpr double kHitReach = kHitRingRadius + kHitRingWidth / 2 + 1;
+constexpr double kRingReach =
+    std::max(kHitRingRadius + kHitRingWidth / 2, kSpawnRingRadius + kSpawnRingWidth / 2) + 1;
 
 } // namespace
 
@@ -44,7 +46,8 @@ void TankItem::show(const game::TankView &tank)
     if (!label_->scene() && scene())
         scene()->addItem(label_);
 
-    const Look look{tank.colour, tank.pose.angle, tank.connected, tank.onField, tank.recentlyHit};
+    const Look look{tank.colour,  tank.pose.angle,  tank.connected,
+                    tank.onField, tank.recentlyHit, tank.spawnProtected};
     if (tank.playerNumber != playerNumber_) {
         playerNumber_ = tank.playerNumber;
         labelText_ = displayText(tank.playerNumber);
@@ -76,7 +79,7 @@ double TankItem::reachOf(const Look &look)
 {
     if (!look.onField)
         return kMarkerRadius + 1;
-    return look.recentlyHit ? kHitReach : kBoxReach;
+    return look.recentlyHit || look.spawnProtected ? kRingReach : kBoxReach;
 }
 
 QRectF TankItem::boundingRect() const
@@ -105,6 +108,13 @@ void TankItem::drawLook(QPainter &painter, double scale) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawImage(fitted, picture);
     painter.restore();
+    if (look_.spawnProtected) {
+        QColor faint = playerColour(look_.colour);
+        faint.setAlpha(kSpawnRingAlpha);
+        painter.setPen(QPen(faint, kSpawnRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(0, 0), kSpawnRingRadius, kSpawnRingRadius);
+    }
     if (look_.recentlyHit) {
         painter.setPen(QPen(Qt::black, kHitRingWidth, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);

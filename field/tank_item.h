@@ -41,6 +41,7 @@ private:
         bool connected;
         bool onField;
         bool recentlyHit;
+        bool spawnProtected;
 
         bool operator==(const Look &) const = default;
     };

@@ -33,6 +33,10 @@ server::ProgramOption flag(std::string_view name, bool &set, bool to)
             true};
 }
 
+// A replay is watched in its window: it does not go with --no-window, in either order.
+constexpr std::string_view kReplayNeedsWindow = "--replay shows the game in its window: it does "
+                                                "not go with --no-window";
+
 } // namespace
 
 std::vector<server::ProgramOption> programOptions(FieldOptions &options)
@@ -40,7 +44,14 @@ std::vector<server::ProgramOption> programOptions(FieldOptions &options)
     PageOptions &page = options.page;
     return {
         roundSecondsOption(options.roundLength),
-        flag("--no-window", options.window, false),
+        {"--no-window",
+         [&options](std::string_view) -> std::optional<std::string> {
+             if (options.replayFile)
+                 return std::string(kReplayNeedsWindow);
+             options.window = false;
+             return std::nullopt;
+         },
+         true},
         flag("--no-web", page.serve, false),
         {"--web-port",
          [&page](std::string_view value) -> std::optional<std::string> {
@@ -66,6 +77,8 @@ std::vector<server::ProgramOption> programOptions(FieldOptions &options)
          [&options](std::string_view value) -> std::optional<std::string> {
              if (value.empty())
                  return "--replay needs the name of a saved log";
+             if (!options.window)
+                 return std::string(kReplayNeedsWindow);
              options.replayFile = value;
              return std::nullopt;
          }},

@@ -63,7 +63,8 @@ inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
                tank-server, recorded: the game recomputed, with play, pause,
                speed, seek and a jump to each hit, in the window and on the
                page. It takes no players: the page's options and --address
-               apply, the others do not, and the log says how rounds end.
+               apply, the others do not, and the log says how rounds end. It
+               does not go with --no-window.
 )";
 
 } // namespace field

@@ -82,8 +82,8 @@ private slots:
     void portInUseIsOneLineAndStatus3WithoutADisplay_data();
     void portInUseIsOneLineAndStatus3WithoutADisplay();
     void servesRefereesAndShowsThePageWithoutADisplay();
-    void badRoundSecondsIsAUsageError_data();
-    void badRoundSecondsIsAUsageError();
+    void badOptionsAreAUsageError_data();
+    void badOptionsAreAUsageError();
     void aReplayTellsWhatItCannotReadAndTakesNoPlayers();
     void aReplayIsShownOnThePageWithNothingToJoin();
 
@@ -304,30 +304,41 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
     QCOMPARE(field.events().constLast(), "stopped by SIGTERM");
 }
 
-void TankFieldTest::badRoundSecondsIsAUsageError_data()
+void TankFieldTest::badOptionsAreAUsageError_data()
 {
-    QTest::addColumn<QString>("seconds");
-    QTest::newRow("zero") << "0";
-    QTest::newRow("beyond a day") << "86401";
-    QTest::newRow("a fraction") << "1.5";
-    QTest::newRow("a sign") << "+5";
-    QTest::newRow("empty") << "";
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const auto roundSeconds = [](const QString &seconds) {
+        return QStringList{"--round-seconds", seconds};
+    };
+    const auto badSeconds = [](const QString &seconds) {
+        return "--round-seconds needs a whole number of seconds from 1 to 86400, not '" + seconds +
+               "'";
+    };
+    for (const char *seconds : {"0", "86401", "1.5", "+5", ""})
+        QTest::addRow("round seconds '%s'", seconds)
+            << roundSeconds(seconds) << badSeconds(seconds);
+    const QString replayNeedsWindow =
+        "--replay shows the game in its window: it does not go with --no-window";
+    QTest::newRow("a replay without a window")
+        << QStringList{"--replay", "game.log", "--no-window"} << replayNeedsWindow;
+    QTest::newRow("no window for a replay")
+        << QStringList{"--no-window", "--replay", "game.log"} << replayNeedsWindow;
 }
 
-void TankFieldTest::badRoundSecondsIsAUsageError()
+void TankFieldTest::badOptionsAreAUsageError()
 {
-    QFETCH(QString, seconds);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
 
     QProcess field;
-    field.start(TANK_FIELD_PATH, {"--port", "0", "--round-seconds", seconds});
+    field.start(TANK_FIELD_PATH, QStringList{"--port", "0"} + arguments);
     QVERIFY(field.waitForFinished(10000));
 
     QCOMPARE(field.exitCode(), 2);
     QCOMPARE(field.readAllStandardOutput(), QByteArray());
     const QStringList err = QString::fromLatin1(field.readAllStandardError()).split('\n');
-    QCOMPARE(err.value(0), "tank-field: --round-seconds needs a whole number of seconds from 1 to "
-                           "86400, not '" +
-                               seconds + "'");
+    QCOMPARE(err.value(0), "tank-field: " + message);
     QVERIFY2(err.value(1).startsWith("Usage: tank-field "), qPrintable(err.value(1)));
 }
 

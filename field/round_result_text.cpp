@@ -31,14 +31,14 @@ RoundResultText roundResultText(const game::RoundResult &result)
     std::uint64_t best = 0;
     for (const game::RoundPlayer &player : result.players) {
         const QString number = playerText(player.playerNumber);
-        standings << number + QStringLiteral(" ") + QString::number(player.points);
+        standings << number + QStringLiteral(": ") + QString::number(player.points);
         if (player.winner) {
             winners << number;
             best = player.points;
             text.winnerColour = winners.size() == 1 ? std::optional(player.colour) : std::nullopt;
         }
     }
-    text.standings = standings.join(QStringLiteral(", "));
+    text.standings = standings.join(QStringLiteral(" \u00b7 "));
     if (winners.isEmpty())
         text.winners = QStringLiteral("Nobody scored");
     else

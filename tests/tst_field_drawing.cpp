@@ -75,17 +75,17 @@ void FieldDrawingTest::roundResultNamesTheWinnersAndEveryonesPoints_data()
     QTest::newRow("one winner, in their colour")
         << Players{{1, "3", 4, 5, true}, {2, "1", 0, 2, false}, {3, "", 1, 0, false}}
         << "Winner 3 with 5 points"
-        << R"(3 5, 1 2, "" 0)" << std::optional<int>(4);
+        << R"(3: 5 · 1: 2 · "": 0)" << std::optional<int>(4);
     QTest::newRow("a tie at one point")
         << Players{{1, "7", 2, 1, true}, {2, "8", 3, 1, true}} << "Winners 7, 8 with 1 point"
-        << "7 1, 8 1" << std::optional<int>();
+        << "7: 1 · 8: 1" << std::optional<int>();
     QTest::newRow("nobody scored") << Players{{1, "7", 2, 0, false}} << "Nobody scored"
-                                   << "7 0" << std::optional<int>();
+                                   << "7: 0" << std::optional<int>();
     QTest::newRow("nobody played") << Players{} << "Nobody played"
                                    << "" << std::optional<int>();
     QTest::newRow("a number that is not printable")
         << Players{{1, "\x01\n", 0, 1, true}} << "Winner \uFFFD\uFFFD with 1 point"
-        << "\uFFFD\uFFFD 1" << std::optional<int>(0);
+        << "\uFFFD\uFFFD: 1" << std::optional<int>(0);
 }
 
 void FieldDrawingTest::roundResultNamesTheWinnersAndEveryonesPoints()

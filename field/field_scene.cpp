@@ -4,7 +4,6 @@
 #include "field/field_scene.h"
 
 #include "core/field_geometry.h"
-#include "field/field_look.h"
 #include "field/hit_flash_item.h"
 #include "field/label_item.h"
 #include "field/label_nudge.h"

@@ -5,6 +5,9 @@
 
 #include "core/field_geometry.h"
 #include "field/hit_flash_item.h"
+#include "field/label_item.h"
+#include "field/label_nudge.h"
+#include "field/round_result_item.h"
 #include "field/shell_item.h"
 #include "field/tank_item.h"
 
@@ -16,6 +19,12 @@ namespace {
 constexpr double kTankLayer = 0;
 constexpr double kShellLayer = 1;
 constexpr double kHitLayer = 2;
+// Over everything, so that a crowd's numbers stay legible.
+constexpr double kLabelLayer = 3;
+// A round's result, large over the whole field for its few seconds.
+constexpr double kRoundResultLayer = 4;
+// How far a label may move to keep clear of the others, in label heights either way.
+constexpr int kMostLabelNudges = 2;
 
 // Leaves one item in `items` for each view, under its key: shows each view in the item it had,
 // or in one that `make` adds to the scene, and deletes the items that no view has any more.
@@ -44,11 +53,12 @@ FieldScene::FieldScene(QObject *parent)
 {
     // Nearly everything moves every second: an index would cost more than it saves.
     setItemIndexMethod(NoIndex);
+    roundResult_ = new RoundResultItem;
+    roundResult_->setZValue(kRoundResultLayer);
+    addItem(roundResult_);
 }
 
-void FieldScene::show(const std::vector<game::TankView> &tanks,
-                      const std::vector<game::ShellView> &shells,
-                      const std::vector<game::HitEvent> &hits)
+void FieldScene::show(const GameViews &views)
 {
     const auto add = [this](auto *item, double layer) {
         item->setZValue(layer);
@@ -56,17 +66,32 @@ void FieldScene::show(const std::vector<game::TankView> &tanks,
         return item;
     };
     showEach(
-        tanks_, tanks, [](const game::TankView &tank) { return tank.id; },
-        [&] { return add(new TankItem(pictures_), kTankLayer); });
+        tanks_, views.tanks, [](const game::TankView &tank) { return tank.id; },
+        [&] {
+            auto *label = new LabelItem;
+            label->setZValue(kLabelLayer);
+            return add(new TankItem(pictures_, label), kTankLayer);
+        });
+    placeLabels(views.tanks);
     showEach(
-        shells_, shells, [](const game::ShellView &shell) { return shell.id; },
+        shells_, views.shells, [](const game::ShellView &shell) { return shell.id; },
         [&] { return add(new ShellItem, kShellLayer); });
     showEach(
-        hits_, hits,
-        [](const game::HitEvent &hit) {
-            return HitKey(hit.at.time_since_epoch().count(), hit.shooter);
-        },
+        hits_, views.hits, [](const game::HitEvent &hit) { return hit.sequence; },
         [&] { return add(new HitFlashItem, kHitLayer); });
+    roundResult_->show(views.roundResult);
+}
+
+void FieldScene::placeLabels(const std::vector<game::TankView> &tanks)
+{
+    std::vector<QRectF> wanted;
+    wanted.reserve(tanks.size());
+    for (const game::TankView &tank : tanks)
+        wanted.push_back(tanks_.at(tank.id)->labelBox());
+    const double height = wanted.empty() ? 0 : wanted.front().height();
+    const std::vector<double> nudges = labelNudges(wanted, height, kMostLabelNudges);
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+        tanks_.at(tanks[i].id)->placeLabel(wanted[i].topLeft() + QPointF(0, nudges[i]));
 }
 
 } // namespace field

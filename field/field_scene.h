@@ -3,18 +3,20 @@
 
 #pragma once
 
+#include "field/game_views.h"
 #include "field/tank_pictures.h"
 #include "game/game_state.h"
 
 #include <QGraphicsScene>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace field {
 
 class HitFlashItem;
+class RoundResultItem;
 class ShellItem;
 class TankItem;
 
@@ -27,16 +29,16 @@ class FieldScene : public QGraphicsScene {
 public:
     explicit FieldScene(QObject *parent = nullptr);
 
-    void show(const std::vector<game::TankView> &tanks, const std::vector<game::ShellView> &shells,
-              const std::vector<game::HitEvent> &hits);
+    void show(const GameViews &views);
 
 private:
-    using HitKey = std::pair<game::GameState::Clock::rep, game::ConnectionId>;
+    void placeLabels(const std::vector<game::TankView> &tanks);
 
     TankPictures pictures_;
     std::unordered_map<game::ConnectionId, TankItem *> tanks_;
     std::unordered_map<game::ConnectionId, ShellItem *> shells_;
-    std::map<HitKey, HitFlashItem *> hits_;
+    std::map<std::uint64_t, HitFlashItem *> hits_;
+    RoundResultItem *roundResult_;
 };
 
 } // namespace field

@@ -9,7 +9,6 @@
 #include "field/tank_tint.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 #include <QResizeEvent>
 
 namespace field {
@@ -19,7 +18,6 @@ namespace {
 const QColor kFieldGrey = qColor(core::kFieldGrey);
 const QColor kSurround = qColor(kSurroundRgb);
 const QColor kEdge = qColor(kEdgeRgb);
-constexpr int kPictureCacheKiB = 96 * 1024;
 
 } // namespace
 
@@ -31,14 +29,10 @@ FieldView::FieldView(FieldScene *scene, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                    QPainter::TextAntialiasing);
-    setCacheMode(CacheBackground);
     // Nothing on the field takes input.
     setInteractive(false);
     setFocusPolicy(Qt::NoFocus);
     setMinimumSize(190, 240);
-    // The items keep their drawing here: room for a thousand players' tanks, shells and hits at
-    // a large scale.
-    QPixmapCache::setCacheLimit(kPictureCacheKiB);
 }
 
 void FieldView::resizeEvent(QResizeEvent *event)

@@ -218,7 +218,7 @@ bool FieldWindow::confirmsNewRound()
 
 void FieldWindow::showGame(const GameViews &views)
 {
-    scene_->show(views.tanks, views.shells, views.hits);
+    scene_->show(views);
     scoreboard_->show(views.scoreboard);
     showCountdown(views.roundTimeLeft);
     showStatus(views.connectedCount);

@@ -7,9 +7,13 @@ namespace field {
 
 GameViews viewsOf(const game::GameState &game, game::GameState::Clock::time_point now)
 {
-    GameViews views{game.tanks(now),      game.shells(now),        game.recentHits(now),
-                    game.scoreboard(now), game.roundTimeLeft(now), game.connectedCount(),
-                    std::nullopt};
+    GameViews views;
+    views.tanks = game.tanks(now);
+    views.shells = game.shells(now);
+    views.hits = game.recentHits(now);
+    views.scoreboard = game.scoreboard(now);
+    views.roundTimeLeft = game.roundTimeLeft(now);
+    views.connectedCount = game.connectedCount();
     if (const auto &result = game.lastRoundResult(); result && result->isShownAt(now))
         views.roundResult = result;
     return views;

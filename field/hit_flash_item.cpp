@@ -6,6 +6,7 @@
 #include "field/field_look.h"
 #include "field/field_scale.h"
 #include "field/tank_pictures.h"
+#include "game/field_edge.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -39,7 +40,7 @@ HitFlashItem::HitFlashItem()
 
 void HitFlashItem::show(const game::HitEvent &hit)
 {
-    setPos(scenePoint(hit.where));
+    setPos(scenePoint(game::nearestFieldPoint(hit.where)));
     const QColor colour = playerColour(hit.shooterColour);
     if (colour != colour_) {
         colour_ = colour;

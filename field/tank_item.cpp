@@ -3,16 +3,18 @@
 
 #include "field/tank_item.h"
 
+#include "field/device_sprite.h"
 #include "field/display_text.h"
 #include "field/field_look.h"
 #include "field/field_scale.h"
+#include "field/label_item.h"
 #include "field/tank_pictures.h"
 #include "game/field_edge.h"
 #include "game/shapes.h"
 
-#include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QPainter>
-#include <cmath>
+#include <algorithm>
 
 namespace field {
 
@@ -21,87 +23,114 @@ namespace {
 // The tank's box about its centre, in field pixels.
 constexpr game::TurnedBox kTank = game::tankBox({0, 0}, 0);
 const QRectF kBox(-kTank.width / 2, -kTank.height / 2, kTank.width, kTank.height);
-constexpr double kReach = kHitRingRadius + kHitRingWidth;
+constexpr double kRingReach =
+    std::max(kHitRingRadius + kHitRingWidth / 2, kSpawnRingRadius + kSpawnRingWidth / 2) + 1;
 
 } // namespace
 
-TankItem::TankItem(const TankPictures &pictures)
+TankItem::TankItem(const TankPictures &pictures, LabelItem *label)
     : pictures_(pictures)
+    , label_(label)
 {
-    font_.setPixelSize(int(kLabelSize));
-    // A turned picture costs far more to draw than a copy of it: drawn again only when its look
-    // or the view's scale changes, moved as it is.
-    setCacheMode(DeviceCoordinateCache);
+}
+
+TankItem::~TankItem()
+{
+    delete label_;
 }
 
 void TankItem::show(const game::TankView &tank)
 {
     const game::Point centre = game::centreOf(game::tankBox(tank.pose.topLeft, tank.pose.angle));
-    const QPointF at = scenePoint(tank.onField ? centre : game::nearestFieldPoint(centre));
-    setPos(at);
+    setPos(scenePoint(tank.onField ? centre : game::nearestFieldPoint(centre)));
+    if (!label_->scene() && scene())
+        scene()->addItem(label_);
 
+    const Look look{tank.colour,  tank.pose.angle,  tank.connected,
+                    tank.onField, tank.recentlyHit, tank.spawnProtected};
     if (tank.playerNumber != playerNumber_) {
         playerNumber_ = tank.playerNumber;
-        elidedNumber_ = QFontMetricsF(font_).elidedText(displayText(playerNumber_), Qt::ElideRight,
-                                                        kLongestLabel);
+        labelText_ = displayText(tank.playerNumber);
     }
-    const Look look{elidedNumber_, tank.colour,      tank.pose.angle,           tank.connected,
-                    tank.onField,  tank.recentlyHit, at.x() > kLabelsTurnLeftAt};
+    label_->show(labelText_, look.connected ? playerColour(look.colour) : kLeaverGrey);
     if (look == look_)
         return;
-    if (look.label != look_.label || look.onField != look_.onField ||
-        look.labelOnTheLeft != look_.labelOnTheLeft) {
+    if (reachOf(look) != reachOf(look_))
         prepareGeometryChange();
-        look_ = look;
-        placeLabel();
-    } else {
-        look_ = look;
-    }
+    look_ = look;
+    spriteScale_ = 0;
     update();
 }
 
-void TankItem::placeLabel()
+QRectF TankItem::labelBox() const
 {
-    const QFontMetricsF metrics(font_);
     const double gap = (look_.onField ? kBoxReach : kMarkerRadius) + kLabelGap;
-    const double width = metrics.horizontalAdvance(look_.label);
-    const double left = look_.labelOnTheLeft ? -gap - width : gap;
-    labelBox_ = QRectF(left, -metrics.height() / 2, width, metrics.height());
+    const QSizeF size = label_->size();
+    const double left = pos().x() > kLabelsTurnLeftAt ? -gap - size.width() : gap;
+    return QRectF(pos() + QPointF(left, -size.height() / 2), size);
+}
+
+void TankItem::placeLabel(QPointF topLeft)
+{
+    label_->setPos(topLeft);
+}
+
+double TankItem::reachOf(const Look &look)
+{
+    if (!look.onField)
+        return kMarkerRadius + 1;
+    return look.recentlyHit || look.spawnProtected ? kRingReach : kBoxReach;
 }
 
 QRectF TankItem::boundingRect() const
 {
-    const double reach = look_.onField ? kReach : kMarkerRadius + 1;
-    return QRectF(-reach, -reach, 2 * reach, 2 * reach).united(labelBox_);
+    const double reach = reachOf(look_);
+    return QRectF(-reach, -reach, 2 * reach, 2 * reach);
+}
+
+void TankItem::drawLook(QPainter &painter, double scale) const
+{
+    if (!look_.onField) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(look_.connected ? playerColour(look_.colour) : kLeaverGrey);
+        painter.drawEllipse(QPointF(0, 0), kMarkerRadius - 0.5, kMarkerRadius - 0.5);
+        return;
+    }
+    const QImage &picture =
+        look_.connected ? pictures_.player(look_.colour, scale) : pictures_.leaver(scale);
+    // As the client draws it: scaled to fit the box, centred in it.
+    QRectF fitted(QPointF(0, 0), QSizeF(picture.size()).scaled(kBox.size(), Qt::KeepAspectRatio));
+    fitted.moveCenter(kBox.center());
+    painter.save();
+    painter.rotate(look_.angle);
+    // The picture is opaque to its square edge, white on the field's light grey: smoothed edges
+    // would not show, and would cost a hand-off to Qt's painting threads for every tank drawn.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(fitted, picture);
+    painter.restore();
+    if (look_.spawnProtected) {
+        QColor faint = playerColour(look_.colour);
+        faint.setAlpha(kSpawnRingAlpha);
+        painter.setPen(QPen(faint, kSpawnRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(0, 0), kSpawnRingRadius, kSpawnRingRadius);
+    }
+    if (look_.recentlyHit) {
+        painter.setPen(QPen(Qt::black, kHitRingWidth, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(0, 0), kHitRingRadius, kHitRingRadius);
+    }
 }
 
 void TankItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    const QColor colour = look_.connected ? playerColour(look_.colour) : kLeaverGrey;
-    if (look_.onField) {
-        const QPixmap &picture =
-            look_.connected ? pictures_.player(look_.colour) : pictures_.leaver();
-        // As the client draws it: scaled to fit the box, centred in it.
-        QRectF fitted(QPointF(0, 0),
-                      QSizeF(picture.size()).scaled(kBox.size(), Qt::KeepAspectRatio));
-        fitted.moveCenter(kBox.center());
-        painter->save();
-        painter->rotate(look_.angle);
-        painter->drawPixmap(fitted, picture, QRectF(picture.rect()));
-        painter->restore();
-        if (look_.recentlyHit) {
-            painter->setPen(QPen(Qt::black, kHitRingWidth, Qt::DashLine));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawEllipse(QPointF(0, 0), kHitRingRadius, kHitRingRadius);
-        }
-    } else {
-        painter->setPen(QPen(Qt::black, 1));
-        painter->setBrush(colour);
-        painter->drawEllipse(QPointF(0, 0), kMarkerRadius - 0.5, kMarkerRadius - 0.5);
+    const double scale = viewScale(*painter);
+    if (scale != spriteScale_) {
+        sprite_ =
+            deviceSprite(scale, reachOf(look_), [&](QPainter &sprite) { drawLook(sprite, scale); });
+        spriteScale_ = scale;
     }
-    painter->setFont(font_);
-    painter->setPen(colour);
-    painter->drawText(labelBox_, Qt::AlignLeft | Qt::AlignVCenter, look_.label);
+    drawCentred(*painter, sprite_);
 }
 
 } // namespace field

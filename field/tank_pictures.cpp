@@ -3,7 +3,10 @@
 
 #include "field/tank_pictures.h"
 
+#include "core/field_geometry.h"
 #include "game/palette.h"
+
+#include <cmath>
 
 namespace field {
 
@@ -11,13 +14,35 @@ TankPictures::TankPictures()
 {
     const QImage picture = tankPicture();
     for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour)
-        players_.push_back(QPixmap::fromImage(tinted(picture, playerColour(colour))));
-    leaver_ = QPixmap::fromImage(tinted(picture, kLeaverGrey));
+        tinted_.push_back(tinted(picture, playerColour(colour)));
+    tinted_.push_back(tinted(picture, kLeaverGrey));
 }
 
-const QPixmap &TankPictures::player(int colour) const
+const QImage &TankPictures::player(int colour, double scale) const
 {
-    return players_.at(static_cast<std::size_t>(colour));
+    scaleTo(scale);
+    return scaled_.at(static_cast<std::size_t>(colour));
+}
+
+const QImage &TankPictures::leaver(double scale) const
+{
+    scaleTo(scale);
+    return scaled_.back();
+}
+
+void TankPictures::scaleTo(double scale) const
+{
+    if (scale == scale_)
+        return;
+    scale_ = scale;
+    scaled_.clear();
+    const QSizeF box(core::kTankBox.width * scale, core::kTankBox.height * scale);
+    for (const QImage &picture : tinted_) {
+        const QSizeF fitted = QSizeF(picture.size()).scaled(box, Qt::KeepAspectRatio);
+        scaled_.push_back(picture.scaled(int(std::ceil(fitted.width())),
+                                         int(std::ceil(fitted.height())), Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation));
+    }
 }
 
 } // namespace field

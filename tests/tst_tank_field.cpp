@@ -42,6 +42,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const QColor kLeaverGrey(150, 150, 150);
+// The panel of a round's result.
+const QColor kRoundResultPanel(255, 248, 220);
 // A machine under load may take its time to show anything.
 constexpr int kShowTimeoutMs = 20000;
 
@@ -191,6 +193,15 @@ void TankFieldTest::timedRoundAtTheStartSpotScoresAfterTheSpawnProtection()
     QVERIFY(field.waitForEvents(R"(round over: "1" 1, "2" 0)", 1, 15s));
     QVERIFY(field.waitForEvents("new round (time is up)", 1));
     QCOMPARE(field.events().filter(" hit ").size(), 1);
+
+    // The field shows the result over its middle, the one winner in their colour, for a few
+    // seconds.
+    window_ = shownWindowOf(field.pid());
+    QVERIFY(window_ != 0);
+    const QRectF result(40, 190, 300, 100);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().shows(result, kRoundResultPanel), kShowTimeoutMs);
+    QVERIFY(picture().playerColourIn(result));
+    QTRY_VERIFY_WITH_TIMEOUT(picture().count(result, kRoundResultPanel) == 0, kShowTimeoutMs);
 }
 
 // The playtest's ghost: "10148.0 226.0;0.0" is player 10's shell fired from the start, and also

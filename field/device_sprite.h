@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+
+namespace field {
+
+// View pixels per scene unit of what `painter` draws; the view only scales.
+double viewScale(const QPainter &painter);
+
+// A picture in view pixels at `scale`, of what `draw` draws in scene units about (0, 0) within
+// `reach` of it; its centre is (0, 0).
+QImage deviceSprite(double scale, double reach, const std::function<void(QPainter &)> &draw);
+
+// Copies `sprite` as it is, without a transform, so that its point `spritePoint` (in view pixels)
+// falls on the item's point `itemPoint`, to the nearest whole view pixel.
+void drawCopied(QPainter &painter, const QImage &sprite, QPointF itemPoint, QPointF spritePoint);
+
+inline void drawCentred(QPainter &painter, const QImage &sprite)
+{
+    drawCopied(painter, sprite, {0, 0}, {sprite.width() / 2.0, sprite.height() / 2.0});
+}
+
+} // namespace field

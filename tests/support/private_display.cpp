@@ -36,9 +36,11 @@ PrivateDisplay::PrivateDisplay()
     const descriptors::Fd writing(ends[1]);
 
     const std::string displayFd = std::to_string(writing.get());
-    const char *const arguments[] = {"Xvfb",      "-displayfd", displayFd.c_str(),
-                                     "-screen",   "0",          "1920x1080x24",
-                                     "-nolisten", "tcp",        nullptr};
+    // -noreset: an X server resets when its last client leaves, and a client that connects
+    // during the reset waits for ever, as a test's next program would after the last one ended.
+    const char *const arguments[] = {"Xvfb",     "-displayfd",   displayFd.c_str(), "-screen",
+                                     "0",        "1920x1080x24", "-nolisten",       "tcp",
+                                     "-noreset", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, reading.get());

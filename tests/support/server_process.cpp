@@ -59,6 +59,15 @@ ServerProcess::ServerProcess(const QString &program, const QStringList &argument
         if (port_ == 0)
             QThread::msleep(10);
     }
+    // What the server said instead, so that a test that fails on it shows why.
+    if (port_ == 0) {
+        qWarning(
+            "%s did not say where it listens (%s, exit code %d); it printed:", qPrintable(program),
+            process_.state() == QProcess::NotRunning ? "ended" : "still running",
+            process_.exitCode());
+        for (const QString &line : lines())
+            qWarning("  %s", qPrintable(line));
+    }
 }
 
 ServerProcess::~ServerProcess()

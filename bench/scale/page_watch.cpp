@@ -6,6 +6,7 @@
 #include "loopback_server.h"
 #include "page_viewer.h"
 #include "server_run.h"
+#include "swarm/simulated_client.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -13,7 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
-#include <array>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,13 +32,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kMoveInterval = 200ms;
-// The probe's tank stands at x = kFirstX + 2 k for its move k (mod kPlaces), which a viewer reads
-// back from the tank's centre; an x that starts with 2 reads as only one report.
-constexpr int kPlaces = 50;
-constexpr double kFirstX = 200;
-constexpr double kY = 200;
-constexpr double kHalfTank = 15;
+// The probe drives as a client does, one tank step a second to the right from where every tank
+// starts, so that the game takes each of its reports; a viewer reads the move back from the
+// tank's centre.
+constexpr auto kMoveInterval = 1s;
+constexpr double kRightwards = 90;
 const QString kProbeNumber = QStringLiteral("P");
 
 // A WebSocket message's size on the wire, as a server sends it, unmasked.
@@ -47,16 +47,14 @@ qsizetype framedSize(qsizetype payload)
 
 struct Probe {
     LoopbackServer::Peer connection;
-    std::array<std::optional<Clock::time_point>, kPlaces> sentAt{};
-    int moves = 0;
+    swarm::SimulatedClient client{kProbeNumber.toStdU16String(), core::kTankStart, kRightwards};
+    // When the tank was sent to each whole x of its left edge.
+    std::map<int, Clock::time_point> sentAt{};
 
     void move()
     {
-        const int place = moves++ % kPlaces;
-        const std::string x = std::to_string(int(kFirstX) + 2 * place) + ".0";
-        connection.send(kProbeNumber.toStdString() + "0" + x + " " + std::to_string(int(kY)) +
-                        ".0;0.0\r\n");
-        sentAt[std::size_t(place)] = Clock::now();
+        connection.send(client.drive() + "\r\n");
+        sentAt[int(std::lround(client.tank().x))] = Clock::now();
     }
 };
 
@@ -89,11 +87,14 @@ public:
             const QJsonArray mark = tank.toArray();
             if (mark.at(0).toInteger() != *probeId_)
                 continue;
-            const int place = int(mark.at(1).toDouble() - kHalfTank - kFirstX) / 2;
-            if (place < 0 || place >= kPlaces || !probe_.sentAt[std::size_t(place)])
+            const int place = int(std::lround(mark.at(1).toDouble() - core::kTankBox.width / 2.0));
+            // A frame may show the tank again where it stood, for another of its changes.
+            const auto sent = probe_.sentAt.find(place);
+            if (sent == probe_.sentAt.end() || place == shownAt_)
                 continue;
-            watch_.latencies.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
-                now - *probe_.sentAt[std::size_t(place)]));
+            shownAt_ = place;
+            watch_.latencies.push_back(
+                std::chrono::duration_cast<std::chrono::microseconds>(now - sent->second));
         }
     }
 
@@ -105,6 +106,7 @@ private:
     Clock::time_point steadyFrom_;
     Clock::time_point steadyUntil_;
     std::optional<qint64> probeId_;
+    std::optional<int> shownAt_;
     qsizetype bytes_ = 0;
 };
 

@@ -79,22 +79,22 @@ void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
     QTest::newRow("a shell went") << shellGone << R"({"sx":[1]})";
     field::GameViews scored = twoPlayers();
     scored.scoreboard = {line(2, 2), line(1, 1)};
+    // Only the scorer: the page ranks the others again from their points.
     QTest::newRow("a point changed the order")
-        << scored << R"({"o":[[0,2]],"p":[[1,"1","1",1,1,0,1,2,""],[2,"2","2",2,2,0,1,1,""]]})";
+        << scored << R"({"o":[[0,2]],"p":[[2,"2","2",2,2,0,1,""]]})";
     field::GameViews left = twoPlayers();
     left.scoreboard[1].connected = false;
     left.tanks[1].connected = false;
     left.connectedCount = 1;
     left.scoreboard[1].leftAt = Clock::time_point(
         std::chrono::hours(12) + std::chrono::minutes(34) + std::chrono::milliseconds(56789));
-    QTest::newRow("a player left") << left << R"({"c":1,"p":[[2,"2","2",2,0,0,0,0,"12:34:56"]]})";
+    QTest::newRow("a player left") << left << R"({"c":1,"p":[[2,"2","2",2,0,0,0,"12:34:56"]]})";
     field::GameViews joined = twoPlayers();
     joined.scoreboard.push_back(line(3, 0));
-    QTest::newRow("a player came") << joined << R"({"o":[[2,3]],"p":[[3,"3","3",3,0,0,1,2,""]]})";
+    QTest::newRow("a player came") << joined << R"({"o":[[2,3]],"p":[[3,"3","3",3,0,0,1,""]]})";
     field::GameViews round = twoPlayers();
     round.scoreboard = {line(2, 0)};
-    QTest::newRow("a new round forgot a player")
-        << round << R"({"p":[[2,"2","2",2,0,0,1,1,""]],"px":[1]})";
+    QTest::newRow("a new round forgot a player") << round << R"({"px":[1]})";
     field::GameViews timed = twoPlayers();
     timed.roundTimeLeft = std::chrono::milliseconds(64500);
     QTest::newRow("the countdown") << timed << R"({"r":"Round ends in 1:05"})";

@@ -44,7 +44,6 @@ QJsonArray entry(game::ConnectionId id, const PlayerMark &player)
             countValue(player.points),
             countValue(player.hitsTaken),
             player.connected ? 1 : 0,
-            player.rank,
             player.left};
 }
 

@@ -16,7 +16,9 @@ namespace web {
 //         2 recently hit); "tx": ids of tanks gone
 //   "s":  shells that came or moved, [id, x, y, angle]; "sx": ids of shells gone
 //   "p":  players who came or changed, [id, name, label, colour, points, hits taken, connected,
-//         rank (0 for one who has left), the time they left ("" while connected)];
+//         the time they left ("" while connected)]; the page ranks them from their points and
+//         order, since a rank sent with each player would send most of them again at each point
+//         scored;
 //         "px": ids of players gone
 //   "o":  the scoreboard's order, as moves [place, id] to make in turn: the player goes to that
 //         place (from the top, 0 first), from wherever it was; players gone leave it

@@ -6,7 +6,6 @@
 #include "field/clock_time_text.h"
 #include "field/countdown_text.h"
 #include "field/display_text.h"
-#include "field/scoreboard_ranks.h"
 #include "game/field_edge.h"
 #include "game/shapes.h"
 
@@ -35,7 +34,7 @@ ShellMark shellMark(const game::ShellView &shell)
     return {tenth(centre.x), tenth(centre.y), tenth(shell.pose.angle)};
 }
 
-PlayerMark playerMark(const game::ScoreLine &line, int rank)
+PlayerMark playerMark(const game::ScoreLine &line)
 {
     return {field::playerText(line.playerNumber),
             field::displayText(line.playerNumber.value_or(std::string())),
@@ -43,7 +42,6 @@ PlayerMark playerMark(const game::ScoreLine &line, int rank)
             line.points,
             line.hitsTaken,
             line.connected,
-            rank,
             line.leftAt ? field::clockTimeText(*line.leftAt) : QString()};
 }
 
@@ -66,10 +64,8 @@ Snapshot snapshotOf(const field::GameViews &views)
         snapshot.tanks.emplace(tank.id, tankMark(tank));
     for (const game::ShellView &shell : views.shells)
         snapshot.shells.emplace(shell.id, shellMark(shell));
-    const std::vector<int> ranks = field::scoreboardRanks(views.scoreboard);
-    for (std::size_t place = 0; place < views.scoreboard.size(); ++place) {
-        const game::ScoreLine &line = views.scoreboard[place];
-        snapshot.players.emplace(line.id, playerMark(line, ranks[place]));
+    for (const game::ScoreLine &line : views.scoreboard) {
+        snapshot.players.emplace(line.id, playerMark(line));
         snapshot.order.push_back(line.id);
     }
     for (const game::HitEvent &hit : views.hits) {

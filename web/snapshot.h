@@ -45,8 +45,6 @@ struct PlayerMark {
     std::uint64_t points;
     std::uint64_t hitsTaken;
     bool connected;
-    // As the window's scoreboard ranks the player; 0 for one who has left.
-    int rank;
     // When the player left, as the window shows it; empty while connected.
     QString left;
 

@@ -127,8 +127,8 @@ function apply(frame) {
     { x, y, angle, onField: (flags & 1) !== 0, recentlyHit: (flags & 2) !== 0 }));
   applyEach(state.shells, frame.s, frame.sx, ([, x, y, angle]) => ({ x, y, angle }));
   applyEach(state.players, frame.p, frame.px,
-            ([, name, label, colour, points, hits, connected, rank, left]) => (
-              { name, label, colour, points, hits, connected: connected === 1, rank, left }));
+            ([, name, label, colour, points, hits, connected, left]) => (
+              { name, label, colour, points, hits, connected: connected === 1, left }));
   if (state.mine !== null && !state.players.get(state.mine)?.connected) {
     state.mine = null;
   }
@@ -406,8 +406,33 @@ function cell(row, text) {
   return td;
 }
 
+// As the window ranks its scoreboard, down the game's order (connected players first, most
+// points first): equal points share a rank, the next counts every connected player before it
+// (1, 1, 3), and one who has left has none.
+function ranksOf(players) {
+  const ranks = [];
+  let connectedBefore = 0;
+  let rank = 0;
+  let rankedPoints = null;
+  for (const player of players) {
+    if (!player.connected) {
+      ranks.push(0);
+      continue;
+    }
+    if (player.points !== rankedPoints) {
+      rank = connectedBefore + 1;
+      rankedPoints = player.points;
+    }
+    ranks.push(rank);
+    connectedBefore += 1;
+  }
+  return ranks;
+}
+
 function showScoreboard() {
   const rows = [];
+  const shown = state.order.map((id) => state.players.get(id)).filter((player) => player);
+  const ranks = ranksOf(shown);
   for (const id of state.order) {
     const player = state.players.get(id);
     if (!player) {
@@ -424,7 +449,8 @@ function showScoreboard() {
       row.className = 'mine';
       row.setAttribute('aria-current', 'true');
     }
-    cell(row, player.rank > 0 ? String(player.rank) : '');
+    const rank = ranks[rows.length];
+    cell(row, rank > 0 ? String(rank) : '');
     const swatch = document.createElement('span');
     swatch.className = 'swatch';
     swatch.style.backgroundColor = colourOf(player);

@@ -189,7 +189,9 @@ void ReplayControls::finishLoading()
             QStringLiteral("; %1 lines of the log skipped").arg(replay_.recording().skipped.size());
     }
     notes_->setText(summary);
-    notes_->setToolTip(lines.join('\n'));
+    // A tooltip takes a text with markup before its first line break for rich text: this first
+    // line of the program's own keeps the log's texts below it plain.
+    notes_->setToolTip(QStringLiteral("What the replay found in the log:\n") + lines.join('\n'));
     notes_->show();
 
     seekTo(0);

@@ -242,6 +242,7 @@ private slots:
     void showsHowToJoinAndTheQrCodeOfThePage();
     void aLiveGameAndItsReplayAgree();
     void replayControlsWorkAsAMediaPlayersDo();
+    void whatAReplayFindsInALogStaysPlainText();
 };
 
 void FieldWindowTest::hitScoresAPointUntilANewRound()
@@ -552,6 +553,26 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
         QTRY_COMPARE_WITH_TIMEOUT(scoreOf(window.window, "2", "Not reports"), "1", kTimeoutMs);
         QCOMPARE(scoreOf(window.window, "1", "Points"), "1");
     }
+}
+
+// A log is anybody's file: what its lines say is shown as it stands, never as markup.
+void FieldWindowTest::whatAReplayFindsInALogStaysPlainText()
+{
+    QTemporaryDir folder;
+    const QString logPath = folder.filePath("marked.log");
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("12:00:00.000 tank-field 1.0.0 started, untimed rounds\n"
+              "12:00:00.001 listening on 127.0.0.1:1234\n"
+              "12:00:00.002 127.0.0.1:40000 connected\n"
+              "12:00:00.003 127.0.0.1:40000 \"<b>x</b>\" hit 127.0.0.1:40001 \"2\" at 1.0 1.0\n");
+    log.close();
+
+    ReplayWindow replayed(logPath);
+    QVERIFY(replayed.ready());
+    const QString found = replayed.controls->findChild<QLabel *>("replayNotes")->toolTip();
+    QVERIFY2(found.contains("<b>x</b>"), qPrintable(found));
+    QVERIFY(!Qt::mightBeRichText(found));
 }
 
 void FieldWindowTest::replayControlsWorkAsAMediaPlayersDo()

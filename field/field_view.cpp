@@ -27,8 +27,12 @@ FieldView::FieldView(FieldScene *scene, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                   QPainter::TextAntialiasing);
+    // The field's pictures are copied 1:1, so smoothing their transform buys nothing; and nearly
+    // all of the field changes in every frame of a busy game, so the whole of it is drawn: the
+    // least region of each frame's changes costs more to work out than it saves, and its clip
+    // sends every copy through Qt's painting threads.
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    setViewportUpdateMode(FullViewportUpdate);
     // Nothing on the field takes input.
     setInteractive(false);
     setFocusPolicy(Qt::NoFocus);

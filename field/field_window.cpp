@@ -8,6 +8,7 @@
 #include "field/field_view.h"
 #include "field/game_refresh.h"
 #include "field/join_panel.h"
+#include "field/refresh_pacer.h"
 #include "field/replay_controls.h"
 #include "field/scoreboard_model.h"
 #include "field/window_place.h"
@@ -31,6 +32,14 @@
 
 namespace field {
 
+namespace {
+
+// The scoreboard follows the game a few times a second: in a busy game a hit re-ranks it at
+// nearly every refresh, and a table redrawn that often costs more than the field.
+constexpr std::chrono::milliseconds kScoreboardInterval{250};
+
+} // namespace
+
 FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_view endpoint,
                          const JoinInfo &join)
     : keeper_(keeper)
@@ -38,6 +47,7 @@ FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_v
     , source_(QStringLiteral("Listening on ") +
               QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
     , scene_(new FieldScene(this))
+    , scoresDue_(new RefreshPacer(kScoreboardInterval, this))
 {
     setWindowTitle(QStringLiteral("Tank Field"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/tank.png")));
@@ -59,6 +69,7 @@ FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_v
     placeOnScreen();
 
     connect(&refresh, &GameRefresh::refreshed, this, &FieldWindow::showGame);
+    connect(scoresDue_, &RefreshPacer::due, this, [this] { scoreboard_->show(scores_); });
 }
 
 QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
@@ -150,6 +161,7 @@ void FieldWindow::changeEvent(QEvent *event)
 
 void FieldWindow::showDetails(bool shown)
 {
+    scoreboard_->reportDetails(shown);
     for (int column = ScoreboardModel::kFirstDetail; column < ScoreboardModel::ColumnCount;
          ++column)
         scoreboardTable_->setColumnHidden(column, !shown);
@@ -219,7 +231,8 @@ bool FieldWindow::confirmsNewRound()
 void FieldWindow::showGame(const GameViews &views)
 {
     scene_->show(views);
-    scoreboard_->show(views.scoreboard);
+    scores_ = views.scoreboard;
+    scoresDue_->request();
     showCountdown(views.roundTimeLeft);
     showStatus(views.connectedCount);
 }

@@ -22,6 +22,7 @@ namespace field {
 class FieldScene;
 class FieldView;
 class GameRefresh;
+class RefreshPacer;
 class ReplayControls;
 class ScoreboardModel;
 
@@ -69,6 +70,9 @@ private:
     QVBoxLayout *fieldColumn_;
     QWidget *sidePanel_;
     ScoreboardModel *scoreboard_;
+    // The game's scoreboard at its last refresh, shown when due.
+    std::vector<game::ScoreLine> scores_;
+    RefreshPacer *scoresDue_;
     QTableView *scoreboardTable_;
     QLabel *countdown_;
     QPushButton *newRound_;

@@ -48,15 +48,23 @@ void FieldView::resizeEvent(QResizeEvent *event)
 
 void FieldView::drawBackground(QPainter *painter, const QRectF &exposed)
 {
-    painter->fillRect(exposed, kSurround);
-    const QRectF field = sceneRect();
+    // In whole view pixels and each pixel once: the field's edge covers where its grey meets the
+    // surround, and smoothed or overlapping fills of the whole view would cost a good part of each
+    // frame.
+    const QTransform toView = painter->worldTransform();
+    const QRect field = toView.mapRect(sceneRect()).toAlignedRect();
+    painter->resetTransform();
+    const QRegion surround = QRegion(toView.mapRect(exposed).toAlignedRect()) - field;
+    for (const QRect &strip : surround)
+        painter->fillRect(strip, kSurround);
     painter->fillRect(field, kFieldGrey);
+    painter->setWorldTransform(toView);
     QPen edge(kEdge, kEdgeWidth);
     edge.setCosmetic(true);
     edge.setJoinStyle(Qt::MiterJoin);
     painter->setPen(edge);
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(field);
+    painter->drawRect(sceneRect());
 }
 
 } // namespace field

@@ -8,6 +8,7 @@
 #include "game/shapes.h"
 
 #include <QPolygonF>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -45,8 +46,11 @@ QColor colourOf(int colour)
 
 std::size_t FieldSprites::KeyHash::operator()(const Key &key) const
 {
-    return std::hash<double>()(key.angle) ^
-           (std::size_t(key.kind) << 8 | std::size_t(key.colour + 1)) * 0x9E3779B97F4A7C15u;
+    // Fibonacci hashing of the angle's bits and the rest: a few instructions for each tank drawn.
+    // Adding 0 makes -0 the +0 that it equals.
+    const auto bits = std::bit_cast<std::uint64_t>(key.angle + 0.0) ^
+                      (std::uint64_t(key.kind) << 8 | std::uint64_t(key.colour + 1));
+    return std::size_t((bits * 0x9E3779B97F4A7C15u) >> 16);
 }
 
 void FieldSprites::startFrame(double scale)

@@ -54,10 +54,12 @@ void FieldView::drawBackground(QPainter *painter, const QRectF &exposed)
     const QTransform toView = painter->worldTransform();
     const QRect field = toView.mapRect(sceneRect()).toAlignedRect();
     painter->resetTransform();
+    painter->setRenderHint(QPainter::Antialiasing, false);
     const QRegion surround = QRegion(toView.mapRect(exposed).toAlignedRect()) - field;
     for (const QRect &strip : surround)
         painter->fillRect(strip, kSurround);
     painter->fillRect(field, kFieldGrey);
+    painter->setRenderHint(QPainter::Antialiasing);
     painter->setWorldTransform(toView);
     QPen edge(kEdge, kEdgeWidth);
     edge.setCosmetic(true);

@@ -36,7 +36,7 @@ namespace {
 
 // The scoreboard follows the game a few times a second: in a busy game a hit re-ranks it at
 // nearly every refresh, and a table redrawn that often costs more than the field.
-constexpr std::chrono::milliseconds kScoreboardInterval{250};
+constexpr std::chrono::milliseconds kScoreboardInterval{500};
 
 } // namespace
 

@@ -34,7 +34,7 @@ namespace field {
 
 namespace {
 
-// The scoreboard follows the game a few times a second: in a busy game a hit re-ranks it at
+// The scoreboard follows the game twice a second: in a busy game a hit re-ranks it at
 // nearly every refresh, and a table redrawn that often costs more than the field.
 constexpr std::chrono::milliseconds kScoreboardInterval{500};
 

@@ -133,8 +133,11 @@ protected:
             return QPoint(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())));
         };
         QPainter painter(this);
-        painter.fillRect(rect(), field::qColor(field::kSurroundRgb));
-        const QRectF field(origin, QSizeF(kFieldWidth, kFieldHeight) * scale);
+        // Each pixel once.
+        const QRect field =
+            QRectF(origin, QSizeF(kFieldWidth, kFieldHeight) * scale).toAlignedRect();
+        for (const QRect &strip : QRegion(rect()) - field)
+            painter.fillRect(strip, field::qColor(field::kSurroundRgb));
         painter.fillRect(field, field::qColor(core::kFieldGrey));
         painter.setPen(QPen(field::qColor(field::kEdgeRgb), field::kEdgeWidth));
         painter.drawRect(field);

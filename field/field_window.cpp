@@ -8,7 +8,6 @@
 #include "field/field_view.h"
 #include "field/game_refresh.h"
 #include "field/join_panel.h"
-#include "field/refresh_pacer.h"
 #include "field/replay_controls.h"
 #include "field/scoreboard_model.h"
 #include "field/window_place.h"
@@ -47,7 +46,6 @@ FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_v
     , source_(QStringLiteral("Listening on ") +
               QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())))
     , scene_(new FieldScene(this))
-    , scoresDue_(new RefreshPacer(kScoreboardInterval, this))
 {
     setWindowTitle(QStringLiteral("Tank Field"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/tank.png")));
@@ -69,7 +67,8 @@ FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_v
     placeOnScreen();
 
     connect(&refresh, &GameRefresh::refreshed, this, &FieldWindow::showGame);
-    connect(scoresDue_, &RefreshPacer::due, this, [this] { scoreboard_->show(scores_); });
+    scoreboardDue_.setSingleShot(true);
+    connect(&scoreboardDue_, &QTimer::timeout, &refresh_, &GameRefresh::request);
 }
 
 QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
@@ -231,10 +230,24 @@ bool FieldWindow::confirmsNewRound()
 void FieldWindow::showGame(const GameViews &views)
 {
     scene_->show(views);
-    scores_ = views.scoreboard;
-    scoresDue_->request();
+    showScoreboard(views.scoreboard);
     showCountdown(views.roundTimeLeft);
     showStatus(views.connectedCount);
+}
+
+// In the same frame as the field, so that the window changes once, and twice a second at most: a
+// change that comes sooner shows at the refresh that the end of the interval asks for.
+void FieldWindow::showScoreboard(const std::vector<game::ScoreLine> &lines)
+{
+    if (scoreboardShown_.isValid() && !scoreboardShown_.hasExpired(kScoreboardInterval.count())) {
+        if (!scoreboardDue_.isActive())
+            scoreboardDue_.start(kScoreboardInterval -
+                                 std::chrono::milliseconds(scoreboardShown_.elapsed()));
+        return;
+    }
+    scoreboardDue_.stop();
+    scoreboardShown_.start();
+    scoreboard_->show(lines);
 }
 
 void FieldWindow::showCountdown(const std::optional<game::GameState::Clock::duration> &left)

@@ -7,8 +7,10 @@
 #include "field/game_views.h"
 #include "field/join_info.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 #include <string_view>
 
 class QAction;
@@ -22,7 +24,6 @@ namespace field {
 class FieldScene;
 class FieldView;
 class GameRefresh;
-class RefreshPacer;
 class ReplayControls;
 class ScoreboardModel;
 
@@ -58,6 +59,7 @@ private:
     void newRoundClicked();
     bool confirmsNewRound();
     void showGame(const GameViews &views);
+    void showScoreboard(const std::vector<game::ScoreLine> &lines);
     void showCountdown(const std::optional<game::GameState::Clock::duration> &left);
     void showStatus(std::size_t players);
 
@@ -70,9 +72,8 @@ private:
     QVBoxLayout *fieldColumn_;
     QWidget *sidePanel_;
     ScoreboardModel *scoreboard_;
-    // The game's scoreboard at its last refresh, shown when due.
-    std::vector<game::ScoreLine> scores_;
-    RefreshPacer *scoresDue_;
+    QElapsedTimer scoreboardShown_;
+    QTimer scoreboardDue_;
     QTableView *scoreboardTable_;
     QLabel *countdown_;
     QPushButton *newRound_;

@@ -65,8 +65,8 @@ void FieldSprites::startFrame(double scale)
         });
 }
 
-const QImage &FieldSprites::look(const Key &key, double reach,
-                                 const std::function<void(QPainter &)> &draw)
+template <typename Draw>
+const QImage &FieldSprites::look(const Key &key, double reach, const Draw &draw)
 {
     auto [found, isNew] = sprites_.try_emplace(key);
     if (isNew)

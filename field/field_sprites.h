@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 
 namespace field {
@@ -51,7 +50,8 @@ private:
         std::uint64_t drawnIn = 0;
     };
 
-    const QImage &look(const Key &key, double reach, const std::function<void(QPainter &)> &draw);
+    // The look's picture, drawn by `draw` only the first time.
+    template <typename Draw> const QImage &look(const Key &key, double reach, const Draw &draw);
 
     TankPictures pictures_;
     double scale_ = 0;

@@ -33,6 +33,8 @@ FieldView::FieldView(FieldScene *scene, QWidget *parent)
     // sends every copy through Qt's painting threads.
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setViewportUpdateMode(FullViewportUpdate);
+    // drawBackground covers every pixel: nothing needs filling before it.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // Nothing on the field takes input.
     setInteractive(false);
     setFocusPolicy(Qt::NoFocus);

@@ -107,6 +107,8 @@ public:
         frame_.setSingleShot(true);
         frame_.setTimerType(Qt::PreciseTimer);
         connect(&frame_, &QTimer::timeout, this, [this] { update(); });
+        // Its paint covers every pixel.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         font_.setPixelSize(int(field::kLabelSize));
         const QImage picture = field::tankPicture();
         for (int colour = 0; colour < kColours; ++colour)

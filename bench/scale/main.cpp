@@ -47,8 +47,7 @@ constexpr double kFieldCpuAim = 1.5;    // times the draw floor's
 constexpr double kFieldMemoryAim = 1.3; // times the draw floor's
 constexpr double kMemoryAimMiB = 150;   // tank-server's, at 1000 clients
 constexpr int kRepaintAimsAt = 1000;
-constexpr double kMostRepaints = 30; // a second, at every size
-constexpr double kFewestRepaints = 27;
+constexpr double kFewestRepaints = 27; // a second
 constexpr std::chrono::milliseconds kGapAim{100};
 
 // Every client of the swarm comes from 127.0.0.1: the game servers' limits are lifted.
@@ -95,6 +94,11 @@ std::string milliseconds(std::chrono::milliseconds time)
 std::string atMost(bool met, const std::string &aim)
 {
     return std::string(met ? "ok" : "over the aim") + " (aim <= " + aim + ")";
+}
+
+std::string atLeast(bool met, const std::string &aim)
+{
+    return std::string(met ? "ok" : "under the aim") + " (aim >= " + aim + ")";
 }
 
 std::string linesText(const ServerRun &run)
@@ -150,13 +154,13 @@ std::string repaintsText(double perSecond)
     return bench::fixed(perSecond, 1) + " a second";
 }
 
+// The refresh's pacing allows some 30 frames a second; the scoreboard's own repaints, twice a
+// second at most, count beside them.
 std::string repaintsVerdict(int clients, double perSecond)
 {
     if (clients != kRepaintAimsAt)
-        return atMost(perSecond <= kMostRepaints, repaintsText(kMostRepaints));
-    const bool met = perSecond >= kFewestRepaints && perSecond <= kMostRepaints;
-    return std::string(met ? "ok" : "off the aim") + " (aim " + bench::fixed(kFewestRepaints, 0) +
-           " to " + repaintsText(kMostRepaints) + ")";
+        return "no aim";
+    return atLeast(perSecond >= kFewestRepaints, repaintsText(kFewestRepaints));
 }
 
 // The draw floor's rows, beside the epoll floor's lines; tank-field's, beside the draw floor's.

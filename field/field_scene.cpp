@@ -58,7 +58,7 @@ FieldScene::FieldScene(QObject *parent)
     addItem(roundResult_);
 }
 
-void FieldScene::show(const GameViews &views)
+void FieldScene::show(const views::GameViews &views)
 {
     const auto add = [this](auto *item, double layer) {
         item->setZValue(layer);

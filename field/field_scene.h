@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "field/game_views.h"
 #include "field/tank_pictures.h"
 #include "game/game_state.h"
+#include "views/game_views.h"
 
 #include <QGraphicsScene>
 #include <cstdint>
@@ -29,7 +29,7 @@ class FieldScene : public QGraphicsScene {
 public:
     explicit FieldScene(QObject *parent = nullptr);
 
-    void show(const GameViews &views);
+    void show(const views::GameViews &views);
 
 private:
     void placeLabels(const std::vector<game::TankView> &tanks);

@@ -3,14 +3,14 @@
 
 #include "field/field_window.h"
 
-#include "field/countdown_text.h"
 #include "field/field_scene.h"
 #include "field/field_view.h"
-#include "field/game_refresh.h"
 #include "field/join_panel.h"
 #include "field/replay_controls.h"
 #include "field/scoreboard_model.h"
 #include "field/window_place.h"
+#include "views/game_refresh.h"
+#include "views/time_texts.h"
 
 #include <QAction>
 #include <QEvent>
@@ -31,8 +31,8 @@
 
 namespace field {
 
-FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_view endpoint,
-                         const JoinInfo &join)
+FieldWindow::FieldWindow(referee::GameKeeper &keeper, views::GameRefresh &refresh,
+                         std::string_view endpoint, const views::JoinInfo &join)
     : keeper_(keeper)
     , refresh_(refresh)
     , source_(QStringLiteral("Listening on ") +
@@ -58,10 +58,10 @@ FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_v
     showDetails(false);
     placeOnScreen();
 
-    connect(&refresh, &GameRefresh::refreshed, this, &FieldWindow::showGame);
+    connect(&refresh, &views::GameRefresh::refreshed, this, &FieldWindow::showGame);
 }
 
-QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
+QWidget *FieldWindow::makeSidePanel(const views::JoinInfo &join)
 {
     auto *panel = new QWidget(this);
     auto *layout = new QVBoxLayout(panel);
@@ -188,7 +188,7 @@ void FieldWindow::showReplay(const QString &file, ReplayControls *controls)
     source_ = QStringLiteral("Replay of ") + file;
     newRound_->hide();
     fieldColumn_->addWidget(controls);
-    connect(controls, &ReplayControls::moved, &refresh_, &GameRefresh::request);
+    connect(controls, &ReplayControls::moved, &refresh_, &views::GameRefresh::request);
     refresh_.request();
 }
 
@@ -216,7 +216,7 @@ bool FieldWindow::confirmsNewRound()
     return question.clickedButton() == start;
 }
 
-void FieldWindow::showGame(const GameViews &views)
+void FieldWindow::showGame(const views::GameViews &views)
 {
     scene_->show(views);
     scoreboard_->show(views.scoreboard);
@@ -228,7 +228,7 @@ void FieldWindow::showCountdown(const std::optional<game::GameState::Clock::dura
 {
     countdown_->setVisible(left.has_value());
     if (left)
-        countdown_->setText(countdownText(*left));
+        countdown_->setText(views::countdownText(*left));
 }
 
 void FieldWindow::showStatus(std::size_t players)

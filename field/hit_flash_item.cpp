@@ -3,10 +3,10 @@
 
 #include "field/hit_flash_item.h"
 
-#include "field/field_look.h"
 #include "field/field_scale.h"
 #include "field/tank_pictures.h"
 #include "game/field_edge.h"
+#include "views/field_look.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -20,9 +20,9 @@ namespace {
 QPolygonF burst()
 {
     QPolygonF points;
-    for (int corner = 0; corner < 2 * kBurstRays; ++corner) {
-        const double radius = corner % 2 == 0 ? kBurstOuterRadius : kBurstInnerRadius;
-        const double angle = corner * std::numbers::pi / kBurstRays;
+    for (int corner = 0; corner < 2 * views::kBurstRays; ++corner) {
+        const double radius = corner % 2 == 0 ? views::kBurstOuterRadius : views::kBurstInnerRadius;
+        const double angle = corner * std::numbers::pi / views::kBurstRays;
         points << QPointF(radius * std::sin(angle), -radius * std::cos(angle));
     }
     return points;
@@ -41,7 +41,7 @@ HitFlashItem::HitFlashItem()
 void HitFlashItem::show(const game::HitEvent &hit)
 {
     setPos(scenePoint(game::nearestFieldPoint(hit.where)));
-    const QColor colour = playerColour(hit.shooterColour);
+    const QColor colour = views::playerColour(hit.shooterColour);
     if (colour != colour_) {
         colour_ = colour;
         update();
@@ -50,8 +50,8 @@ void HitFlashItem::show(const game::HitEvent &hit)
 
 QRectF HitFlashItem::boundingRect() const
 {
-    return QRectF(-kBurstOuterRadius - 1, -kBurstOuterRadius - 1, 2 * kBurstOuterRadius + 2,
-                  2 * kBurstOuterRadius + 2);
+    return QRectF(-views::kBurstOuterRadius - 1, -views::kBurstOuterRadius - 1,
+                  2 * views::kBurstOuterRadius + 2, 2 * views::kBurstOuterRadius + 2);
 }
 
 void HitFlashItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -60,7 +60,7 @@ void HitFlashItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
     painter->setBrush(colour_);
     painter->drawPolygon(kBurst);
     painter->setBrush(Qt::white);
-    painter->drawEllipse(QPointF(0, 0), kBurstCoreRadius, kBurstCoreRadius);
+    painter->drawEllipse(QPointF(0, 0), views::kBurstCoreRadius, views::kBurstCoreRadius);
 }
 
 } // namespace field

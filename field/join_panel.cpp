@@ -3,8 +3,8 @@
 
 #include "field/join_panel.h"
 
-#include "field/qr_code.h"
 #include "field/qr_view.h"
+#include "views/qr_code.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +36,7 @@ QLabel *textLabel(const QString &text, double scale, QWidget *parent)
 
 } // namespace
 
-JoinPanel::JoinPanel(const JoinInfo &join, QWidget *parent)
+JoinPanel::JoinPanel(const views::JoinInfo &join, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("join"));
@@ -64,7 +64,8 @@ JoinPanel::JoinPanel(const JoinInfo &join, QWidget *parent)
     lines->addStretch(1);
     layout->addLayout(lines, 1);
     if (!join.pageAddresses.empty())
-        layout->addWidget(new QrView(qrCode(join.pageAddresses.front()), this), 0, Qt::AlignTop);
+        layout->addWidget(new QrView(views::qrCode(join.pageAddresses.front()), this), 0,
+                          Qt::AlignTop);
 }
 
 } // namespace field

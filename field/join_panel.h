@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "field/join_info.h"
+#include "views/join_info.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ class JoinPanel : public QWidget {
     Q_OBJECT
 
 public:
-    JoinPanel(const JoinInfo &join, QWidget *parent);
+    JoinPanel(const views::JoinInfo &join, QWidget *parent);
 };
 
 } // namespace field

@@ -4,8 +4,8 @@
 #include "field/label_item.h"
 
 #include "field/device_sprite.h"
-#include "field/field_look.h"
-#include "field/tank_tint.h"
+#include "views/field_look.h"
+#include "views/tank_tint.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,13 +16,13 @@ namespace field {
 
 namespace {
 
-const QColor kHalo = qColor(kLabelHaloRgb);
+const QColor kHalo = views::qColor(views::kLabelHaloRgb);
 
 } // namespace
 
 LabelItem::LabelItem()
 {
-    font_.setPixelSize(int(kLabelSize));
+    font_.setPixelSize(int(views::kLabelSize));
 }
 
 void LabelItem::show(const QString &text, QColor colour)
@@ -32,7 +32,7 @@ void LabelItem::show(const QString &text, QColor colour)
     if (text != shown_) {
         shown_ = text;
         const QFontMetricsF metrics(font_);
-        elided_ = metrics.elidedText(text, Qt::ElideRight, kLongestLabel);
+        elided_ = metrics.elidedText(text, Qt::ElideRight, views::kLongestLabel);
         prepareGeometryChange();
         size_ = QSizeF(metrics.horizontalAdvance(elided_), metrics.height());
     }
@@ -44,7 +44,8 @@ void LabelItem::show(const QString &text, QColor colour)
 QRectF LabelItem::boundingRect() const
 {
     return QRectF(QPointF(0, 0), size_)
-        .adjusted(-kLabelHalo - 1, -kLabelHalo - 1, kLabelHalo + 1, kLabelHalo + 1);
+        .adjusted(-views::kLabelHalo - 1, -views::kLabelHalo - 1, views::kLabelHalo + 1,
+                  views::kLabelHalo + 1);
 }
 
 QImage LabelItem::drawn(double scale) const
@@ -59,7 +60,7 @@ QImage LabelItem::drawn(double scale) const
     painter.translate(-box.topLeft());
     QPainterPath text;
     text.addText(0, QFontMetricsF(font_).ascent(), font_, elided_);
-    QPen halo(kHalo, 2 * kLabelHalo);
+    QPen halo(kHalo, 2 * views::kLabelHalo);
     halo.setJoinStyle(Qt::RoundJoin);
     painter.strokePath(text, halo);
     painter.fillPath(text, colour_);

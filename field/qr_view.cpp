@@ -16,7 +16,7 @@ constexpr int kModulePixels = 4;
 
 } // namespace
 
-QrView::QrView(QrCode code, QWidget *parent)
+QrView::QrView(views::QrCode code, QWidget *parent)
     : QWidget(parent)
     , code_(std::move(code))
 {

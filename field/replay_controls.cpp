@@ -4,8 +4,8 @@
 #include "field/replay_controls.h"
 
 #include "field/seek_bar.h"
-#include "replay/clock_text.h"
 #include "replay/findings.h"
+#include "views/time_texts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -173,7 +173,7 @@ void ReplayControls::finishLoading()
         seekBar_->setRange(0, int(length()));
     }
     std::vector<int> marks;
-    for (const replay::Verdict &hit : replay_.hits())
+    for (const game_log::Verdict &hit : replay_.hits())
         marks.push_back(int(hit.at - replay_.startsAt()));
     seekBar_->setMarks(std::move(marks));
 
@@ -248,20 +248,20 @@ void ReplayControls::stepSpeed(int steps)
 
 void ReplayControls::previousHit()
 {
-    const std::vector<replay::Verdict> &hits = replay_.hits();
+    const std::vector<game_log::Verdict> &hits = replay_.hits();
     const auto after = std::lower_bound(
         hits.begin(), hits.end(), replay_.position(),
-        [](const replay::Verdict &hit, replay::Milliseconds at) { return hit.at < at; });
+        [](const game_log::Verdict &hit, game_log::Milliseconds at) { return hit.at < at; });
     if (after != hits.begin())
         seekTo(std::prev(after)->at - replay_.startsAt());
 }
 
 void ReplayControls::nextHit()
 {
-    const std::vector<replay::Verdict> &hits = replay_.hits();
+    const std::vector<game_log::Verdict> &hits = replay_.hits();
     const auto after = std::upper_bound(
         hits.begin(), hits.end(), replay_.position(),
-        [](replay::Milliseconds at, const replay::Verdict &hit) { return at < hit.at; });
+        [](game_log::Milliseconds at, const game_log::Verdict &hit) { return at < hit.at; });
     if (after != hits.end())
         seekTo(after->at - replay_.startsAt());
 }
@@ -272,8 +272,8 @@ void ReplayControls::showPosition()
         const QSignalBlocker blocker(seekBar_);
         seekBar_->setValue(int(position()));
     }
-    time_->setText(QString::fromStdString(replay::clockText(position()) + " / " +
-                                          replay::clockText(length())));
+    time_->setText(views::recordingTimeText(position()) + " / " +
+                   views::recordingTimeText(length()));
 }
 
 qint64 ReplayControls::position() const

@@ -42,7 +42,7 @@ QRectF ShellItem::boundingRect() const
 void ShellItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     painter->setPen(QPen(Qt::black, 1));
-    painter->setBrush(playerColour(colour_));
+    painter->setBrush(views::playerColour(colour_));
     // As the client's: the outline's centre line half a pixel inside the box.
     painter->drawEllipse(kBox.adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -4,13 +4,13 @@
 #include "field/tank_item.h"
 
 #include "field/device_sprite.h"
-#include "field/display_text.h"
-#include "field/field_look.h"
 #include "field/field_scale.h"
 #include "field/label_item.h"
 #include "field/tank_pictures.h"
 #include "game/field_edge.h"
 #include "game/shapes.h"
+#include "views/display_text.h"
+#include "views/field_look.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -23,8 +23,9 @@ namespace {
 // The tank's box about its centre, in field pixels.
 constexpr game::TurnedBox kTank = game::tankBox({0, 0}, 0);
 const QRectF kBox(-kTank.width / 2, -kTank.height / 2, kTank.width, kTank.height);
-constexpr double kRingReach =
-    std::max(kHitRingRadius + kHitRingWidth / 2, kSpawnRingRadius + kSpawnRingWidth / 2) + 1;
+constexpr double kRingReach = std::max(views::kHitRingRadius + views::kHitRingWidth / 2,
+                                       views::kSpawnRingRadius + views::kSpawnRingWidth / 2) +
+                              1;
 
 } // namespace
 
@@ -50,9 +51,10 @@ void TankItem::show(const game::TankView &tank)
                     tank.onField, tank.recentlyHit, tank.spawnProtected};
     if (tank.playerNumber != playerNumber_) {
         playerNumber_ = tank.playerNumber;
-        labelText_ = displayText(tank.playerNumber);
+        labelText_ = views::displayText(tank.playerNumber);
     }
-    label_->show(labelText_, look.connected ? playerColour(look.colour) : kLeaverGrey);
+    label_->show(labelText_,
+                 look.connected ? views::playerColour(look.colour) : views::kLeaverGrey);
     if (look == look_)
         return;
     if (reachOf(look) != reachOf(look_))
@@ -64,9 +66,9 @@ void TankItem::show(const game::TankView &tank)
 
 QRectF TankItem::labelBox() const
 {
-    const double gap = (look_.onField ? kBoxReach : kMarkerRadius) + kLabelGap;
+    const double gap = (look_.onField ? views::kBoxReach : views::kMarkerRadius) + views::kLabelGap;
     const QSizeF size = label_->size();
-    const double left = pos().x() > kLabelsTurnLeftAt ? -gap - size.width() : gap;
+    const double left = pos().x() > views::kLabelsTurnLeftAt ? -gap - size.width() : gap;
     return QRectF(pos() + QPointF(left, -size.height() / 2), size);
 }
 
@@ -78,8 +80,8 @@ void TankItem::placeLabel(QPointF topLeft)
 double TankItem::reachOf(const Look &look)
 {
     if (!look.onField)
-        return kMarkerRadius + 1;
-    return look.recentlyHit || look.spawnProtected ? kRingReach : kBoxReach;
+        return views::kMarkerRadius + 1;
+    return look.recentlyHit || look.spawnProtected ? kRingReach : views::kBoxReach;
 }
 
 QRectF TankItem::boundingRect() const
@@ -92,8 +94,8 @@ void TankItem::drawLook(QPainter &painter, double scale) const
 {
     if (!look_.onField) {
         painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(look_.connected ? playerColour(look_.colour) : kLeaverGrey);
-        painter.drawEllipse(QPointF(0, 0), kMarkerRadius - 0.5, kMarkerRadius - 0.5);
+        painter.setBrush(look_.connected ? views::playerColour(look_.colour) : views::kLeaverGrey);
+        painter.drawEllipse(QPointF(0, 0), views::kMarkerRadius - 0.5, views::kMarkerRadius - 0.5);
         return;
     }
     const QImage &picture =
@@ -109,16 +111,16 @@ void TankItem::drawLook(QPainter &painter, double scale) const
     painter.drawImage(fitted, picture);
     painter.restore();
     if (look_.spawnProtected) {
-        QColor faint = playerColour(look_.colour);
-        faint.setAlpha(kSpawnRingAlpha);
-        painter.setPen(QPen(faint, kSpawnRingWidth));
+        QColor faint = views::playerColour(look_.colour);
+        faint.setAlpha(views::kSpawnRingAlpha);
+        painter.setPen(QPen(faint, views::kSpawnRingWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPointF(0, 0), kSpawnRingRadius, kSpawnRingRadius);
+        painter.drawEllipse(QPointF(0, 0), views::kSpawnRingRadius, views::kSpawnRingRadius);
     }
     if (look_.recentlyHit) {
-        painter.setPen(QPen(Qt::black, kHitRingWidth, Qt::DashLine));
+        painter.setPen(QPen(Qt::black, views::kHitRingWidth, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPointF(0, 0), kHitRingRadius, kHitRingRadius);
+        painter.drawEllipse(QPointF(0, 0), views::kHitRingRadius, views::kHitRingRadius);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "game/field_edge.h"
 #include "game/shapes.h"
 #include "game/tank_hit.h"
-#include "link/report_reader.h"
+#include "link/report_line/report_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "field/label_nudge.h"
-#include "field/round_result_text.h"
+#include "views/round_result_text.h"
 
 #include <QtTest>
 
@@ -95,7 +95,7 @@ void FieldDrawingTest::roundResultNamesTheWinnersAndEveryonesPoints()
     QFETCH(QString, standings);
     QFETCH(std::optional<int>, winnerColour);
 
-    const field::RoundResultText text = field::roundResultText({{}, players});
+    const views::RoundResultText text = views::roundResultText({{}, players});
     QCOMPARE(text.winners, winners);
     QCOMPARE(text.standings, standings);
     QCOMPARE(text.winnerColour, winnerColour);

@@ -2,23 +2,23 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "field/field_window.h"
-#include "field/game_keeper.h"
-#include "field/game_refresh.h"
-#include "field/join_info.h"
 #include "field/qr_view.h"
 #include "field/replay_controls.h"
-#include "field/scoreboard_ranks.h"
 #include "field/seek_bar.h"
-#include "field/server_notifiers.h"
+#include "game_log/terminal_log.h"
 #include "loopback_server.h"
-#include "replay/clock_text.h"
+#include "programs/tank-field/server_notifiers.h"
+#include "referee/game_keeper.h"
 #include "replay/replay.h"
 #include "scoreboard_text.h"
 #include "server/line_server.h"
-#include "server/terminal_log.h"
 #include "server_process.h"
 #include "swarm_game_log.h"
 #include "timed_lines.h"
+#include "views/game_refresh.h"
+#include "views/join_info.h"
+#include "views/scoreboard_ranks.h"
+#include "views/time_texts.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -82,18 +82,18 @@ private:
 
 // tank-field's window over its game server on a loopback port, wired as the program wires them.
 struct ServedWindow {
-    explicit ServedWindow(server::EventLog &log = server::terminalLog(),
+    explicit ServedWindow(game_log::EventLog &log = game_log::terminalLog(),
                           std::optional<std::chrono::seconds> roundLength = std::nullopt)
         : keeper(log, roundLength)
         , notifiers(keeper)
         , server("127.0.0.1", 0, notifiers)
         , refresh(keeper)
         , window(keeper, refresh, server.endpoint(),
-                 field::joinInfo("127.0.0.1", field::portOf(server.endpoint()), std::nullopt, {}))
+                 views::joinInfo("127.0.0.1", views::portOf(server.endpoint()), std::nullopt, {}))
     {
         keeper.printStart();
-        QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
-                         &field::GameRefresh::request);
+        QObject::connect(&notifiers, &tank_field::ServerNotifiers::served, &refresh,
+                         &views::GameRefresh::request);
         notifiers.watch(server);
         refresh.request();
         window.show();
@@ -106,10 +106,10 @@ struct ServedWindow {
             std::uint16_t(std::stoi(endpoint.substr(endpoint.rfind(':') + 1))));
     }
 
-    field::GameKeeper keeper;
-    field::ServerNotifiers notifiers;
+    referee::GameKeeper keeper;
+    tank_field::ServerNotifiers notifiers;
     server::LineServer server;
-    field::GameRefresh refresh;
+    views::GameRefresh refresh;
     field::FieldWindow window;
 };
 
@@ -179,7 +179,7 @@ struct ReplayWindow {
     explicit ReplayWindow(const QString &path)
         : replay(path.toStdString())
         , refresh(replay.keeper())
-        , window(replay.keeper(), refresh, {}, field::joinInfo("127.0.0.1", std::nullopt, {}, {}))
+        , window(replay.keeper(), refresh, {}, views::joinInfo("127.0.0.1", std::nullopt, {}, {}))
         , controls(new field::ReplayControls(replay))
     {
         window.showReplay(QFileInfo(path).fileName(), controls);
@@ -205,22 +205,22 @@ struct ReplayWindow {
     QString time() const { return controls->findChild<QLabel *>("replayTime")->text(); }
 
     replay::Replay replay;
-    field::GameRefresh refresh;
+    views::GameRefresh refresh;
     field::FieldWindow window;
     field::ReplayControls *controls;
 };
 
 // The scoreboard of a game at the log's time `at`: what must be the same, live and replayed.
-QStringList scoresOf(const field::GameKeeper &keeper, replay::Milliseconds at)
+QStringList scoresOf(const referee::GameKeeper &keeper, game_log::Milliseconds at)
 {
     return scoreboardText(keeper.game(),
-                          field::GameKeeper::Clock::time_point{std::chrono::milliseconds(at)});
+                          referee::GameKeeper::Clock::time_point{std::chrono::milliseconds(at)});
 }
 
-QList<QPair<qint64, QString>> linesOf(const std::vector<replay::Verdict> &verdicts)
+QList<QPair<qint64, QString>> linesOf(const std::vector<game_log::Verdict> &verdicts)
 {
     QList<QPair<qint64, QString>> listed;
-    for (const replay::Verdict &verdict : verdicts)
+    for (const game_log::Verdict &verdict : verdicts)
         listed << qMakePair(qint64(verdict.at), QString::fromStdString(verdict.text));
     return listed;
 }
@@ -427,18 +427,18 @@ void FieldWindowTest::ranksShareTiesAndSkipLeavers()
         score.connected = connected[line];
         lines.push_back(score);
     }
-    const std::vector<int> ranked = field::scoreboardRanks(lines);
+    const std::vector<int> ranked = views::scoreboardRanks(lines);
     QCOMPARE(QList<int>(ranked.begin(), ranked.end()), ranks);
 }
 
 void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
 {
-    field::GameKeeper keeper(server::terminalLog(), std::nullopt);
-    field::GameRefresh refresh(keeper);
-    const std::vector<field::InterfaceAddress> lan{{"192.168.1.20", true, true, false},
+    referee::GameKeeper keeper(game_log::terminalLog(), std::nullopt);
+    views::GameRefresh refresh(keeper);
+    const std::vector<views::InterfaceAddress> lan{{"192.168.1.20", true, true, false},
                                                    {"10.0.0.5", true, true, false}};
     field::FieldWindow window(keeper, refresh, "0.0.0.0:1234",
-                              field::joinInfo("0.0.0.0", 1234, 8080, lan));
+                              views::joinInfo("0.0.0.0", 1234, 8080, lan));
 
     const auto text = [](const QWidget &shown, const char *name) {
         const auto *label = shown.findChild<QLabel *>(name);
@@ -451,13 +451,13 @@ void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
 
     // Without the page, only how to join.
     field::FieldWindow alone(keeper, refresh, "0.0.0.0:1234",
-                             field::joinInfo("0.0.0.0", 1234, std::nullopt, lan));
+                             views::joinInfo("0.0.0.0", 1234, std::nullopt, lan));
     QVERIFY(!alone.findChild<QLabel *>("pageAddress"));
     QVERIFY(!alone.findChild<field::QrView *>());
 
     // A replay has nothing to join: only the page.
     field::FieldWindow replayed(keeper, refresh, {},
-                                field::joinInfo("0.0.0.0", std::nullopt, 8080, lan));
+                                views::joinInfo("0.0.0.0", std::nullopt, 8080, lan));
     QVERIFY(!replayed.findChild<QLabel *>("joinAddress"));
     QCOMPARE(text(replayed, "pageAddress"),
              "Watch in a browser: http://192.168.1.20:8080/ or http://10.0.0.5:8080/");
@@ -471,7 +471,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
     QVERIFY(out);
     server::LogOutput output(fileno(out));
-    server::TerminalLog log(output);
+    game_log::TerminalLog log(output);
     std::optional<ServedWindow> served;
     served.emplace(log, std::chrono::seconds(6));
     LoopbackServer::Peer shooter = served->connect();
@@ -587,11 +587,10 @@ void FieldWindowTest::replayControlsWorkAsAMediaPlayersDo()
     }
     ReplayWindow replayed(logPath);
     QVERIFY(replayed.ready());
-    const std::vector<replay::Verdict> &hits = replayed.replay.hits();
+    const std::vector<game_log::Verdict> &hits = replayed.replay.hits();
     QVERIFY(hits.size() >= 2);
-    const auto shownAt = [&](const replay::Verdict &hit) {
-        return QString::fromStdString(replay::clockText(hit.at - replayed.replay.startsAt()) +
-                                      " / 1:00");
+    const auto shownAt = [&](const game_log::Verdict &hit) {
+        return views::recordingTimeText(hit.at - replayed.replay.startsAt()) + " / 1:00";
     };
 
     QCOMPARE(replayed.time(), "0:00 / 1:00");

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "field/join_info.h"
+#include "views/join_info.h"
 
 #include <QtTest>
 
 namespace {
 
-using Interfaces = std::vector<field::InterfaceAddress>;
+using Interfaces = std::vector<views::InterfaceAddress>;
 
 QStringList texts(const std::vector<std::string> &strings)
 {
@@ -57,19 +57,19 @@ void JoinInfoTest::theAddressesToTypeIn()
     QFETCH(Interfaces, interfaces);
     QFETCH(QStringList, addresses);
 
-    QCOMPARE(texts(field::joinAddresses(served.toStdString(), interfaces)), addresses);
+    QCOMPARE(texts(views::joinAddresses(served.toStdString(), interfaces)), addresses);
 }
 
 void JoinInfoTest::thePagesAddressOnEachOfThem()
 {
     const Interfaces lan{{"192.168.1.20", true, true, false}, {"10.0.0.5", true, true, false}};
 
-    const field::JoinInfo served = field::joinInfo("0.0.0.0", 1234, 8080, lan);
+    const views::JoinInfo served = views::joinInfo("0.0.0.0", 1234, 8080, lan);
     QCOMPARE(texts(served.addresses), (QStringList{"192.168.1.20", "10.0.0.5"}));
     QCOMPARE(served.port, 1234);
     QCOMPARE(texts(served.pageAddresses),
              (QStringList{"http://192.168.1.20:8080/", "http://10.0.0.5:8080/"}));
-    QVERIFY(field::joinInfo("0.0.0.0", 1234, std::nullopt, lan).pageAddresses.empty());
+    QVERIFY(views::joinInfo("0.0.0.0", 1234, std::nullopt, lan).pageAddresses.empty());
 }
 
 QTEST_GUILESS_MAIN(JoinInfoTest)

@@ -28,9 +28,9 @@ namespace {
 constexpr int kTimeoutMs = 10000;
 
 // A field of `count` tanks, all moved by `step`: every frame changes every tank.
-field::GameViews crowd(int count, int step)
+views::GameViews crowd(int count, int step)
 {
-    field::GameViews views;
+    views::GameViews views;
     for (int i = 1; i <= count; ++i) {
         const auto id = game::ConnectionId(i);
         views.tanks.push_back({id,
@@ -47,9 +47,9 @@ field::GameViews crowd(int count, int step)
     return views;
 }
 
-field::JoinInfo servedJoin(std::uint16_t port)
+views::JoinInfo servedJoin(std::uint16_t port)
 {
-    return field::joinInfo("127.0.0.1", 1234, port, {});
+    return views::joinInfo("127.0.0.1", 1234, port, {});
 }
 
 // The page's server in this process, on a loopback port of the system's choice.
@@ -245,7 +245,7 @@ void LiveServerTest::aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField()
     web::LiveFrames expected;
     qsizetype sent = 0;
     for (int step = 1; step <= kFrames; ++step) {
-        const field::GameViews views = crowd(kTanks, step);
+        const views::GameViews views = crowd(kTanks, step);
         sent += expected.next(views).toUtf8().size();
         served.server.showGame(views);
         QCoreApplication::processEvents();

@@ -4,7 +4,7 @@
 #include "loopback_server.h"
 #include "process_status.h"
 #include "server_process.h"
-#include "swarm_replay.h"
+#include "swarm_clients.h"
 
 #include <QtTest>
 #include <chrono>

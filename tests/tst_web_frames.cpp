@@ -26,9 +26,9 @@ game::ScoreLine line(game::ConnectionId id, std::uint64_t points, bool connected
 }
 
 // Two players, 1 ahead of 2, each with a tank; 1 has a shell in flight.
-field::GameViews twoPlayers()
+views::GameViews twoPlayers()
 {
-    field::GameViews views;
+    views::GameViews views;
     views.tanks = {tank(1, 48, 246), tank(2, 250, 100, 90)};
     views.shells = {{1, 0, {{48, 150}, 0}}};
     views.scoreboard = {line(1, 1), line(2, 0)};
@@ -67,42 +67,42 @@ void WebFramesTest::initTestCase()
 
 void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
 {
-    QTest::addColumn<field::GameViews>("after");
+    QTest::addColumn<views::GameViews>("after");
     QTest::addColumn<QString>("change");
 
     QTest::newRow("nothing") << twoPlayers() << "";
-    field::GameViews moved = twoPlayers();
+    views::GameViews moved = twoPlayers();
     moved.tanks[1].pose.topLeft.y = 90;
     QTest::newRow("a tank moved") << moved << R"({"t":[[2,265,105,90,1]]})";
-    field::GameViews shellGone = twoPlayers();
+    views::GameViews shellGone = twoPlayers();
     shellGone.shells.clear();
     QTest::newRow("a shell went") << shellGone << R"({"sx":[1]})";
-    field::GameViews scored = twoPlayers();
+    views::GameViews scored = twoPlayers();
     scored.scoreboard = {line(2, 2), line(1, 1)};
     // Only the scorer: the page ranks the others again from their points.
     QTest::newRow("a point changed the order")
         << scored << R"({"o":[[0,2]],"p":[[2,"2","2",2,2,0,1,""]]})";
-    field::GameViews left = twoPlayers();
+    views::GameViews left = twoPlayers();
     left.scoreboard[1].connected = false;
     left.tanks[1].connected = false;
     left.connectedCount = 1;
     left.scoreboard[1].leftAt = Clock::time_point(
         std::chrono::hours(12) + std::chrono::minutes(34) + std::chrono::milliseconds(56789));
     QTest::newRow("a player left") << left << R"({"c":1,"p":[[2,"2","2",2,0,0,0,"12:34:56"]]})";
-    field::GameViews joined = twoPlayers();
+    views::GameViews joined = twoPlayers();
     joined.scoreboard.push_back(line(3, 0));
     QTest::newRow("a player came") << joined << R"({"o":[[2,3]],"p":[[3,"3","3",3,0,0,1,""]]})";
-    field::GameViews round = twoPlayers();
+    views::GameViews round = twoPlayers();
     round.scoreboard = {line(2, 0)};
     QTest::newRow("a new round forgot a player") << round << R"({"px":[1]})";
-    field::GameViews timed = twoPlayers();
+    views::GameViews timed = twoPlayers();
     timed.roundTimeLeft = std::chrono::milliseconds(64500);
     QTest::newRow("the countdown") << timed << R"({"r":"Round ends in 1:05"})";
-    field::GameViews ended = twoPlayers();
+    views::GameViews ended = twoPlayers();
     ended.roundResult =
         game::RoundResult{Clock::now(), {{1, "1", 1, 3, true}, {2, "", 2, 0, false}}};
     QTest::newRow("a round's result") << ended << R"({"w":[["1",1,3,1],["\"\"",2,0,0]]})";
-    field::GameViews hit = twoPlayers();
+    views::GameViews hit = twoPlayers();
     hit.hits = {{1, Clock::now(), 1, "1", "", 1, 2, "2", "", {265.04, 115.0}}};
     hit.tanks[1].recentlyHit = true;
     QTest::newRow("a hit") << hit << R"({"h":[[265,115,1]],"t":[[2,265,115,90,3]]})";
@@ -110,7 +110,7 @@ void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
 
 void WebFramesTest::aChangeHoldsOnlyWhatChanged()
 {
-    QFETCH(field::GameViews, after);
+    QFETCH(views::GameViews, after);
     QFETCH(QString, change);
 
     web::LiveFrames frames;
@@ -144,7 +144,7 @@ void WebFramesTest::aFullFrameHoldsEverything()
 
 void WebFramesTest::thingsAreWhereTheWindowDrawsThem()
 {
-    field::GameViews views;
+    views::GameViews views;
     // A tank's centre; one beyond the right edge at the edge; a shell's centre, to a tenth.
     views.tanks = {tank(1, 100, 200), tank(2, 500, 200)};
     views.tanks[1].onField = false;
@@ -181,7 +181,7 @@ void WebFramesTest::playerNumbersArriveAsTheTextTheWindowShows()
     QFETCH(QString, name);
     QFETCH(QString, label);
 
-    field::GameViews views;
+    views::GameViews views;
     views.scoreboard = {line(1, 0)};
     views.scoreboard[0].playerNumber = number;
     web::LiveFrames frames;
@@ -197,7 +197,7 @@ void WebFramesTest::hitsGoFromTheOldestAndComeAfterTheNewest()
         return game::HitEvent{sequence, Clock::now(), 1, "1", "", 0, 2, "2", "", {x, 100}};
     };
     const auto hits = [](std::vector<game::HitEvent> events) {
-        field::GameViews views;
+        views::GameViews views;
         views.hits = std::move(events);
         return views;
     };
@@ -226,7 +226,7 @@ void WebFramesTest::thePageGetsTheGamesReadingOfItsLines()
     game.send(3, "2048.0 246.0;0.0", 1);
     QVERIFY(!game.send(3, "20300.0 100.0;0.0", 2).plausible);
 
-    const web::Snapshot snapshot = web::snapshotOf(field::viewsOf(game.state, game.at(2)));
+    const web::Snapshot snapshot = web::snapshotOf(views::viewsOf(game.state, game.at(2)));
     QCOMPARE(snapshot.order, (std::vector<game::ConnectionId>{2, 3, 1}));
     QCOMPARE(snapshot.players.at(2).name, "10");
     // Player 10's tank where every tank starts, none at X 148; player 2's where it drove.

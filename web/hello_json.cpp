@@ -4,9 +4,9 @@
 #include "web/hello_json.h"
 
 #include "core/field_geometry.h"
-#include "field/colour_names.h"
-#include "field/field_look.h"
 #include "game/palette.h"
+#include "views/colour_names.h"
+#include "views/field_look.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,7 +37,7 @@ QJsonArray textsValue(const std::vector<std::string> &texts)
     return array;
 }
 
-QJsonArray qrValue(const field::QrCode &qr)
+QJsonArray qrValue(const views::QrCode &qr)
 {
     QJsonArray rows;
     for (int y = 0; y < qr.size; ++y) {
@@ -51,36 +51,36 @@ QJsonArray qrValue(const field::QrCode &qr)
 
 } // namespace
 
-QString helloText(const field::JoinInfo &join, const field::QrCode &qr, QSize tankCell)
+QString helloText(const views::JoinInfo &join, const views::QrCode &qr, QSize tankCell)
 {
     QJsonArray players;
     QJsonArray names;
     for (std::size_t colour = 0; colour < game::kPlayerColours.size(); ++colour) {
         players.append(colourValue(game::kPlayerColours[colour]));
-        names.append(field::colourName(int(colour)));
+        names.append(views::colourName(int(colour)));
     }
     const QJsonObject colours{
         {QStringLiteral("field"), colourValue(core::kFieldGrey)},
-        {QStringLiteral("surround"), colourValue(field::kSurroundRgb)},
-        {QStringLiteral("edge"), colourValue(field::kEdgeRgb)},
-        {QStringLiteral("leaver"), colourValue(field::kLeaverRgb)},
+        {QStringLiteral("surround"), colourValue(views::kSurroundRgb)},
+        {QStringLiteral("edge"), colourValue(views::kEdgeRgb)},
+        {QStringLiteral("leaver"), colourValue(views::kLeaverRgb)},
         {QStringLiteral("players"), players},
         {QStringLiteral("names"), names},
     };
     const QJsonObject look{
-        {QStringLiteral("edgeWidth"), field::kEdgeWidth},
-        {QStringLiteral("boxReach"), field::kBoxReach},
-        {QStringLiteral("ringRadius"), field::kHitRingRadius},
-        {QStringLiteral("ringWidth"), field::kHitRingWidth},
-        {QStringLiteral("markerRadius"), field::kMarkerRadius},
-        {QStringLiteral("labelGap"), field::kLabelGap},
-        {QStringLiteral("labelSize"), field::kLabelSize},
-        {QStringLiteral("longestLabel"), field::kLongestLabel},
-        {QStringLiteral("labelsTurnLeftAt"), field::kLabelsTurnLeftAt},
-        {QStringLiteral("burstOuter"), field::kBurstOuterRadius},
-        {QStringLiteral("burstInner"), field::kBurstInnerRadius},
-        {QStringLiteral("burstCore"), field::kBurstCoreRadius},
-        {QStringLiteral("burstRays"), field::kBurstRays},
+        {QStringLiteral("edgeWidth"), views::kEdgeWidth},
+        {QStringLiteral("boxReach"), views::kBoxReach},
+        {QStringLiteral("ringRadius"), views::kHitRingRadius},
+        {QStringLiteral("ringWidth"), views::kHitRingWidth},
+        {QStringLiteral("markerRadius"), views::kMarkerRadius},
+        {QStringLiteral("labelGap"), views::kLabelGap},
+        {QStringLiteral("labelSize"), views::kLabelSize},
+        {QStringLiteral("longestLabel"), views::kLongestLabel},
+        {QStringLiteral("labelsTurnLeftAt"), views::kLabelsTurnLeftAt},
+        {QStringLiteral("burstOuter"), views::kBurstOuterRadius},
+        {QStringLiteral("burstInner"), views::kBurstInnerRadius},
+        {QStringLiteral("burstCore"), views::kBurstCoreRadius},
+        {QStringLiteral("burstRays"), views::kBurstRays},
     };
     const QJsonObject joinValue{
         {QStringLiteral("addresses"), textsValue(join.addresses)},

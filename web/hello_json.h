@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "field/join_info.h"
-#include "field/qr_code.h"
+#include "views/join_info.h"
+#include "views/qr_code.h"
 
 #include <QSize>
 #include <QString>
@@ -15,6 +15,6 @@ namespace web {
 // field as the window draws it (the field's and the boxes' sizes, the colours, the sizes of what
 // is drawn, the cells of the tank sheet) and how to join, with the page address's QR code as
 // rows of "0" and "1".
-QString helloText(const field::JoinInfo &join, const field::QrCode &qr, QSize tankCell);
+QString helloText(const views::JoinInfo &join, const views::QrCode &qr, QSize tankCell);
 
 } // namespace web

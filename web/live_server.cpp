@@ -3,8 +3,8 @@
 
 #include "web/live_server.h"
 
-#include "field/qr_code.h"
 #include "server/sockets.h"
+#include "views/qr_code.h"
 #include "web/hello_json.h"
 
 #include <QFile>
@@ -130,14 +130,14 @@ std::uint16_t LiveServer::port() const
     return listener_->serverPort();
 }
 
-void LiveServer::setJoin(const field::JoinInfo &join)
+void LiveServer::setJoin(const views::JoinInfo &join)
 {
-    const field::QrCode qr =
-        join.pageAddresses.empty() ? field::QrCode{} : field::qrCode(join.pageAddresses.front());
+    const views::QrCode qr =
+        join.pageAddresses.empty() ? views::QrCode{} : views::qrCode(join.pageAddresses.front());
     viewers_.setHello(helloText(join, qr, tankSheet_.cell));
 }
 
-void LiveServer::showGame(const field::GameViews &views)
+void LiveServer::showGame(const views::GameViews &views)
 {
     const QString change = frames_.next(views);
     if (!change.isEmpty())

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "field/game_views.h"
-#include "field/join_info.h"
+#include "views/game_views.h"
+#include "views/join_info.h"
 #include "web/live_frames.h"
 #include "web/tank_sheet.h"
 #include "web/viewers.h"
@@ -39,9 +39,9 @@ public:
 
     std::uint16_t port() const;
     // How to join, as every viewer is told first.
-    void setJoin(const field::JoinInfo &join);
+    void setJoin(const views::JoinInfo &join);
 
-    void showGame(const field::GameViews &views);
+    void showGame(const views::GameViews &views);
     int viewerCount() const { return viewers_.count(); }
 
 private:

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "field/game_views.h"
 #include "game/connection_id.h"
+#include "views/game_views.h"
 
 #include <QString>
 #include <cstdint>
@@ -88,5 +88,5 @@ struct Snapshot {
     bool operator==(const Snapshot &) const = default;
 };
 
-Snapshot snapshotOf(const field::GameViews &views);
+Snapshot snapshotOf(const views::GameViews &views);
 } // namespace web

@@ -8,7 +8,7 @@
 #include "core/game_port.h"
 #include "core/heading.h"
 #include "core/motion.h"
-#include "link/report.h"
+#include "link/report_line/report.h"
 #include "window/accessible_controls.h"
 #include "window/error_report.h"
 #include "window/unit2.h"

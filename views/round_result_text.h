@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include "game/round_result.h"
+
+#include <QString>
+#include <optional>
+
+namespace views {
+
+// What the field shows of a round that has just ended; the players' numbers are plain text.
+struct RoundResultText {
+    QString winners;
+    // The points of every player who played, in the scoreboard's order.
+    QString standings;
+    // The winner's colour (an index into kPlayerColours) when there is exactly one.
+    std::optional<int> winnerColour;
+};
+
+RoundResultText roundResultText(const game::RoundResult &result);
+
+} // namespace views

@@ -36,8 +36,7 @@ public:
 
     void place(const QRectF &box)
     {
-        forEachCell(
-            box, [&](std::int64_t key) { cells_[key].push_back(box); });
+        forEachCell(box, [&](std::int64_t key) { cells_[key].push_back(box); });
     }
 
 private:

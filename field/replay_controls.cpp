@@ -103,35 +103,24 @@ ReplayControls::ReplayControls(replay::Replay &replay, QWidget *parent)
     connect(previous_, &QToolButton::clicked, this, &ReplayControls::previousHit);
     connect(next_, &QToolButton::clicked, this, &ReplayControls::nextHit);
     connect(seekBar_, &QSlider::valueChanged, this, &ReplayControls::seekTo);
-    connect(
-        speed_, &QComboBox::currentIndexChanged, this, [this] { sinceFrame_.restart(); });
+    connect(speed_, &QComboBox::currentIndexChanged, this, [this] { sinceFrame_.restart(); });
 
     const auto key = [this](QKeySequence sequence, auto action) {
         auto *shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(
-            shortcut, &QShortcut::activated, this,
-            [this, action] {
-                if (replay_.isLoaded())
-                    action();
-            });
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            if (replay_.isLoaded())
+                action();
+        });
     };
-    key(
-        Qt::Key_Space, [this] { togglePlaying(); });
-    key(
-        Qt::Key_Left, [this] { seekBy(-kArrowStep); });
-    key(
-        Qt::Key_Right, [this] { seekBy(kArrowStep); });
-    key(
-        Qt::Key_Up, [this] { stepSpeed(1); });
-    key(
-        Qt::Key_Down, [this] { stepSpeed(-1); });
-    key(
-        Qt::Key_PageUp, [this] { previousHit(); });
-    key(
-        Qt::Key_PageDown, [this] { nextHit(); });
-    key(
-        Qt::Key_Home, [this] { seekTo(0); });
+    key(Qt::Key_Space, [this] { togglePlaying(); });
+    key(Qt::Key_Left, [this] { seekBy(-kArrowStep); });
+    key(Qt::Key_Right, [this] { seekBy(kArrowStep); });
+    key(Qt::Key_Up, [this] { stepSpeed(1); });
+    key(Qt::Key_Down, [this] { stepSpeed(-1); });
+    key(Qt::Key_PageUp, [this] { previousHit(); });
+    key(Qt::Key_PageDown, [this] { nextHit(); });
+    key(Qt::Key_Home, [this] { seekTo(0); });
     key(Qt::Key_End, [this] { seekTo(length()); });
 
     frames_.setTimerType(Qt::PreciseTimer);

@@ -188,12 +188,10 @@ void LogPlayer::pump(std::uint32_t number)
 
 bool LogPlayer::anyWaiting() const
 {
-    return std::ranges::any_of(
-        clients_,
-        [](const Client &client) {
-            return client.sending || (client.connection &&
-                                      client.connection->state() == Connection::State::Connecting);
-        });
+    return std::ranges::any_of(clients_, [](const Client &client) {
+        return client.sending ||
+               (client.connection && client.connection->state() == Connection::State::Connecting);
+    });
 }
 
 void LogPlayer::closeAll()

@@ -45,8 +45,7 @@ template <typename Number>
 command_line::Option numberOption(std::string_view name, Number lowest, Number highest,
                                   Number &kept)
 {
-    return {name,
-            [name, lowest, highest, &kept](std::string_view value) {
+    return {name, [name, lowest, highest, &kept](std::string_view value) {
                 const std::optional<Number> number = parseNumber(value, lowest, highest);
                 if (number)
                     kept = *number;

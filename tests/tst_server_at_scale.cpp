@@ -122,9 +122,8 @@ QString everyLineArrived(const QStringList &events, const std::vector<Swarm *> &
 
 int countOf(const QStringList &events, const QString &ending)
 {
-    return int(std::count_if(
-        events.begin(), events.end(),
-        [&ending](const QString &event) { return event.endsWith(ending); }));
+    return int(std::count_if(events.begin(), events.end(),
+                             [&ending](const QString &event) { return event.endsWith(ending); }));
 }
 
 // The server holds these sockets and no others: each client it had is let go.

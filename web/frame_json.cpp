@@ -98,11 +98,11 @@ void putHits(QJsonObject &frame, const std::vector<HitMark> &before,
 {
     std::size_t gone = before.size();
     if (!after.empty()) {
-        gone = std::size_t(
-            std::find_if(
-                before.begin(), before.end(),
-                [&](const HitMark &hit) { return hit.sequence == after.front().sequence; }) -
-            before.begin());
+        gone = std::size_t(std::find_if(before.begin(), before.end(),
+                                        [&](const HitMark &hit) {
+                                            return hit.sequence == after.front().sequence;
+                                        }) -
+                           before.begin());
     }
     // What stayed is as it was; were it not, every hit is told again.
     const std::size_t stayed = before.size() - gone;

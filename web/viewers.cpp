@@ -47,8 +47,7 @@ void Viewers::add(std::unique_ptr<QWebSocket> socket)
     }
     added->setMaxAllowedIncomingFrameSize(kLongestFromViewer);
     added->setMaxAllowedIncomingMessageSize(kLongestFromViewer);
-    connect(
-        added, &QWebSocket::disconnected, this, [this, added] { drop(added); });
+    connect(added, &QWebSocket::disconnected, this, [this, added] { drop(added); });
     connect(added, &QWebSocket::bytesWritten, this, [this, added] {
         if (Viewer *viewer = find(added); viewer && !viewer->inStep)
             sendFullIfDrained(*viewer);

@@ -139,12 +139,9 @@ void TForm2::describeControls()
 template <typename Sender, typename Signal>
 void TForm2::bind(Sender *sender, Signal signal, void (TForm2::*handler)())
 {
-    connect(
-        sender, signal, this,
-        [this, handler] {
-            window::runReportingErrors(
-                this, [this, handler] { (this->*handler)(); });
-        });
+    connect(sender, signal, this, [this, handler] {
+        window::runReportingErrors(this, [this, handler] { (this->*handler)(); });
+    });
 }
 
 void TForm2::bindEvents()

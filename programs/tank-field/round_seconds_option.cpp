@@ -10,8 +10,7 @@ namespace tank_field {
 
 command_line::Option roundSecondsOption(std::optional<std::chrono::seconds> &length)
 {
-    return {"--round-seconds",
-            [&length](std::string_view value) -> std::optional<std::string> {
+    return {"--round-seconds", [&length](std::string_view value) -> std::optional<std::string> {
                 std::chrono::seconds::rep seconds = 0;
                 const char *end = value.data() + value.size();
                 const auto [stop, error] = std::from_chars(value.data(), end, seconds);

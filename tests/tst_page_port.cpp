@@ -51,6 +51,7 @@ void PagePortTest::theGameComesFirstWhenThePagesPortIsTaken()
         occupant.emplace(kDefaultPagePort);
     ServerProcess field(TANK_FIELD_PATH, {"--no-window"}, runWithoutDisplay);
     QVERIFY(field.port() != 0);
+    QVERIFY(field.nextEvent().startsWith("only this machine can join, at 127.0.0.1, "));
     QCOMPARE(field.nextEvent(), said);
 
     // The game is served either way.

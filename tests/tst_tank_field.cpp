@@ -242,7 +242,8 @@ void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()
 
     QProcess field;
     runWithoutDisplay(field);
-    field.start(TANK_FIELD_PATH, arguments.replaceInStrings("PORT", port));
+    field.start(TANK_FIELD_PATH,
+                QStringList{"--address", "127.0.0.1"} + arguments.replaceInStrings("PORT", port));
     QVERIFY(field.waitForFinished(10000));
 
     QCOMPARE(field.exitStatus(), QProcess::NormalExit);
@@ -256,6 +257,9 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
 {
     ServerProcess field(TANK_FIELD_PATH, {"--no-window", "--web-port", "0"}, runWithoutDisplay);
     QVERIFY(field.port() != 0);
+    QCOMPARE(field.nextEvent(), QString("only this machine can join, at 127.0.0.1, port %1 (the "
+                                        "client connects to port 1234 only)")
+                                    .arg(field.port()));
     const std::optional<quint16> pagePort = pagePortOf(field.nextEvent());
     QVERIFY2(pagePort, qPrintable(field.events().join('\n')));
     // No platform of Qt's, so nothing that could open a window or talk to a display.
@@ -401,7 +405,8 @@ void TankFieldTest::aReplayIsShownOnThePageWithNothingToJoin()
                                     "10:00:00.500 127.0.0.1:40001 connected\n"
                                     "10:00:01.000 127.0.0.1:40001 line \"1048.0 246.0;0.0\"\n");
     QProcess replaying;
-    replaying.start(TANK_FIELD_PATH, {"--replay", log, "--web-port", "0"});
+    replaying.start(TANK_FIELD_PATH,
+                    {"--replay", log, "--address", "127.0.0.1", "--web-port", "0"});
     QStringList printed;
     const auto pagePort = [&] {
         printed += QString::fromLatin1(replaying.readAllStandardOutput()).split('\n');

@@ -50,12 +50,14 @@ std::string_view trimmed(std::string_view line)
     return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
 }
 
+// The round's result as the window shows it, "3 wins with 1 point (3: 1 · 2: 0)"; its lines in
+// the log are the button's.
 std::string newRound(views::GameRefresh &refresh)
 {
     const views::RoundResultText result = views::roundResultText(refresh.startNewRound());
     return text(result.standings.isEmpty()
                     ? result.winners
-                    : result.winners + QStringLiteral(": ") + result.standings);
+                    : result.winners + QStringLiteral(" (") + result.standings + QLatin1Char(')'));
 }
 
 std::string status(views::GameRefresh &refresh)

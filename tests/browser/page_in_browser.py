@@ -69,7 +69,7 @@ class Field:
                  "--web-port", str(page_port), *options],
                 stdout=output, stdin=subprocess.DEVNULL)
         listening = self.wait_for(r"listening on [\d.]+:(\d+)$")
-        watching = self.wait_for(r"watching at (http://127\.0\.0\.1:(\d+)/)$")
+        watching = self.wait_for(r"watching at (http://[\d.]+:(\d+)/)$")
         return int(listening.group(1)), watching.group(1), int(watching.group(2))
 
     def events(self, timed=False):

@@ -57,21 +57,25 @@ ConnectedWindow::ConnectedWindow()
     peer = server.accept();
 }
 
-void ConnectedWindow::resetByTheServer()
+void ConnectedWindow::loseTheConnection(ConnectionLoss how)
 {
-    const ClientEnd client(peer);
-    peer.reset();
-    client.waitForReset();
-}
-
-void ConnectedWindow::loseTheConnectionToARefusedReconnect()
-{
+    if (how == ConnectionLoss::ResetByTheServer) {
+        resetByTheServer();
+        return;
+    }
     RefusingPort refusing;
     const ClientEnd client(peer);
     peer.close();
     client.waitForClose();
     IdTCPClient1.setPort(refusing.port());
     QTest::mouseClick(Button3, Qt::LeftButton);
+}
+
+void ConnectedWindow::resetByTheServer()
+{
+    const ClientEnd client(peer);
+    peer.reset();
+    client.waitForReset();
 }
 
 QByteArray ConnectedWindow::received(qsizetype count, std::chrono::milliseconds timeout)

@@ -28,8 +28,8 @@ void placeTheDuelsTanks(LoopbackServer::Peer &shooter, LoopbackServer::Peer &tar
 
 void hitTheTarget(LoopbackServer::Peer &shooter, const QElapsedTimer &sinceTheTargetCame)
 {
-    // The last step 3.2 s after the target came, with time to spare.
-    qint64 atMs = std::max<qint64>(sinceTheTargetCame.elapsed(), 1200);
+    // The last step 3.2 s after the target came at the soonest: its first 3 s, with time to spare.
+    qint64 atMs = std::max<qint64>(sinceTheTargetCame.elapsed(), 3200 - 2000);
     for (const char *step : duel::kShellSteps) {
         QTest::qWait(int(std::max<qint64>(0, atMs - sinceTheTargetCame.elapsed())));
         sendReport(shooter, step);

@@ -57,6 +57,13 @@ ConnectedWindow::ConnectedWindow()
     peer = server.accept();
 }
 
+void ConnectedWindow::resetByTheServer()
+{
+    const ClientEnd client(peer);
+    peer.reset();
+    client.waitForReset();
+}
+
 void ConnectedWindow::loseTheConnection(ConnectionLoss how)
 {
     if (how == ConnectionLoss::ResetByTheServer) {
@@ -69,13 +76,6 @@ void ConnectedWindow::loseTheConnection(ConnectionLoss how)
     client.waitForClose();
     IdTCPClient1.setPort(refusing.port());
     QTest::mouseClick(Button3, Qt::LeftButton);
-}
-
-void ConnectedWindow::resetByTheServer()
-{
-    const ClientEnd client(peer);
-    peer.reset();
-    client.waitForReset();
 }
 
 QByteArray ConnectedWindow::received(qsizetype count, std::chrono::milliseconds timeout)

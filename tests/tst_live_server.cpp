@@ -97,6 +97,24 @@ QStringList textMessages(const std::string &stream)
     return messages;
 }
 
+// What the server in this process sends on `peer` until it ends the stream or the time is up,
+// while the event loop runs.
+struct Heard {
+    std::string bytes;
+    bool ended = false;
+};
+
+Heard hear(LoopbackServer::Peer &peer, std::chrono::milliseconds timeout = std::chrono::seconds(2))
+{
+    Heard heard;
+    const QDeadlineTimer deadline(timeout);
+    while (!heard.ended && !deadline.hasExpired()) {
+        QTest::qWait(5);
+        heard.bytes += peer.readArrived(heard.ended);
+    }
+    return heard;
+}
+
 // A viewer that does not read: its socket takes in little, so the server's queue fills at once.
 LoopbackServer::Peer stalledViewer(std::uint16_t port)
 {
@@ -125,6 +143,8 @@ class LiveServerTest : public QObject {
 private slots:
     void servesThePagesFilesAndNothingElse_data();
     void servesThePagesFilesAndNothingElse();
+    void headIsAnsweredAsGetWithoutTheBody_data();
+    void headIsAnsweredAsGetWithoutTheBody();
     void aViewerIsToldHowToJoinThenShownTheFieldAndEachChange();
     void aViewerBeyondTheMostIsTurnedAwayWithAReason();
     void aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField();
@@ -175,6 +195,31 @@ void LiveServerTest::servesThePagesFilesAndNothingElse()
     QVERIFY(reply->rawHeader("Content-Security-Policy").contains("default-src 'none'"));
     QVERIFY(!reply->hasRawHeader("Set-Cookie"));
     reply->deleteLater();
+}
+
+void LiveServerTest::headIsAnsweredAsGetWithoutTheBody_data()
+{
+    QTest::addColumn<QString>("path");
+
+    for (const char *path : {"/", "/style.css", "/field.js", "/tanks.png", "/live", "/missing"})
+        QTest::newRow(path) << path;
+}
+
+void LiveServerTest::headIsAnsweredAsGetWithoutTheBody()
+{
+    QFETCH(QString, path);
+
+    Served served;
+    const auto ask = [&](const QString &method) {
+        LoopbackServer::Peer peer = support::connectToLoopback(served.server.port());
+        peer.send((method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").toStdString());
+        return hear(peer).bytes;
+    };
+    const std::string get = ask("GET");
+    const std::string head = ask("HEAD");
+    const std::size_t headersEnd = get.find("\r\n\r\n");
+    QVERIFY(headersEnd != std::string::npos);
+    QCOMPARE(head, get.substr(0, headersEnd + 4));
 }
 
 void LiveServerTest::aViewerIsToldHowToJoinThenShownTheFieldAndEachChange()

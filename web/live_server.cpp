@@ -6,6 +6,7 @@
 #include "field/qr_code.h"
 #include "server/sockets.h"
 #include "web/hello_json.h"
+#include "web/page_answer.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -21,24 +22,11 @@ namespace web {
 namespace {
 
 using Status = QHttpServerResponder::StatusCode;
-
-// The page's own script, style sheet and pictures, and nothing else; no frames, forms or plugins.
-constexpr const char *kSecurityPolicy =
-    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
-    "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+using Method = QHttpServerRequest::Method;
 
 // What the system may hold for each viewer's socket beyond what the viewers hold: every socket
 // that the listener accepts takes it on.
 constexpr int kSystemSendBuffer = 64 * 1024;
-
-void addPageHeaders(QHttpServerResponse &response)
-{
-    response.setHeader("Content-Security-Policy", kSecurityPolicy);
-    response.setHeader("X-Content-Type-Options", "nosniff");
-    response.setHeader("Referrer-Policy", "no-referrer");
-    // The page is part of the program: a new version shows at once.
-    response.setHeader("Cache-Control", "no-cache");
-}
 
 QByteArray resource(const QString &path)
 {
@@ -51,13 +39,6 @@ QByteArray resource(const QString &path)
 bool asksForWebSocket(const QHttpServerRequest &request)
 {
     return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
-}
-
-void answerBare(Status status, QHttpServerResponder &&responder)
-{
-    QHttpServerResponse response(status);
-    addPageHeaders(response);
-    response.write(std::move(responder));
 }
 
 } // namespace
@@ -97,8 +78,11 @@ void LiveServer::declareRoutes()
 {
     const auto serve = [this](const QString &path, QByteArray type, QByteArray body) {
         // A route is a pattern: its dots are meant as dots.
-        http_.route(QRegularExpression::escape(path), QHttpServerRequest::Method::Get,
-                    [type, body] { return QHttpServerResponse(type, body); });
+        http_.route(
+            QRegularExpression::escape(path), Method::Get | Method::Head,
+            [type, body](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                answer(request, std::move(responder), Status::Ok, type, body);
+            });
     };
     serve(QStringLiteral("/"), "text/html; charset=utf-8",
           resource(QStringLiteral(":/web/index.html")));
@@ -109,20 +93,16 @@ void LiveServer::declareRoutes()
     serve(QStringLiteral("/tanks.png"), "image/png", tankSheet_.png);
     // The viewers' WebSocket: the server hands the upgraded socket on when this route takes the
     // request and answers nothing itself.
-    http_.route(QStringLiteral("/live"), QHttpServerRequest::Method::Get,
-                [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-                    if (!asksForWebSocket(request)) {
-                        answerBare(Status::UpgradeRequired, std::move(responder));
-                    }
-                });
-
-    http_.afterRequest([](QHttpServerResponse &&response) {
-        addPageHeaders(response);
-        return std::move(response);
-    });
-    http_.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
-        answerBare(Status::NotFound, std::move(responder));
-    });
+    http_.route(
+        QStringLiteral("/live"), Method::Get | Method::Head,
+        [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            if (!asksForWebSocket(request))
+                answer(request, std::move(responder), Status::UpgradeRequired);
+        });
+    http_.setMissingHandler(
+        [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            answer(request, std::move(responder), Status::NotFound);
+        });
 }
 
 std::uint16_t LiveServer::port() const

@@ -5,6 +5,7 @@
 #include "page_viewer.h"
 #include "server/sockets.h"
 #include "web/frame_json.h"
+#include "web/http_connection.h"
 #include "web/live_frames.h"
 #include "web/live_server.h"
 
@@ -145,6 +146,12 @@ private slots:
     void servesThePagesFilesAndNothingElse();
     void headIsAnsweredAsGetWithoutTheBody_data();
     void headIsAnsweredAsGetWithoutTheBody();
+    void anAnswerEndsItsConnection_data();
+    void anAnswerEndsItsConnection();
+    void aRequestPipelinedAfterTheFirstIsNeverAnswered();
+    void aConnectionThatSendsNoWholeRequestInTimeIsClosed();
+    void aRequestLongerThanTheBoundIsRefused_data();
+    void aRequestLongerThanTheBoundIsRefused();
     void aViewerIsToldHowToJoinThenShownTheFieldAndEachChange();
     void aViewerBeyondTheMostIsTurnedAwayWithAReason();
     void aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField();
@@ -220,6 +227,112 @@ void LiveServerTest::headIsAnsweredAsGetWithoutTheBody()
     const std::size_t headersEnd = get.find("\r\n\r\n");
     QVERIFY(headersEnd != std::string::npos);
     QCOMPARE(head, get.substr(0, headersEnd + 4));
+}
+
+void LiveServerTest::anAnswerEndsItsConnection_data()
+{
+    QTest::addColumn<QString>("request");
+
+    QTest::newRow("HTTP/1.1") << "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    QTest::newRow("HTTP/1.1, asking to keep it")
+        << "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
+    QTest::newRow("Connection: close")
+        << "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    QTest::newRow("HTTP/1.0") << "GET / HTTP/1.0\r\n\r\n";
+    QTest::newRow("not found") << "GET /missing HTTP/1.0\r\n\r\n";
+}
+
+void LiveServerTest::anAnswerEndsItsConnection()
+{
+    QFETCH(QString, request);
+
+    Served served;
+    LoopbackServer::Peer peer = support::connectToLoopback(served.server.port());
+    peer.send(request.toStdString());
+    const Heard heard = hear(peer);
+    QVERIFY(heard.ended);
+    QVERIFY2(heard.bytes.find("\r\nConnection: close\r\n") != std::string::npos,
+             heard.bytes.c_str());
+}
+
+void LiveServerTest::aRequestPipelinedAfterTheFirstIsNeverAnswered()
+{
+    Served served;
+    LoopbackServer::Peer peer = support::connectToLoopback(served.server.port());
+    std::string requests;
+    for (int i = 0; i < 3; ++i)
+        requests += "GET /style.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    peer.send(requests);
+    const Heard heard = hear(peer);
+    QVERIFY(heard.ended);
+    QVERIFY(heard.bytes.starts_with("HTTP/1.1 200 OK\r\n"));
+    QCOMPARE(QByteArray::fromStdString(heard.bytes).count("HTTP/1.1 "), 1);
+}
+
+void LiveServerTest::aConnectionThatSendsNoWholeRequestInTimeIsClosed()
+{
+    Served served;
+    PageViewer viewer(served.url("/live", "ws"));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.messages().size(), 2, kTimeoutMs);
+    std::vector<LoopbackServer::Peer> late;
+    for (const char *sent : {"", "GET / HTTP/1.1\r\n", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"}) {
+        late.push_back(support::connectToLoopback(served.server.port()));
+        late.back().send(sent);
+    }
+    const auto timeout = web::HttpConnection::kRequestTime + std::chrono::seconds(2);
+    for (LoopbackServer::Peer &peer : late) {
+        const Heard heard = hear(peer, timeout);
+        QVERIFY(heard.ended);
+        QCOMPARE(heard.bytes, std::string());
+    }
+    // A viewer's connection is no request's: it stays.
+    served.server.showGame(crowd(1, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.messages().size(), 3, kTimeoutMs);
+}
+
+void LiveServerTest::aRequestLongerThanTheBoundIsRefused_data()
+{
+    QTest::addColumn<std::string>("request");
+    QTest::addColumn<bool>("answered");
+
+    const auto withHeader = [](qint64 length) {
+        return "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " +
+               std::string(std::size_t(length), 'x') + "\r\n\r\n";
+    };
+    QTest::newRow("a long header within the bound")
+        << withHeader(web::HttpConnection::kLongestRequest / 2) << true;
+    QTest::newRow("a header beyond it")
+        << withHeader(web::HttpConnection::kLongestRequest) << false;
+    QTest::newRow("a request line beyond it")
+        << "GET /" + std::string(std::size_t(web::HttpConnection::kLongestRequest), 'x') +
+               " HTTP/1.1\r\n\r\n"
+        << false;
+    QTest::newRow("a body of 100 GB")
+        << "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000000000\r\n\r\n" +
+               std::string(std::size_t(4 * web::HttpConnection::kLongestRequest), 'x')
+        << false;
+}
+
+void LiveServerTest::aRequestLongerThanTheBoundIsRefused()
+{
+    QFETCH(std::string, request);
+    QFETCH(bool, answered);
+
+    Served served;
+    LoopbackServer::Peer peer = support::connectToLoopback(served.server.port());
+    std::size_t offered = 0;
+    Heard heard;
+    const QDeadlineTimer deadline(std::chrono::seconds(2));
+    while (!heard.ended && !deadline.hasExpired()) {
+        offered += peer.offer(std::string_view(request).substr(offered));
+        QTest::qWait(5);
+        heard.bytes += peer.readArrived(heard.ended);
+    }
+    // Ended at once, well before the time for a request is up.
+    QVERIFY(heard.ended);
+    QCOMPARE(heard.bytes.starts_with("HTTP/1.1 200 OK\r\n"), answered);
+    if (!answered)
+        QCOMPARE(heard.bytes, std::string());
 }
 
 void LiveServerTest::aViewerIsToldHowToJoinThenShownTheFieldAndEachChange()

@@ -6,7 +6,9 @@
 #include "field/qr_code.h"
 #include "server/sockets.h"
 #include "web/hello_json.h"
+#include "web/http_connection.h"
 #include "web/page_answer.h"
+#include "web/page_listener.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -60,7 +62,7 @@ LiveServer::LiveServer(server::Listener listener, int mostViewers, QObject *pare
     : QObject(parent)
     , tankSheet_(tankSheet())
     , viewers_(mostViewers, frames_)
-    , listener_(new QTcpServer(this))
+    , listener_(new PageListener(this))
 {
     // Qt's server closes the descriptor it has when it goes; ours goes now.
     const bool taken = listener_->setSocketDescriptor(::dup(listener.fd.get()));
@@ -96,7 +98,9 @@ void LiveServer::declareRoutes()
     http_.route(
         QStringLiteral("/live"), Method::Get | Method::Head,
         [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-            if (!asksForWebSocket(request))
+            if (asksForWebSocket(request))
+                HttpConnection::handedToViewers(responder.socket());
+            else
                 answer(request, std::move(responder), Status::UpgradeRequired);
         });
     http_.setMissingHandler(

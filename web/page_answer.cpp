@@ -3,6 +3,8 @@
 
 #include "web/page_answer.h"
 
+#include "web/http_connection.h"
+
 #include <QHttpServerRequest>
 
 namespace web {
@@ -19,6 +21,7 @@ constexpr const char *kSecurityPolicy =
 void answer(const QHttpServerRequest &request, QHttpServerResponder &&responder,
             QHttpServerResponder::StatusCode status, const QByteArray &type, const QByteArray &body)
 {
+    QTcpSocket *socket = responder.socket();
     responder.writeStatusLine(status);
     responder.writeHeaders({
         {"Content-Security-Policy", kSecurityPolicy},
@@ -26,12 +29,15 @@ void answer(const QHttpServerRequest &request, QHttpServerResponder &&responder,
         {"Referrer-Policy", "no-referrer"},
         // The page is part of the program: a new version shows at once.
         {"Cache-Control", "no-cache"},
+        // One request a connection: a browser loads the page's few files over a few at once.
+        {"Connection", "close"},
     });
     if (!type.isEmpty())
         responder.writeHeader("Content-Type", type);
     responder.writeHeader("Content-Length", QByteArray::number(body.size()));
     // A HEAD's answer ends with its headers.
     responder.writeBody(request.method() == QHttpServerRequest::Method::Head ? QByteArray() : body);
+    HttpConnection::answered(socket);
 }
 
 } // namespace web

@@ -8,6 +8,7 @@
 #include "web/http_connection.h"
 #include "web/live_frames.h"
 #include "web/live_server.h"
+#include "web/page_limits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -152,6 +153,8 @@ private slots:
     void aConnectionThatSendsNoWholeRequestInTimeIsClosed();
     void aRequestLongerThanTheBoundIsRefused_data();
     void aRequestLongerThanTheBoundIsRefused();
+    void noAddressesTakeMoreThanTheirShareOfConnections_data();
+    void noAddressesTakeMoreThanTheirShareOfConnections();
     void aViewerIsToldHowToJoinThenShownTheFieldAndEachChange();
     void aViewerBeyondTheMostIsTurnedAwayWithAReason();
     void aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField();
@@ -333,6 +336,49 @@ void LiveServerTest::aRequestLongerThanTheBoundIsRefused()
     QCOMPARE(heard.bytes.starts_with("HTTP/1.1 200 OK\r\n"), answered);
     if (!answered)
         QCOMPARE(heard.bytes, std::string());
+}
+
+void LiveServerTest::noAddressesTakeMoreThanTheirShareOfConnections_data()
+{
+    QTest::addColumn<int>("addresses");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<bool>("anotherServed");
+
+    const web::PageLimits limits(64);
+    QTest::newRow("one address: its share, and others are served")
+        << 1 << limits.connectionsPerAddress << true;
+    QTest::newRow("many: every connection the page may hold, and no more")
+        << limits.connections / limits.connectionsPerAddress + 2 << limits.connections << false;
+}
+
+void LiveServerTest::noAddressesTakeMoreThanTheirShareOfConnections()
+{
+    QFETCH(int, addresses);
+    QFETCH(int, kept);
+    QFETCH(bool, anotherServed);
+
+    Served served(64);
+    // Each address asks for twice its share, and sends nothing.
+    const int each = 2 * web::PageLimits(64).connectionsPerAddress;
+    std::vector<LoopbackServer::Peer> idle;
+    for (int address = 0; address < addresses; ++address)
+        for (int i = 0; i < each; ++i)
+            idle.push_back(support::connectToLoopback(served.server.port(),
+                                                      "127.0.1." + std::to_string(address + 1)));
+    QTest::qWait(500);
+    int open = 0;
+    for (LoopbackServer::Peer &peer : idle) {
+        bool ended = false;
+        peer.readArrived(ended);
+        open += ended ? 0 : 1;
+    }
+    QCOMPARE(open, kept);
+
+    LoopbackServer::Peer another = support::connectToLoopback(served.server.port(), "127.0.2.1");
+    another.send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const Heard heard = hear(another);
+    QVERIFY(heard.ended);
+    QCOMPARE(heard.bytes.starts_with("HTTP/1.1 200 OK\r\n"), anotherServed);
 }
 
 void LiveServerTest::aViewerIsToldHowToJoinThenShownTheFieldAndEachChange()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "descriptors/open_files_limit.h"
 #include "loopback_server.h"
 #include "no_display.h"
 #include "process_status.h"
@@ -8,6 +9,7 @@
 
 #include <QtTest>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
 
 using support::connectToLoopback;
@@ -33,6 +35,19 @@ std::string firstLineOfGet(quint16 pagePort, const std::string &path)
     return viewer.readLine();
 }
 
+// Until the process's count of sockets has held still for half a second: it has taken in every
+// connection that came, and closed those that it refuses.
+void waitForSocketsToSettle(qint64 pid)
+{
+    std::size_t last = 0;
+    for (int still = 0, looks = 0; still < 5 && looks < 100; ++looks) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::size_t now = support::openSockets(pid_t(pid)).size();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+
 } // namespace
 
 // tank-field's page port: on its default port, in a network namespace of the test's own where
@@ -45,6 +60,8 @@ private slots:
     void theGameComesFirstWhenThePagesPortIsTaken();
     void whatIsSentButNeverReadCostsNoMemory_data();
     void whatIsSentButNeverReadCostsNoMemory();
+    void playersKeepTheirDescriptorsWhateverThePagesPortTakes_data();
+    void playersKeepTheirDescriptorsWhateverThePagesPortTakes();
 };
 
 void PagePortTest::theGameComesFirstWhenThePagesPortIsTaken_data()
@@ -124,6 +141,50 @@ void PagePortTest::whatIsSentButNeverReadCostsNoMemory()
              qPrintable(QString("%1 KiB more after %2 bytes").arg(grown).arg(sent)));
 
     QCOMPARE(firstLineOfGet(*pagePort, "/"), "HTTP/1.1 200 OK\r\n");
+}
+
+void PagePortTest::playersKeepTheirDescriptorsWhateverThePagesPortTakes_data()
+{
+    QTest::addColumn<int>("addresses");
+    QTest::addColumn<bool>("viewerServed");
+
+    QTest::newRow("from two addresses: a viewer from a third is served too") << 2 << true;
+    QTest::newRow("from a hundred: the page is full, the game is not") << 100 << false;
+}
+
+void PagePortTest::playersKeepTheirDescriptorsWhateverThePagesPortTakes()
+{
+    QFETCH(int, addresses);
+    QFETCH(bool, viewerServed);
+    // Room for the page's port and tank-field's own, and for some players beside them, on a
+    // machine of many cores too; far fewer than the idle connections.
+    constexpr rlim_t kOpenFilesLimit = 512;
+    constexpr int kIdle = int(kOpenFilesLimit) + 256;
+    descriptors::raiseOpenFilesLimit();
+
+    ServerProcess field(TANK_FIELD_PATH, {"--no-window", "--web-port", "0"}, [](QProcess &process) {
+        runWithoutDisplay(process);
+        process.setChildProcessModifier([] {
+            const rlimit limit{kOpenFilesLimit, kOpenFilesLimit};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        });
+    });
+    const std::optional<quint16> pagePort = startWithPage(field);
+    QVERIFY(pagePort);
+
+    std::vector<LoopbackServer::Peer> idle;
+    for (int i = 0; i < kIdle; ++i)
+        idle.push_back(
+            connectToLoopback(*pagePort, "127.0.1." + std::to_string(1 + i % addresses)));
+    waitForSocketsToSettle(field.pid());
+
+    LoopbackServer::Peer player = connectToLoopback(field.port());
+    player.send("1048.0 246.0;0.0\r\n");
+    QVERIFY(field.waitForEvents(R"(line "1048.0 246.0;0.0")", 1));
+    QCOMPARE(field.events().filter(" accept failed: ").size(), 0);
+
+    const std::string answer = firstLineOfGet(*pagePort, "/");
+    QCOMPARE(answer == "HTTP/1.1 200 OK\r\n", viewerServed);
 }
 
 QTEST_GUILESS_MAIN(PagePortTest)

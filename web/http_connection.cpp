@@ -7,9 +7,10 @@
 
 namespace web {
 
-HttpConnection::HttpConnection(QTcpSocket &socket)
+HttpConnection::HttpConnection(QTcpSocket &socket, AddressShares::Share share)
     : QObject(&socket)
     , socket_(socket)
+    , share_(std::move(share))
 {
     // Qt's server keeps what it has read of a request until the request is whole, so that this
     // bound is all that it holds of one; the rest waits in the system's buffers.

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "web/address_shares.h"
+
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -16,7 +18,8 @@ namespace web {
 // kLongestRequest bytes, which must come whole within kRequestTime; once it is answered the
 // connection reads nothing more and ends as soon as the answer has gone, within kAnswerTime. A
 // request that grows longer, or that is late, ends the connection without an answer. A viewer's
-// connection, once Qt's server has made it a WebSocket, is the viewers' to bound.
+// connection, once Qt's server has made it a WebSocket, is the viewers' to bound. Either way it
+// holds its share of the port for as long as its socket lives.
 class HttpConnection : public QObject {
     Q_OBJECT
 
@@ -26,7 +29,7 @@ public:
     static constexpr std::chrono::seconds kAnswerTime{20};
 
     // Takes `socket` before Qt's server does, and lives as long as it.
-    explicit HttpConnection(QTcpSocket &socket);
+    HttpConnection(QTcpSocket &socket, AddressShares::Share share);
 
     // For the handlers of Qt's server: the request on `socket` has been answered, or handed on to
     // become a viewer's WebSocket.
@@ -39,6 +42,7 @@ private:
     void checkLength();
 
     QTcpSocket &socket_;
+    AddressShares::Share share_;
     qint64 receivedBytes_ = 0;
     bool done_ = false;
     QTimer deadline_;

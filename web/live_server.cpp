@@ -62,7 +62,7 @@ LiveServer::LiveServer(server::Listener listener, int mostViewers, QObject *pare
     : QObject(parent)
     , tankSheet_(tankSheet())
     , viewers_(mostViewers, frames_)
-    , listener_(new PageListener(this))
+    , listener_(new PageListener(PageLimits(mostViewers), this))
 {
     // Qt's server closes the descriptor it has when it goes; ours goes now.
     const bool taken = listener_->setSocketDescriptor(::dup(listener.fd.get()));

@@ -11,6 +11,12 @@
 
 namespace web {
 
+PageListener::PageListener(const PageLimits &limits, QObject *parent)
+    : QTcpServer(parent)
+    , connections_(limits.connections, limits.connectionsPerAddress)
+{
+}
+
 void PageListener::incomingConnection(qintptr descriptor)
 {
     auto socket = std::make_unique<QTcpSocket>(this);
@@ -18,7 +24,12 @@ void PageListener::incomingConnection(qintptr descriptor)
         ::close(int(descriptor));
         return;
     }
-    new HttpConnection(*socket);
+    std::optional<AddressShares::Share> share =
+        connections_.take(socket->peerAddress().toIPv4Address());
+    // Dropping the socket closes its descriptor.
+    if (!share)
+        return;
+    new HttpConnection(*socket, std::move(*share));
     addPendingConnection(socket.release());
 }
 

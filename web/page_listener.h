@@ -3,20 +3,28 @@
 
 #pragma once
 
+#include "web/address_shares.h"
+#include "web/page_limits.h"
+
 #include <QTcpServer>
 
 namespace web {
 
-// The page's listening socket, as Qt's HTTP server takes its connections: each one is bounded by
-// an HttpConnection.
+// The page's listening socket, as Qt's HTTP server takes its connections: one beyond the page's
+// connections, or beyond its address's share of them, is closed as soon as it is accepted, so that
+// the page's port never holds more descriptors than PageLimits::descriptors(). Each one kept is
+// bounded by an HttpConnection.
 class PageListener : public QTcpServer {
     Q_OBJECT
 
 public:
-    using QTcpServer::QTcpServer;
+    explicit PageListener(const PageLimits &limits, QObject *parent = nullptr);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
+
+private:
+    AddressShares connections_;
 };
 
 } // namespace web

@@ -117,6 +117,15 @@ Heard hear(LoopbackServer::Peer &peer, std::chrono::milliseconds timeout = std::
     return heard;
 }
 
+// A browser's request for the viewers' WebSocket, with `more` headers.
+std::string webSocketRequest(const std::string &more = {})
+{
+    return "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+           "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+           "Sec-WebSocket-Version: 13\r\n" +
+           more + "\r\n";
+}
+
 // A viewer that does not read: its socket takes in little, so the server's queue fills at once.
 LoopbackServer::Peer stalledViewer(std::uint16_t port)
 {
@@ -130,9 +139,7 @@ LoopbackServer::Peer stalledViewer(std::uint16_t port)
     if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
         return {};
     LoopbackServer::Peer peer(std::move(socket));
-    peer.send("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-              "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-              "Sec-WebSocket-Version: 13\r\n\r\n");
+    peer.send(webSocketRequest());
     return peer;
 }
 
@@ -157,6 +164,7 @@ private slots:
     void noAddressesTakeMoreThanTheirShareOfConnections();
     void aViewerIsToldHowToJoinThenShownTheFieldAndEachChange();
     void aViewerBeyondTheMostIsTurnedAwayWithAReason();
+    void oneAddressHasAShareOfTheViewers();
     void aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField();
 };
 
@@ -432,6 +440,48 @@ void LiveServerTest::aViewerBeyondTheMostIsTurnedAwayWithAReason()
     QTRY_COMPARE_WITH_TIMEOUT(served.server.viewerCount(), 0, kTimeoutMs);
     PageViewer third(served.url("/live", "ws"));
     QTRY_COMPARE_WITH_TIMEOUT(third.messages().size(), 2, kTimeoutMs);
+}
+
+void LiveServerTest::oneAddressHasAShareOfTheViewers()
+{
+    const web::PageLimits limits(64);
+    Served served(limits.viewers);
+    // Many from one address that never read; it keeps its share.
+    std::vector<LoopbackServer::Peer> idle;
+    for (int i = 0; i < limits.viewers; ++i) {
+        idle.push_back(support::connectToLoopback(served.server.port(), "127.0.1.1"));
+        idle.back().send(webSocketRequest());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.viewerCount(), limits.viewersPerAddress, kTimeoutMs);
+    QTest::qWait(200);
+    QCOMPARE(served.server.viewerCount(), limits.viewersPerAddress);
+    // Those turned away hold no connection.
+    const auto ended = [&idle] {
+        int count = 0;
+        for (LoopbackServer::Peer &peer : idle) {
+            bool end = false;
+            peer.readArrived(end);
+            count += end ? 1 : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(ended(), limits.viewers - limits.viewersPerAddress, kTimeoutMs);
+
+    // Browsers on another machine watch as ever, up to its share too.
+    std::vector<std::unique_ptr<PageViewer>> honest;
+    for (int i = 0; i < limits.viewersPerAddress; ++i) {
+        honest.push_back(std::make_unique<PageViewer>(served.url("/live", "ws")));
+        QTRY_COMPARE_WITH_TIMEOUT(honest.back()->messages().size(), 2, kTimeoutMs);
+    }
+    PageViewer beyond(served.url("/live", "ws"));
+    QSignalSpy closed(&beyond.socket(), &QWebSocket::disconnected);
+    QVERIFY(closed.wait(kTimeoutMs));
+    QCOMPARE(beyond.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    QCOMPARE(beyond.socket().closeReason(),
+             QString("This field already has %1 viewers from your address: try again later.")
+                 .arg(limits.viewersPerAddress));
+    QVERIFY(beyond.messages().isEmpty());
+    QCOMPARE(served.server.viewerCount(), 2 * limits.viewersPerAddress);
 }
 
 void LiveServerTest::aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField()

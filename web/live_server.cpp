@@ -61,8 +61,9 @@ server::Listener openPagePort(const std::string &address, std::uint16_t port)
 LiveServer::LiveServer(server::Listener listener, int mostViewers, QObject *parent)
     : QObject(parent)
     , tankSheet_(tankSheet())
-    , viewers_(mostViewers, frames_)
-    , listener_(new PageListener(PageLimits(mostViewers), this))
+    , limits_(mostViewers)
+    , viewers_(limits_, frames_)
+    , listener_(new PageListener(limits_, this))
 {
     // Qt's server closes the descriptor it has when it goes; ours goes now.
     const bool taken = listener_->setSocketDescriptor(::dup(listener.fd.get()));

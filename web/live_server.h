@@ -6,6 +6,7 @@
 #include "field/game_views.h"
 #include "field/join_info.h"
 #include "web/live_frames.h"
+#include "web/page_limits.h"
 #include "web/tank_sheet.h"
 #include "web/viewers.h"
 
@@ -34,7 +35,8 @@ class LiveServer : public QObject {
     Q_OBJECT
 
 public:
-    // Serves on a port that openPagePort opened, and takes it over.
+    // Serves on a port that openPagePort opened, and takes it over; holds to the PageLimits of
+    // `mostViewers`.
     LiveServer(server::Listener listener, int mostViewers, QObject *parent = nullptr);
 
     std::uint16_t port() const;
@@ -49,6 +51,7 @@ private:
     void takeViewers();
 
     TankSheet tankSheet_;
+    PageLimits limits_;
     LiveFrames frames_;
     Viewers viewers_;
     QHttpServer http_;

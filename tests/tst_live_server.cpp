@@ -117,13 +117,14 @@ Heard hear(LoopbackServer::Peer &peer, std::chrono::milliseconds timeout = std::
     return heard;
 }
 
-// A browser's request for the viewers' WebSocket, with `more` headers.
-std::string webSocketRequest(const std::string &more = {})
+// A browser's request for the viewers' WebSocket, from a page of `origin` (none if empty) to the
+// page's server as `host`.
+std::string webSocketRequest(const std::string &origin = {}, const std::string &host = "127.0.0.1")
 {
-    return "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-           "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-           "Sec-WebSocket-Version: 13\r\n" +
-           more + "\r\n";
+    return "GET /live HTTP/1.1\r\nHost: " + host +
+           "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n" +
+           (origin.empty() ? "" : "Origin: " + origin + "\r\n") + "\r\n";
 }
 
 // A viewer that does not read: its socket takes in little, so the server's queue fills at once.
@@ -165,6 +166,8 @@ private slots:
     void aViewerIsToldHowToJoinThenShownTheFieldAndEachChange();
     void aViewerBeyondTheMostIsTurnedAwayWithAReason();
     void oneAddressHasAShareOfTheViewers();
+    void onlyThePagesOwnPagesWatch_data();
+    void onlyThePagesOwnPagesWatch();
     void aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField();
 };
 
@@ -482,6 +485,56 @@ void LiveServerTest::oneAddressHasAShareOfTheViewers()
                  .arg(limits.viewersPerAddress));
     QVERIFY(beyond.messages().isEmpty());
     QCOMPARE(served.server.viewerCount(), 2 * limits.viewersPerAddress);
+}
+
+void LiveServerTest::onlyThePagesOwnPagesWatch_data()
+{
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("origin");
+    QTest::addColumn<bool>("watches");
+
+    QTest::newRow("no page: a program of its own")
+        << QByteArray("127.0.0.1") << QByteArray("") << true;
+    QTest::newRow("the page, as asked on the LAN")
+        << QByteArray("192.168.1.20:8080") << QByteArray("http://192.168.1.20:8080") << true;
+    QTest::newRow("the page, its host in capitals")
+        << QByteArray("field.local:8080") << QByteArray("http://FIELD.local:8080") << true;
+    QTest::newRow("another site") << QByteArray("192.168.1.20:8080")
+                                  << QByteArray("http://evil.example") << false;
+    QTest::newRow("another server of this machine")
+        << QByteArray("192.168.1.20:8080") << QByteArray("http://192.168.1.20:9090") << false;
+    QTest::newRow("another port that defaults")
+        << QByteArray("192.168.1.20:8080") << QByteArray("http://192.168.1.20") << false;
+    QTest::newRow("over TLS, which this server never serves")
+        << QByteArray("192.168.1.20:8080") << QByteArray("https://192.168.1.20:8080") << false;
+    QTest::newRow("a page without an origin of its own")
+        << QByteArray("192.168.1.20:8080") << QByteArray("null") << false;
+    QTest::newRow("two origins") << QByteArray("192.168.1.20:8080")
+                                 << QByteArray("http://192.168.1.20:8080, http://evil.example")
+                                 << false;
+}
+
+void LiveServerTest::onlyThePagesOwnPagesWatch()
+{
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, origin);
+    QFETCH(bool, watches);
+
+    Served served;
+    LoopbackServer::Peer peer = support::connectToLoopback(served.server.port());
+    peer.send(webSocketRequest(origin.toStdString(), host.toStdString()));
+    Heard heard;
+    const QDeadlineTimer deadline(std::chrono::seconds(2));
+    while (!heard.ended && heard.bytes.find("\r\n\r\n") == std::string::npos &&
+           !deadline.hasExpired()) {
+        QTest::qWait(5);
+        heard.bytes += peer.readArrived(heard.ended);
+    }
+    const std::string answer = heard.bytes.substr(0, heard.bytes.find("\r\n"));
+    QCOMPARE(answer, watches ? "HTTP/1.1 101 Switching Protocols" : "HTTP/1.1 403 Forbidden");
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.viewerCount(), watches ? 1 : 0, kTimeoutMs);
+    if (!watches)
+        QVERIFY(hear(peer).ended);
 }
 
 void LiveServerTest::aViewerThatDoesNotReadIsSkippedAndThenShownTheNewestField()

@@ -7,6 +7,7 @@
 #include "server/sockets.h"
 #include "web/hello_json.h"
 #include "web/http_connection.h"
+#include "web/own_origin.h"
 #include "web/page_answer.h"
 #include "web/page_listener.h"
 
@@ -38,10 +39,31 @@ QByteArray resource(const QString &path)
     return file.readAll();
 }
 
+const QString kViewersPath = QStringLiteral("/live");
+
 bool asksForWebSocket(const QHttpServerRequest &request)
 {
     return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
 }
+
+bool comesFromOwnPage(const QHttpServerRequest &request)
+{
+    return isOwnOrigin(request.value("origin"), request.value("host"));
+}
+
+// The viewers' stream only for the pages that this server served, or for no page: a browser lets
+// any site's page open a WebSocket anywhere, and a site that a viewer on the LAN has open would
+// read the game, this machine's addresses among it, and take the viewers' places.
+class OwnPagesRule : public QHttpServerRouterRule {
+public:
+    using QHttpServerRouterRule::QHttpServerRouterRule;
+
+protected:
+    bool matches(const QHttpServerRequest &request, QRegularExpressionMatch *match) const override
+    {
+        return comesFromOwnPage(request) && QHttpServerRouterRule::matches(request, match);
+    }
+};
 
 } // namespace
 
@@ -96,18 +118,19 @@ void LiveServer::declareRoutes()
     serve(QStringLiteral("/tanks.png"), "image/png", tankSheet_.png);
     // The viewers' WebSocket: the server hands the upgraded socket on when this route takes the
     // request and answers nothing itself.
-    http_.route(
-        QStringLiteral("/live"), Method::Get | Method::Head,
+    http_.route<OwnPagesRule>(
+        kViewersPath, Method::Get | Method::Head,
         [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
             if (asksForWebSocket(request))
                 HttpConnection::handedToViewers(responder.socket());
             else
                 answer(request, std::move(responder), Status::UpgradeRequired);
         });
-    http_.setMissingHandler(
-        [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-            answer(request, std::move(responder), Status::NotFound);
-        });
+    http_.setMissingHandler([](const QHttpServerRequest &request,
+                               QHttpServerResponder &&responder) {
+        const bool forbidden = request.url().path() == kViewersPath && !comesFromOwnPage(request);
+        answer(request, std::move(responder), forbidden ? Status::Forbidden : Status::NotFound);
+    });
 }
 
 std::uint16_t LiveServer::port() const

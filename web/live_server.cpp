@@ -31,6 +31,8 @@ using Method = QHttpServerRequest::Method;
 // that the listener accepts takes it on.
 constexpr int kSystemSendBuffer = 64 * 1024;
 
+const QString kViewersPath = QStringLiteral("/live");
+
 QByteArray resource(const QString &path)
 {
     QFile file(path);
@@ -38,8 +40,6 @@ QByteArray resource(const QString &path)
         throw std::runtime_error("the page's " + path.toStdString() + " is missing");
     return file.readAll();
 }
-
-const QString kViewersPath = QStringLiteral("/live");
 
 bool asksForWebSocket(const QHttpServerRequest &request)
 {

@@ -30,7 +30,8 @@ server::Listener openPagePort(const std::string &address, std::uint16_t port);
 
 // The live page of the game: its few files over HTTP, and the game to every viewer over a
 // WebSocket, a frame at each refresh of the game that changed what it shows. Any other path is
-// not found; nothing is stored with the viewer and nothing it sends is read but the request.
+// not found; nothing is stored with the viewer and nothing it sends is read but the request. One
+// request a connection; the WebSocket only for the page's own pages.
 class LiveServer : public QObject {
     Q_OBJECT
 

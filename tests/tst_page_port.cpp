@@ -21,10 +21,13 @@ namespace {
 
 constexpr quint16 kDefaultPagePort = 8080;
 
-// tank-field without a window and with its page on a port of the system's choice: the port.
+// tank-field without a window and with its page on a port of the system's choice: the port, from
+// the line after the one of where players join.
 std::optional<quint16> startWithPage(ServerProcess &field)
 {
-    return field.port() != 0 ? support::pagePortOf(field.nextEvent()) : std::nullopt;
+    if (field.port() == 0 || !field.nextEvent().startsWith("only this machine can join, at "))
+        return std::nullopt;
+    return support::pagePortOf(field.nextEvent());
 }
 
 // The first line of the page's answer to a GET of `path` on a new connection.

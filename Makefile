@@ -13,23 +13,33 @@ FUZZ_SECONDS := 60
 # CI sets WERROR=ON, so that a warning fails the build.
 WERROR ?= OFF
 
-.PHONY: all deps build run test package test-sanitize check-floats fuzz-deps fuzz bench bench-scale \
-	sample-game
+.PHONY: all run-deps test-deps build run test package test-sanitize check-floats fuzz-deps fuzz \
+	bench bench-scale sample-game
 
 all: build
 
-deps:
-	@scripts/install-deps
+# What building and running need; and that and what testing needs.
+run-deps:
+	@scripts/install-deps run
 
-$(BUILD_DIR)/build.ninja:
-	cmake --preset default -DTANK_WERROR=$(WERROR)
+test-deps:
+	@scripts/install-deps test
 
-build: deps $(BUILD_DIR)/build.ninja
+# A build folder is configured again when WERROR is not what it was configured with, so that
+# WERROR=ON holds in a folder that an earlier build made: the stamp names the value.
+configure = cmake --preset $(1) -DTANK_WERROR=$(WERROR) && rm -f $(@D)/werror-* && touch $@
+
+$(BUILD_DIR)/werror-$(WERROR):
+	$(call configure,default)
+
+build: test-deps $(BUILD_DIR)/werror-$(WERROR)
 	cmake --build --preset default
 
-# The field's window beside the client, so that the tank moves in both.
-run: build
-	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-field
+# The field's window beside the client, so that the tank moves in both, a game of this machine
+# alone; only these two are built.
+run: run-deps $(BUILD_DIR)/werror-$(WERROR)
+	cmake --build --preset default --target tank-client tank-field
+	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-field --address 127.0.0.1
 
 test: build
 	ctest --preset default
@@ -42,10 +52,10 @@ sample-game: build
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
-$(SANITIZE_DIR)/build.ninja:
-	cmake --preset sanitize -DTANK_WERROR=$(WERROR)
+$(SANITIZE_DIR)/werror-$(WERROR):
+	$(call configure,sanitize)
 
-test-sanitize: deps $(SANITIZE_DIR)/build.ninja
+test-sanitize: test-deps $(SANITIZE_DIR)/werror-$(WERROR)
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
@@ -53,7 +63,7 @@ $(FLOATS_DIR)/build.ninja:
 	cmake --preset floats
 
 # Every finite float against the reference; takes a while, so not part of test or CI.
-check-floats: deps $(FLOATS_DIR)/build.ninja
+check-floats: run-deps $(FLOATS_DIR)/build.ninja
 	cmake --build --preset floats
 	$(FLOATS_DIR)/tests/check_floats
 
@@ -62,7 +72,7 @@ $(FUZZ_DIR)/build.ninja:
 
 # libFuzzer comes with clang, which nothing else needs.
 fuzz-deps:
-	@scripts/install-deps clang-14 libclang-rt-14-dev
+	@scripts/install-deps run clang-14 libclang-rt-14-dev
 
 # Each fuzzer for FUZZ_SECONDS, keeping what it learns in a corpus of its own under $(FUZZ_DIR) for
 # the next run; a failing input lands beside it.
@@ -77,7 +87,7 @@ fuzz: fuzz-deps $(FUZZ_DIR)/build.ninja
 
 # A Release build of its own, then the table; the driver runs the windows on an Xvfb of its own.
 bench:
-	@scripts/install-deps libx11-dev libxcb1-dev
+	@scripts/install-deps test
 	cmake --preset bench
 	cmake --build --preset bench
 	$(BENCH_DIR)/tank-bench
@@ -88,7 +98,7 @@ bench:
 # Xvfb of its own, watched through the X Damage extension; gnuplot draws the CPU per server into
 # $(BENCH_SCALE_DIR)/bench-scale.png. Takes some twelve minutes.
 bench-scale:
-	@scripts/install-deps libx11-dev libxcb1-dev libxcb-damage0-dev pkg-config gnuplot-nox
+	@scripts/install-deps test libxcb-damage0-dev gnuplot-nox
 	cmake --preset bench-scale
 	cmake --build --preset bench-scale
 	$(BENCH_SCALE_DIR)/tank-bench-scale

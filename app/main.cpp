@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "link/format_settings.h"
+#include "link/report_line/format_settings.h"
 #include "link/system_decimal_symbol.h"
 #include "window/tform2.h"
 

@@ -3,8 +3,8 @@
 
 #include "core/field_geometry.h"
 #include "core/motion.h"
-#include "link/line_encoding.h"
-#include "link/report.h"
+#include "link/report_line/line_encoding.h"
+#include "link/report_line/report.h"
 #include "link/tcp_client.h"
 #include "loopback_server.h"
 #include "rows.h"

@@ -14,11 +14,12 @@ namespace field {
 namespace {
 
 // Beyond the field's edge, what is drawn there reaches no further than a label beside a mark.
-constexpr double kReachBeyondTheEdge = kLongestLabel + 2 * kMarkerRadius + kLabelGap + 2;
+constexpr double kReachBeyondTheEdge =
+    views::kLongestLabel + 2 * views::kMarkerRadius + views::kLabelGap + 2;
 
 } // namespace
 
-void FieldItem::show(const GameViews &views)
+void FieldItem::show(const views::GameViews &views)
 {
     std::vector<Tank> tanks;
     tanks.reserve(views.tanks.size());

@@ -5,7 +5,7 @@
 
 #include "field/field_labels.h"
 #include "field/field_sprites.h"
-#include "field/game_views.h"
+#include "views/game_views.h"
 
 #include <QGraphicsItem>
 #include <QPointF>
@@ -22,7 +22,7 @@ namespace field {
 // copied without a transform.
 class FieldItem : public QGraphicsItem {
 public:
-    void show(const GameViews &views);
+    void show(const views::GameViews &views);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;

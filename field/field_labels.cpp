@@ -4,10 +4,10 @@
 #include "field/field_labels.h"
 
 #include "field/device_sprite.h"
-#include "field/display_text.h"
-#include "field/field_look.h"
 #include "field/label_nudge.h"
-#include "field/tank_tint.h"
+#include "views/display_text.h"
+#include "views/field_look.h"
+#include "views/tank_tint.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -17,22 +17,21 @@ namespace field {
 
 namespace {
 
-const QColor kHalo = qColor(kLabelHaloRgb);
-// How far a label may move to keep clear of the others, in label heights either way.
-constexpr int kMostLabelNudges = 2;
+const QColor kHalo = views::qColor(views::kLabelHaloRgb);
 
 // A label's picture about its text: the halo, and a pixel for its smoothed edge.
 QRectF haloBox(QSizeF text)
 {
     return QRectF(QPointF(0, 0), text)
-        .adjusted(-kLabelHalo - 1, -kLabelHalo - 1, kLabelHalo + 1, kLabelHalo + 1);
+        .adjusted(-views::kLabelHalo - 1, -views::kLabelHalo - 1, views::kLabelHalo + 1,
+                  views::kLabelHalo + 1);
 }
 
 } // namespace
 
 FieldLabels::FieldLabels()
 {
-    font_.setPixelSize(int(kLabelSize));
+    font_.setPixelSize(int(views::kLabelSize));
 }
 
 void FieldLabels::showText(Label &label, const std::string &number, QColor colour) const
@@ -41,7 +40,7 @@ void FieldLabels::showText(Label &label, const std::string &number, QColor colou
         label.number = number;
         const QFontMetricsF metrics(font_);
         const QString elided =
-            metrics.elidedText(displayText(number), Qt::ElideRight, kLongestLabel);
+            metrics.elidedText(views::displayText(number), Qt::ElideRight, views::kLongestLabel);
         if (elided != label.elided) {
             label.elided = elided;
             label.size = QSizeF(metrics.horizontalAdvance(elided), metrics.height());
@@ -65,19 +64,20 @@ void FieldLabels::show(const std::vector<game::TankView> &tanks, const std::vect
         Label &label = labels_[tank.id];
         label.shownIn = shows_;
         showText(label, tank.playerNumber,
-                 tank.connected ? playerColour(tank.colour) : kLeaverGrey);
+                 tank.connected ? views::playerColour(tank.colour) : views::kLeaverGrey);
         shown_.push_back(&label);
         // Where the label goes when nothing is in its way: beside the tank, towards the field's
         // middle near the right edge.
-        const double gap = (tank.onField ? kBoxReach : kMarkerRadius) + kLabelGap;
-        const double left = at[i].x() > kLabelsTurnLeftAt ? -gap - label.size.width() : gap;
+        const double gap =
+            (tank.onField ? views::kBoxReach : views::kMarkerRadius) + views::kLabelGap;
+        const double left = at[i].x() > views::kLabelsTurnLeftAt ? -gap - label.size.width() : gap;
         wanted.emplace_back(at[i] + QPointF(left, -label.size.height() / 2), label.size);
     }
     std::erase_if(labels_, [this](const auto &label) { return label.second.shownIn != shows_; });
     // Each crowd is sorted out anew only when a label moved.
     if (wanted != wanted_) {
         const double height = wanted.empty() ? 0 : wanted.front().height();
-        nudges_ = labelNudges(wanted, height, kMostLabelNudges);
+        nudges_ = labelNudges(wanted, height, views::kMostLabelNudges);
         wanted_ = std::move(wanted);
     }
     for (std::size_t i = 0; i < shown_.size(); ++i)
@@ -96,7 +96,7 @@ QImage FieldLabels::drawn(const Label &label, double scale) const
     painter.translate(-box.topLeft());
     QPainterPath text;
     text.addText(0, QFontMetricsF(font_).ascent(), font_, label.elided);
-    QPen halo(kHalo, 2 * kLabelHalo);
+    QPen halo(kHalo, 2 * views::kLabelHalo);
     halo.setJoinStyle(Qt::RoundJoin);
     painter.strokePath(text, halo);
     painter.fillPath(text, label.colour);

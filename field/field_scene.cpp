@@ -22,7 +22,7 @@ FieldScene::FieldScene(QObject *parent)
     addItem(roundResult_);
 }
 
-void FieldScene::show(const GameViews &views)
+void FieldScene::show(const views::GameViews &views)
 {
     field_->show(views);
     roundResult_->show(views.roundResult);

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "field/game_views.h"
+#include "views/game_views.h"
 
 #include <QGraphicsScene>
 
@@ -20,7 +20,7 @@ class FieldScene : public QGraphicsScene {
 public:
     explicit FieldScene(QObject *parent = nullptr);
 
-    void show(const GameViews &views);
+    void show(const views::GameViews &views);
 
 private:
     FieldItem *field_;

@@ -4,8 +4,8 @@
 #include "field/field_sprites.h"
 
 #include "field/device_sprite.h"
-#include "field/field_look.h"
 #include "game/shapes.h"
+#include "views/field_look.h"
 
 #include <QPolygonF>
 #include <bit>
@@ -27,9 +27,9 @@ const QRectF kShellBox(-kShell.width / 2, -kShell.height / 2, kShell.width, kShe
 QPolygonF burst()
 {
     QPolygonF points;
-    for (int corner = 0; corner < 2 * kBurstRays; ++corner) {
-        const double radius = corner % 2 == 0 ? kBurstOuterRadius : kBurstInnerRadius;
-        const double angle = corner * std::numbers::pi / kBurstRays;
+    for (int corner = 0; corner < 2 * views::kBurstRays; ++corner) {
+        const double radius = corner % 2 == 0 ? views::kBurstOuterRadius : views::kBurstInnerRadius;
+        const double angle = corner * std::numbers::pi / views::kBurstRays;
         points << QPointF(radius * std::sin(angle), -radius * std::cos(angle));
     }
     return points;
@@ -39,7 +39,7 @@ const QPolygonF kBurst = burst();
 
 QColor colourOf(int colour)
 {
-    return colour == FieldSprites::kLeaver ? kLeaverGrey : playerColour(colour);
+    return colour == FieldSprites::kLeaver ? views::kLeaverGrey : views::playerColour(colour);
 }
 
 } // namespace
@@ -77,56 +77,52 @@ const QImage &FieldSprites::look(const Key &key, double reach, const Draw &draw)
 
 const QImage &FieldSprites::tank(int colour, double angle)
 {
-    return look(
-        {Kind::Tank, colour, angle}, kBoxReach,
-        [&](QPainter &painter) {
-            const QImage &picture =
-                colour == kLeaver ? pictures_.leaver(scale_) : pictures_.player(colour, scale_);
-            // As the client draws it: scaled to fit the box, centred in it.
-            QRectF fitted(QPointF(0, 0),
-                          QSizeF(picture.size()).scaled(kTankBox.size(), Qt::KeepAspectRatio));
-            fitted.moveCenter(kTankBox.center());
-            painter.rotate(angle);
-            // The picture is opaque to its square edge, white on the field's light grey: smoothed
-            // edges would not show.
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.drawImage(fitted, picture);
-        });
+    return look({Kind::Tank, colour, angle}, views::kBoxReach, [&](QPainter &painter) {
+        const QImage &picture =
+            colour == kLeaver ? pictures_.leaver(scale_) : pictures_.player(colour, scale_);
+        // As the client draws it: scaled to fit the box, centred in it.
+        QRectF fitted(QPointF(0, 0),
+                      QSizeF(picture.size()).scaled(kTankBox.size(), Qt::KeepAspectRatio));
+        fitted.moveCenter(kTankBox.center());
+        painter.rotate(angle);
+        // The picture is opaque to its square edge, white on the field's light grey: smoothed
+        // edges would not show.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawImage(fitted, picture);
+    });
 }
 
 const QImage &FieldSprites::marker(int colour)
 {
-    return look(
-        {Kind::Marker, colour, 0}, kMarkerRadius + 1,
-        [&](QPainter &painter) {
-            painter.setPen(QPen(Qt::black, 1));
-            painter.setBrush(colourOf(colour));
-            painter.drawEllipse(QPointF(0, 0), kMarkerRadius - 0.5, kMarkerRadius - 0.5);
-        });
+    return look({Kind::Marker, colour, 0}, views::kMarkerRadius + 1, [&](QPainter &painter) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(colourOf(colour));
+        painter.drawEllipse(QPointF(0, 0), views::kMarkerRadius - 0.5, views::kMarkerRadius - 0.5);
+    });
 }
 
 const QImage &FieldSprites::spawnRing(int colour)
 {
-    return look(
-        {Kind::SpawnRing, colour, 0}, kSpawnRingRadius + kSpawnRingWidth / 2 + 1,
-        [&](QPainter &painter) {
-            QColor faint = colourOf(colour);
-            faint.setAlpha(kSpawnRingAlpha);
-            painter.setPen(QPen(faint, kSpawnRingWidth));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QPointF(0, 0), kSpawnRingRadius, kSpawnRingRadius);
-        });
+    return look({Kind::SpawnRing, colour, 0},
+                views::kSpawnRingRadius + views::kSpawnRingWidth / 2 + 1, [&](QPainter &painter) {
+                    QColor faint = colourOf(colour);
+                    faint.setAlpha(views::kSpawnRingAlpha);
+                    painter.setPen(QPen(faint, views::kSpawnRingWidth));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawEllipse(QPointF(0, 0), views::kSpawnRingRadius,
+                                        views::kSpawnRingRadius);
+                });
 }
 
 const QImage &FieldSprites::hitRing()
 {
-    return look(
-        {Kind::HitRing, 0, 0}, kHitRingRadius + kHitRingWidth / 2 + 1,
-        [&](QPainter &painter) {
-            painter.setPen(QPen(Qt::black, kHitRingWidth, Qt::DashLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QPointF(0, 0), kHitRingRadius, kHitRingRadius);
-        });
+    return look({Kind::HitRing, 0, 0}, views::kHitRingRadius + views::kHitRingWidth / 2 + 1,
+                [&](QPainter &painter) {
+                    painter.setPen(QPen(Qt::black, views::kHitRingWidth, Qt::DashLine));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawEllipse(QPointF(0, 0), views::kHitRingRadius,
+                                        views::kHitRingRadius);
+                });
 }
 
 const QImage &FieldSprites::shell(int colour, double angle)
@@ -144,15 +140,13 @@ const QImage &FieldSprites::shell(int colour, double angle)
 
 const QImage &FieldSprites::burst(int colour)
 {
-    return look(
-        {Kind::Burst, colour, 0}, kBurstOuterRadius + 1,
-        [&](QPainter &painter) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colourOf(colour));
-            painter.drawPolygon(kBurst);
-            painter.setBrush(Qt::white);
-            painter.drawEllipse(QPointF(0, 0), kBurstCoreRadius, kBurstCoreRadius);
-        });
+    return look({Kind::Burst, colour, 0}, views::kBurstOuterRadius + 1, [&](QPainter &painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colourOf(colour));
+        painter.drawPolygon(kBurst);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(0, 0), views::kBurstCoreRadius, views::kBurstCoreRadius);
+    });
 }
 
 } // namespace field

@@ -6,7 +6,7 @@
 #include "core/field_geometry.h"
 #include "field/field_scale.h"
 #include "field/field_scene.h"
-#include "field/tank_tint.h"
+#include "views/tank_tint.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -15,9 +15,9 @@ namespace field {
 
 namespace {
 
-const QColor kFieldGrey = qColor(core::kFieldGrey);
-const QColor kSurround = qColor(kSurroundRgb);
-const QColor kEdge = qColor(kEdgeRgb);
+const QColor kFieldGrey = views::qColor(core::kFieldGrey);
+const QColor kSurround = views::qColor(views::kSurroundRgb);
+const QColor kEdge = views::qColor(views::kEdgeRgb);
 
 } // namespace
 
@@ -63,7 +63,7 @@ void FieldView::drawBackground(QPainter *painter, const QRectF &exposed)
     painter->fillRect(field, kFieldGrey);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setWorldTransform(toView);
-    QPen edge(kEdge, kEdgeWidth);
+    QPen edge(kEdge, views::kEdgeWidth);
     edge.setCosmetic(true);
     edge.setJoinStyle(Qt::MiterJoin);
     painter->setPen(edge);

@@ -3,14 +3,14 @@
 
 #include "field/field_window.h"
 
-#include "field/countdown_text.h"
 #include "field/field_scene.h"
 #include "field/field_view.h"
-#include "field/game_refresh.h"
 #include "field/join_panel.h"
 #include "field/replay_controls.h"
 #include "field/scoreboard_model.h"
 #include "field/window_place.h"
+#include "views/game_refresh.h"
+#include "views/time_texts.h"
 
 #include <QAction>
 #include <QEvent>
@@ -39,8 +39,8 @@ constexpr std::chrono::milliseconds kScoreboardInterval{500};
 
 } // namespace
 
-FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_view endpoint,
-                         const JoinInfo &join)
+FieldWindow::FieldWindow(referee::GameKeeper &keeper, views::GameRefresh &refresh,
+                         std::string_view endpoint, const views::JoinInfo &join)
     : keeper_(keeper)
     , refresh_(refresh)
     , source_(QStringLiteral("Listening on ") +
@@ -66,17 +66,18 @@ FieldWindow::FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_v
     showDetails(false);
     placeOnScreen();
 
-    connect(&refresh, &GameRefresh::refreshed, this, &FieldWindow::showGame);
+    connect(&refresh, &views::GameRefresh::refreshed, this, &FieldWindow::showGame);
     scoreboardDue_.setSingleShot(true);
-    connect(&scoreboardDue_, &QTimer::timeout, &refresh_, &GameRefresh::request);
+    connect(&scoreboardDue_, &QTimer::timeout, &refresh_, &views::GameRefresh::request);
 }
 
-QWidget *FieldWindow::makeSidePanel(const JoinInfo &join)
+QWidget *FieldWindow::makeSidePanel(const views::JoinInfo &join)
 {
     auto *panel = new QWidget(this);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new JoinPanel(join, panel));
+    join_ = new JoinPanel(join, panel);
+    layout->addWidget(join_);
     scoreboardTable_ = makeScoreboard(panel);
     layout->addWidget(scoreboardTable_, 1);
 
@@ -199,7 +200,7 @@ void FieldWindow::showReplay(const QString &file, ReplayControls *controls)
     source_ = QStringLiteral("Replay of ") + file;
     newRound_->hide();
     fieldColumn_->addWidget(controls);
-    connect(controls, &ReplayControls::moved, &refresh_, &GameRefresh::request);
+    connect(controls, &ReplayControls::moved, &refresh_, &views::GameRefresh::request);
     refresh_.request();
 }
 
@@ -207,8 +208,7 @@ void FieldWindow::newRoundClicked()
 {
     if (keeper_.game().hasScores() && !confirmsNewRound())
         return;
-    keeper_.startNewRound();
-    refresh_.request();
+    refresh_.startNewRound();
 }
 
 // A click on the button should not wipe a game's scores by mistake: keeping them is the default.
@@ -227,10 +227,11 @@ bool FieldWindow::confirmsNewRound()
     return question.clickedButton() == start;
 }
 
-void FieldWindow::showGame(const GameViews &views)
+void FieldWindow::showGame(const views::GameViews &views)
 {
     scene_->show(views);
     showScoreboard(views.scoreboard);
+    join_->showNumbers(views);
     showCountdown(views.roundTimeLeft);
     showStatus(views.connectedCount);
 }
@@ -254,7 +255,7 @@ void FieldWindow::showCountdown(const std::optional<game::GameState::Clock::dura
 {
     countdown_->setVisible(left.has_value());
     if (left)
-        countdown_->setText(countdownText(*left));
+        countdown_->setText(views::countdownText(*left));
 }
 
 void FieldWindow::showStatus(std::size_t players)

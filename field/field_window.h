@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "field/game_keeper.h"
-#include "field/game_views.h"
-#include "field/join_info.h"
+#include "referee/game_keeper.h"
+#include "views/game_views.h"
+#include "views/join_info.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -19,11 +19,15 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 
+namespace views {
+class GameRefresh;
+}
+
 namespace field {
 
 class FieldScene;
 class FieldView;
-class GameRefresh;
+class JoinPanel;
 class ReplayControls;
 class ScoreboardModel;
 
@@ -38,8 +42,8 @@ class FieldWindow : public QMainWindow {
 
 public:
     // `endpoint` is where the server listens, address:port.
-    FieldWindow(GameKeeper &keeper, GameRefresh &refresh, std::string_view endpoint,
-                const JoinInfo &join);
+    FieldWindow(referee::GameKeeper &keeper, views::GameRefresh &refresh, std::string_view endpoint,
+                const views::JoinInfo &join);
 
     // Shows a replay of the log `file` instead of a live game: its controls under the field, the
     // game at each of their moves, the file in the status line, and no "New round", since the log
@@ -50,7 +54,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QWidget *makeSidePanel(const JoinInfo &join);
+    QWidget *makeSidePanel(const views::JoinInfo &join);
     QTableView *makeScoreboard(QWidget *parent);
     void makeViewMenu();
     void showDetails(bool shown);
@@ -58,19 +62,20 @@ private:
     void placeOnScreen();
     void newRoundClicked();
     bool confirmsNewRound();
-    void showGame(const GameViews &views);
+    void showGame(const views::GameViews &views);
     void showScoreboard(const std::vector<game::ScoreLine> &lines);
     void showCountdown(const std::optional<game::GameState::Clock::duration> &left);
     void showStatus(std::size_t players);
 
-    GameKeeper &keeper_;
-    GameRefresh &refresh_;
+    referee::GameKeeper &keeper_;
+    views::GameRefresh &refresh_;
     // Where the game comes from, in the status line.
     QString source_;
     FieldScene *scene_;
     FieldView *view_;
     QVBoxLayout *fieldColumn_;
     QWidget *sidePanel_;
+    JoinPanel *join_;
     ScoreboardModel *scoreboard_;
     QElapsedTimer scoreboardShown_;
     QTimer scoreboardDue_;

@@ -35,12 +35,10 @@ public:
 
     void place(const QRectF &box)
     {
-        forEachCell(
-            box,
-            [&](std::size_t cell) {
-                placed_.push_back({box, firstIn_[cell]});
-                firstIn_[cell] = int(placed_.size() - 1);
-            });
+        forEachCell(box, [&](std::size_t cell) {
+            placed_.push_back({box, firstIn_[cell]});
+            firstIn_[cell] = int(placed_.size() - 1);
+        });
     }
 
 private:

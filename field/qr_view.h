@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "field/qr_code.h"
+#include "views/qr_code.h"
 
 #include <QWidget>
 
@@ -15,7 +15,7 @@ class QrView : public QWidget {
     Q_OBJECT
 
 public:
-    QrView(QrCode code, QWidget *parent);
+    QrView(views::QrCode code, QWidget *parent);
 
     QSize sizeHint() const override;
 
@@ -23,7 +23,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QrCode code_;
+    views::QrCode code_;
 };
 
 } // namespace field

@@ -4,8 +4,9 @@
 #include "field/replay_controls.h"
 
 #include "field/seek_bar.h"
-#include "replay/clock_text.h"
 #include "replay/findings.h"
+#include "views/playback_text.h"
+#include "views/time_texts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,11 +34,6 @@ constexpr qint64 kArrowStep = 5000;
 constexpr int kNormalSpeed = 2;
 // Of what loading found, the tooltip lists this much.
 constexpr std::size_t kFindingsShown = 40;
-
-QString speedText(double speed)
-{
-    return QString::number(speed) + QStringLiteral("\u00d7");
-}
 
 QToolButton *mediaButton(QStyle::StandardPixmap icon, const QString &name, const QString &tip,
                          QWidget *parent)
@@ -79,7 +75,7 @@ ReplayControls::ReplayControls(replay::Replay &replay, QWidget *parent)
     speed_->setAccessibleName(QStringLiteral("Speed"));
     speed_->setFocusPolicy(Qt::NoFocus);
     for (const double speed : kSpeeds)
-        speed_->addItem(speedText(speed), speed);
+        speed_->addItem(views::speedText(speed), speed);
     speed_->setCurrentIndex(kNormalSpeed);
     for (QWidget *control : std::initializer_list<QWidget *>{previous_, play_, next_})
         row->addWidget(control);
@@ -103,35 +99,27 @@ ReplayControls::ReplayControls(replay::Replay &replay, QWidget *parent)
     connect(previous_, &QToolButton::clicked, this, &ReplayControls::previousHit);
     connect(next_, &QToolButton::clicked, this, &ReplayControls::nextHit);
     connect(seekBar_, &QSlider::valueChanged, this, &ReplayControls::seekTo);
-    connect(
-        speed_, &QComboBox::currentIndexChanged, this, [this] { sinceFrame_.restart(); });
+    connect(speed_, &QComboBox::currentIndexChanged, this, [this] {
+        sinceFrame_.restart();
+        emit playbackChanged();
+    });
 
     const auto key = [this](QKeySequence sequence, auto action) {
         auto *shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(
-            shortcut, &QShortcut::activated, this,
-            [this, action] {
-                if (replay_.isLoaded())
-                    action();
-            });
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            if (replay_.isLoaded())
+                action();
+        });
     };
-    key(
-        Qt::Key_Space, [this] { togglePlaying(); });
-    key(
-        Qt::Key_Left, [this] { seekBy(-kArrowStep); });
-    key(
-        Qt::Key_Right, [this] { seekBy(kArrowStep); });
-    key(
-        Qt::Key_Up, [this] { stepSpeed(1); });
-    key(
-        Qt::Key_Down, [this] { stepSpeed(-1); });
-    key(
-        Qt::Key_PageUp, [this] { previousHit(); });
-    key(
-        Qt::Key_PageDown, [this] { nextHit(); });
-    key(
-        Qt::Key_Home, [this] { seekTo(0); });
+    key(Qt::Key_Space, [this] { togglePlaying(); });
+    key(Qt::Key_Left, [this] { seekBy(-kArrowStep); });
+    key(Qt::Key_Right, [this] { seekBy(kArrowStep); });
+    key(Qt::Key_Up, [this] { stepSpeed(1); });
+    key(Qt::Key_Down, [this] { stepSpeed(-1); });
+    key(Qt::Key_PageUp, [this] { previousHit(); });
+    key(Qt::Key_PageDown, [this] { nextHit(); });
+    key(Qt::Key_Home, [this] { seekTo(0); });
     key(Qt::Key_End, [this] { seekTo(length()); });
 
     frames_.setTimerType(Qt::PreciseTimer);
@@ -173,7 +161,7 @@ void ReplayControls::finishLoading()
         seekBar_->setRange(0, int(length()));
     }
     std::vector<int> marks;
-    for (const replay::Verdict &hit : replay_.hits())
+    for (const game_log::Verdict &hit : replay_.hits())
         marks.push_back(int(hit.at - replay_.startsAt()));
     seekBar_->setMarks(std::move(marks));
 
@@ -212,6 +200,7 @@ void ReplayControls::setPlaying(bool playing)
     } else {
         frames_.stop();
     }
+    emit playbackChanged();
 }
 
 void ReplayControls::playFrame()
@@ -248,20 +237,20 @@ void ReplayControls::stepSpeed(int steps)
 
 void ReplayControls::previousHit()
 {
-    const std::vector<replay::Verdict> &hits = replay_.hits();
+    const std::vector<game_log::Verdict> &hits = replay_.hits();
     const auto after = std::lower_bound(
         hits.begin(), hits.end(), replay_.position(),
-        [](const replay::Verdict &hit, replay::Milliseconds at) { return hit.at < at; });
+        [](const game_log::Verdict &hit, game_log::Milliseconds at) { return hit.at < at; });
     if (after != hits.begin())
         seekTo(std::prev(after)->at - replay_.startsAt());
 }
 
 void ReplayControls::nextHit()
 {
-    const std::vector<replay::Verdict> &hits = replay_.hits();
+    const std::vector<game_log::Verdict> &hits = replay_.hits();
     const auto after = std::upper_bound(
         hits.begin(), hits.end(), replay_.position(),
-        [](replay::Milliseconds at, const replay::Verdict &hit) { return at < hit.at; });
+        [](game_log::Milliseconds at, const game_log::Verdict &hit) { return at < hit.at; });
     if (after != hits.end())
         seekTo(after->at - replay_.startsAt());
 }
@@ -272,8 +261,8 @@ void ReplayControls::showPosition()
         const QSignalBlocker blocker(seekBar_);
         seekBar_->setValue(int(position()));
     }
-    time_->setText(QString::fromStdString(replay::clockText(position()) + " / " +
-                                          replay::clockText(length())));
+    time_->setText(views::recordingTimeText(position()) + " / " +
+                   views::recordingTimeText(length()));
 }
 
 qint64 ReplayControls::position() const

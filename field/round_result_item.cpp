@@ -4,8 +4,8 @@
 #include "field/round_result_item.h"
 
 #include "core/field_geometry.h"
-#include "field/field_look.h"
-#include "field/tank_tint.h"
+#include "views/field_look.h"
+#include "views/tank_tint.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,9 +15,9 @@ namespace field {
 
 namespace {
 
-const QRectF kPanel((core::kFieldWidth - kRoundResultWidth) / 2,
-                    (core::kFieldHeight - kRoundResultHeight) / 2, kRoundResultWidth,
-                    kRoundResultHeight);
+const QRectF kPanel((core::kFieldWidth - views::kRoundResultWidth) / 2,
+                    (core::kFieldHeight - views::kRoundResultHeight) / 2, views::kRoundResultWidth,
+                    views::kRoundResultHeight);
 constexpr double kPadding = 12;
 
 QFont sized(double pixels, bool bold)
@@ -51,7 +51,7 @@ void RoundResultItem::show(const std::optional<game::RoundResult> &result)
     if (!result || result->endedAt == endedAt_)
         return;
     endedAt_ = result->endedAt;
-    text_ = roundResultText(*result);
+    text_ = views::roundResultText(*result);
     update();
 }
 
@@ -62,22 +62,22 @@ QRectF RoundResultItem::boundingRect() const
 
 void RoundResultItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    painter->setPen(QPen(qColor(kEdgeRgb), 1));
-    painter->setBrush(qColor(kRoundResultPanelRgb));
+    painter->setPen(QPen(views::qColor(views::kEdgeRgb), 1));
+    painter->setBrush(views::qColor(views::kRoundResultPanelRgb));
     painter->drawRect(kPanel.adjusted(0.5, 0.5, -0.5, -0.5));
 
     const QRectF inside = kPanel.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     const double third = inside.height() / 3;
-    const QColor textColour = qColor(kRoundResultTextRgb);
+    const QColor textColour = views::qColor(views::kRoundResultTextRgb);
     painter->setPen(textColour);
     drawLine(*painter, QRectF(inside.left(), inside.top(), inside.width(), third),
-             sized(kRoundResultTitleSize, true), QStringLiteral("Round over"));
-    painter->setPen(text_.winnerColour ? playerColour(*text_.winnerColour) : textColour);
+             sized(views::kRoundResultTitleSize, true), QStringLiteral("Round over"));
+    painter->setPen(text_.winnerColour ? views::playerColour(*text_.winnerColour) : textColour);
     drawLine(*painter, QRectF(inside.left(), inside.top() + third, inside.width(), third),
-             sized(kRoundResultWinnersSize, true), text_.winners);
+             sized(views::kRoundResultWinnersSize, true), text_.winners);
     painter->setPen(textColour);
     drawLine(*painter, QRectF(inside.left(), inside.top() + 2 * third, inside.width(), third),
-             sized(kRoundResultStandingsSize, false), text_.standings);
+             sized(views::kRoundResultStandingsSize, false), text_.standings);
 }
 
 } // namespace field

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "field/round_result_text.h"
 #include "game/round_result.h"
+#include "views/round_result_text.h"
 
 #include <QGraphicsItem>
 #include <chrono>
@@ -26,7 +26,7 @@ public:
 private:
     // When the round shown ended.
     std::optional<std::chrono::steady_clock::time_point> endedAt_;
-    RoundResultText text_;
+    views::RoundResultText text_;
 };
 
 } // namespace field

@@ -3,11 +3,11 @@
 
 #include "field/scoreboard_model.h"
 
-#include "field/clock_time_text.h"
-#include "field/colour_names.h"
-#include "field/display_text.h"
-#include "field/scoreboard_ranks.h"
 #include "field/tank_pictures.h"
+#include "views/colour_names.h"
+#include "views/display_text.h"
+#include "views/scoreboard_ranks.h"
+#include "views/time_texts.h"
 
 #include <QColor>
 #include <algorithm>
@@ -31,7 +31,7 @@ ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line, int ran
         seconds = std::chrono::floor<std::chrono::seconds>(*line.sinceLastLine).count();
     return {line.id,
             rank,
-            playerText(line.playerNumber),
+            views::playerText(line.playerNumber),
             line.colour,
             QString::fromStdString(line.peer),
             line.linesReceived,
@@ -41,12 +41,12 @@ ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line, int ran
             line.points,
             line.hitsTaken,
             line.connected,
-            line.leftAt ? clockTimeText(*line.leftAt) : QString()};
+            line.leftAt ? views::clockTimeText(*line.leftAt) : QString()};
 }
 
 void ScoreboardModel::show(const std::vector<game::ScoreLine> &lines)
 {
-    const std::vector<int> ranks = scoreboardRanks(lines);
+    const std::vector<int> ranks = views::scoreboardRanks(lines);
     std::vector<Row> rows;
     rows.reserve(lines.size());
     for (std::size_t line = 0; line < lines.size(); ++line)
@@ -258,7 +258,7 @@ QString ScoreboardModel::detailsText(const Row &row)
     if (!row.connected)
         return QStringLiteral("Left at %1 \u00b7 %2\n%3").arg(row.left, row.address, lines);
     return QStringLiteral("%1 \u00b7 %2\n%3\nLast line: %4")
-        .arg(colourName(row.colour), row.address, lines, lastLineText(row));
+        .arg(views::colourName(row.colour), row.address, lines, lastLineText(row));
 }
 
 QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
@@ -273,11 +273,11 @@ QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
         return detailsText(row);
     case Qt::DecorationRole:
         if (index.column() == Player)
-            return row.connected ? playerColour(row.colour) : kLeaverGrey;
+            return row.connected ? views::playerColour(row.colour) : views::kLeaverGrey;
         return {};
     case Qt::ForegroundRole:
         if (!row.connected)
-            return kLeaverGrey;
+            return views::kLeaverGrey;
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() != Player && index.column() != Address)

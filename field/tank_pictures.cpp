@@ -12,10 +12,10 @@ namespace field {
 
 TankPictures::TankPictures()
 {
-    const QImage picture = tankPicture();
+    const QImage picture = views::tankPicture();
     for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour)
-        tinted_.push_back(tinted(picture, playerColour(colour)));
-    tinted_.push_back(tinted(picture, kLeaverGrey));
+        tinted_.push_back(views::tinted(picture, views::playerColour(colour)));
+    tinted_.push_back(views::tinted(picture, views::kLeaverGrey));
 }
 
 const QImage &TankPictures::player(int colour, double scale) const

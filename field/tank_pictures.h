@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "field/tank_tint.h"
+#include "views/tank_tint.h"
 
 #include <QImage>
 #include <vector>

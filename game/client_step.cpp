@@ -3,7 +3,7 @@
 
 #include "game/client_step.h"
 
-#include "link/report.h"
+#include "link/report_line/report.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "game/field_edge.h"
 #include "game/shapes.h"
 #include "game/tank_hit.h"
-#include "link/report_reader.h"
+#include "link/report_line/report_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -210,27 +210,23 @@ std::vector<ScoreLine> GameState::scoreboard(Clock::time_point now) const
 
 bool GameState::hasScores() const
 {
-    return std::any_of(
-        players_.begin(), players_.end(),
-        [](const Players::value_type &entry) {
-            return entry.second.points != 0 || entry.second.hitsTaken != 0;
-        });
+    return std::any_of(players_.begin(), players_.end(), [](const Players::value_type &entry) {
+        return entry.second.points != 0 || entry.second.hitsTaken != 0;
+    });
 }
 
 bool GameState::isAnyoneOnTheField() const
 {
-    return std::any_of(
-        players_.begin(), players_.end(),
-        [](const Players::value_type &entry) {
-            return entry.second.isConnected() && entry.second.hasPlayed();
-        });
+    return std::any_of(players_.begin(), players_.end(), [](const Players::value_type &entry) {
+        return entry.second.isConnected() && entry.second.hasPlayed();
+    });
 }
 
 std::size_t GameState::connectedCount() const
 {
-    return static_cast<std::size_t>(std::count_if(
-        players_.begin(), players_.end(),
-        [](const Players::value_type &entry) { return entry.second.isConnected(); }));
+    return static_cast<std::size_t>(
+        std::count_if(players_.begin(), players_.end(),
+                      [](const Players::value_type &entry) { return entry.second.isConnected(); }));
 }
 
 std::optional<GameState::Clock::duration> GameState::roundTimeLeft(Clock::time_point now) const

@@ -20,13 +20,11 @@ ScoreLine scoreLine(const Player &player, std::chrono::steady_clock::time_point 
 
 void sortForScoreboard(std::vector<ScoreLine> &lines)
 {
-    std::stable_sort(
-        lines.begin(), lines.end(),
-        [](const ScoreLine &a, const ScoreLine &b) {
-            if (a.connected != b.connected)
-                return a.connected;
-            return a.points > b.points;
-        });
+    std::stable_sort(lines.begin(), lines.end(), [](const ScoreLine &a, const ScoreLine &b) {
+        if (a.connected != b.connected)
+            return a.connected;
+        return a.points > b.points;
+    });
 }
 
 } // namespace game

@@ -64,9 +64,9 @@ bool Track::startsAtTheStart(const Reading &reading)
 bool Track::isFiredFromTheTank(const Pose &firstReport) const
 {
     return placeCount_ == 0 ||
-           std::any_of(
-               places_.begin(), places_.begin() + placeCount_,
-               [&](const Place &place) { return isStepTo(place, firstReport, core::kShellStep); });
+           std::any_of(places_.begin(), places_.begin() + placeCount_, [&](const Place &place) {
+               return isStepTo(place, firstReport, core::kShellStep);
+           });
 }
 
 void Track::remember(const Place &place)

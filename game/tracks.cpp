@@ -15,8 +15,7 @@ namespace {
 bool isDigits(std::string_view number)
 {
     return !number.empty() &&
-           std::all_of(
-               number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Lower is likelier. The client's number box suggests digits, and players play on the field,

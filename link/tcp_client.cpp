@@ -3,7 +3,7 @@
 
 #include "link/tcp_client.h"
 
-#include "link/line_encoding.h"
+#include "link/report_line/line_encoding.h"
 #include "link/socket_error.h"
 
 #include <arpa/inet.h>

@@ -3,7 +3,7 @@
 
 #include "replay/findings.h"
 
-#include "replay/log_line.h"
+#include "game_log/log_line.h"
 
 #include <algorithm>
 
@@ -26,10 +26,10 @@ std::string count(std::size_t number, std::string_view what)
 std::vector<Finding> findings(const Replay &replay)
 {
     std::vector<Finding> found;
-    for (const SkippedLine &skipped : replay.recording().skipped)
+    for (const game_log::SkippedLine &skipped : replay.recording().skipped)
         found.push_back({skipped.lineNumber, atLine(skipped.lineNumber, skipped.why)});
     for (const Difference &difference : replay.differences()) {
-        const bool hit = isHitEvent(difference.verdict);
+        const bool hit = game_log::isHitEvent(difference.verdict);
         const char *what = difference.onlyInLog
                                ? (hit ? "the log has a hit that the replay does not score: "
                                       : "the log has a line that the replay does not print: ")

@@ -15,11 +15,11 @@ namespace {
 constexpr std::size_t kEventsPerCheckpoint = 4096;
 
 // In time, and within one millisecond by text, so that two verdicts at once compare in any order.
-std::vector<const Verdict *> inOrder(const std::vector<Verdict> &verdicts)
+std::vector<const game_log::Verdict *> inOrder(const std::vector<game_log::Verdict> &verdicts)
 {
-    std::vector<const Verdict *> ordered;
+    std::vector<const game_log::Verdict *> ordered;
     ordered.reserve(verdicts.size());
-    for (const Verdict &verdict : verdicts)
+    for (const game_log::Verdict &verdict : verdicts)
         ordered.push_back(&verdict);
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto *a, const auto *b) {
         return std::tie(a->at, a->text) < std::tie(b->at, b->text);
@@ -50,10 +50,10 @@ bool Replay::loadSome(std::size_t lines)
 
 void Replay::loadEvents()
 {
-    const std::vector<Event> &events = recording().events;
+    const std::vector<game_log::Event> &events = recording().events;
     log_.keepVerdictsIn(&hits_, &verdicts_);
     while (loaded_ < events.size()) {
-        const Event &event = events[loaded_];
+        const game_log::Event &event = events[loaded_];
         feed(*loading_, event);
         if (++loaded_ % kEventsPerCheckpoint == 0)
             checkpoints_.push_back({loaded_, event.at, *loading_});
@@ -73,11 +73,11 @@ void Replay::loadEvents()
     log_.setTime(position_);
 }
 
-void Replay::compareVerdicts(const std::vector<Verdict> &loggedVerdicts,
-                             const std::vector<Verdict> &replayedVerdicts)
+void Replay::compareVerdicts(const std::vector<game_log::Verdict> &loggedVerdicts,
+                             const std::vector<game_log::Verdict> &replayedVerdicts)
 {
-    const std::vector<const Verdict *> logged = inOrder(loggedVerdicts);
-    const std::vector<const Verdict *> replayed = inOrder(replayedVerdicts);
+    const std::vector<const game_log::Verdict *> logged = inOrder(loggedVerdicts);
+    const std::vector<const game_log::Verdict *> replayed = inOrder(replayedVerdicts);
     auto inLog = logged.begin();
     auto inReplay = replayed.begin();
     while (inLog != logged.end() || inReplay != replayed.end()) {
@@ -103,43 +103,45 @@ void Replay::compareVerdicts(const std::vector<Verdict> &loggedVerdicts,
     }
 }
 
-void Replay::feed(field::GameKeeper &keeper, const Event &event)
+void Replay::feed(referee::GameKeeper &keeper, const game_log::Event &event)
 {
     log_.setTime(event.at, event.lineNumber);
     const server::ClientId id = event.connection + 1;
     const std::string &peer = recording().connections[event.connection];
     switch (event.kind) {
-    case Event::Kind::Opened:
+    case game_log::Event::Kind::Opened:
         keeper.clientConnected(id, peer, -1);
         break;
-    case Event::Kind::Line:
+    case game_log::Event::Kind::Line:
         line_.text.assign(recording().bytesOf(event));
         line_.cut = event.cut;
         keeper.lineReceived(id, peer, line_);
         break;
-    case Event::Kind::Closed:
+    case game_log::Event::Kind::Closed:
         keeper.clientDisconnected(id, peer, recording().bytesOf(event), 0);
         break;
-    case Event::Kind::NewRound:
+    case game_log::Event::Kind::NewRound:
         keeper.startNewRound();
         break;
     }
 }
 
-Milliseconds Replay::within(Milliseconds at) const
+game_log::Milliseconds Replay::within(game_log::Milliseconds at) const
 {
     return std::clamp(at, startsAt(), std::max(startsAt(), endsAt()));
 }
 
-const Replay::Checkpoint &Replay::checkpointFor(Milliseconds at) const
+const Replay::Checkpoint &Replay::checkpointFor(game_log::Milliseconds at) const
 {
-    const auto after = std::upper_bound(
-        checkpoints_.begin(), checkpoints_.end(), at,
-        [](Milliseconds time, const Checkpoint &checkpoint) { return time < checkpoint.at; });
+    const auto after =
+        std::upper_bound(checkpoints_.begin(), checkpoints_.end(), at,
+                         [](game_log::Milliseconds time, const Checkpoint &checkpoint) {
+                             return time < checkpoint.at;
+                         });
     return after == checkpoints_.begin() ? checkpoints_.front() : *std::prev(after);
 }
 
-void Replay::seek(Milliseconds at)
+void Replay::seek(game_log::Milliseconds at)
 {
     at = within(at);
     const Checkpoint &checkpoint = checkpointFor(at);
@@ -148,7 +150,7 @@ void Replay::seek(Milliseconds at)
     feedShownUpTo(at);
 }
 
-void Replay::playTo(Milliseconds at)
+void Replay::playTo(game_log::Milliseconds at)
 {
     at = within(at);
     if (at < position_ || checkpointFor(at).nextEvent > next_) {
@@ -158,9 +160,9 @@ void Replay::playTo(Milliseconds at)
     feedShownUpTo(at);
 }
 
-void Replay::feedShownUpTo(Milliseconds at)
+void Replay::feedShownUpTo(game_log::Milliseconds at)
 {
-    const std::vector<Event> &events = recording().events;
+    const std::vector<game_log::Event> &events = recording().events;
     while (next_ < loaded_ && events[next_].at <= at)
         feed(*shown_, events[next_++]);
     position_ = at;

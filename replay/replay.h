@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "field/game_keeper.h"
-#include "replay/recording.h"
-#include "replay/replay_log.h"
+#include "game_log/recording.h"
+#include "referee/game_keeper.h"
+#include "replay/keeper_log.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +15,7 @@ namespace replay {
 
 // Where the replay's verdicts (its hits, notes and rounds' ends) and the log's part.
 struct Difference {
-    Milliseconds at;
+    game_log::Milliseconds at;
     // The log's line, or the line of the event after which the replay printed its verdict.
     std::uint32_t lineNumber;
     // The verdict, e.g. SHOOTER "N" hit TARGET "M" at X Y.
@@ -42,55 +42,56 @@ public:
     double loadedShare() const { return reader_.share(); }
     bool isLoaded() const { return reader_.isRead(); }
 
-    const Recording &recording() const { return reader_.recording(); }
+    const game_log::Recording &recording() const { return reader_.recording(); }
     // The hits that the replay scored, and its other verdicts, as its keeper printed them, so far
     // loaded.
-    const std::vector<Verdict> &hits() const { return hits_; }
-    const std::vector<Verdict> &verdicts() const { return verdicts_; }
+    const std::vector<game_log::Verdict> &hits() const { return hits_; }
+    const std::vector<game_log::Verdict> &verdicts() const { return verdicts_; }
     // Once loaded, and when the log records its game: where its verdicts differ from the
     // replay's.
     const std::vector<Difference> &differences() const { return differences_; }
 
-    Milliseconds startsAt() const { return recording().startsAt; }
-    Milliseconds endsAt() const { return recording().endsAt; }
-    Milliseconds position() const { return position_; }
+    game_log::Milliseconds startsAt() const { return recording().startsAt; }
+    game_log::Milliseconds endsAt() const { return recording().endsAt; }
+    game_log::Milliseconds position() const { return position_; }
 
     // The game at the position, which a window shows: its clock is the position.
-    field::GameKeeper &keeper() { return *shown_; }
+    referee::GameKeeper &keeper() { return *shown_; }
     // The game at `at` (kept between the start and the end).
-    void seek(Milliseconds at);
+    void seek(game_log::Milliseconds at);
     // On from the position to `at`, or from a copy when that is nearer; back to an earlier `at`
     // by a seek.
-    void playTo(Milliseconds at);
+    void playTo(game_log::Milliseconds at);
 
 private:
     struct Checkpoint {
         // The first event that the copy has not seen, and the time of the last that it has.
         std::size_t nextEvent;
-        Milliseconds at;
-        field::GameKeeper keeper;
+        game_log::Milliseconds at;
+        referee::GameKeeper keeper;
     };
 
     void loadEvents();
-    void compareVerdicts(const std::vector<Verdict> &logged, const std::vector<Verdict> &replayed);
-    void feed(field::GameKeeper &keeper, const Event &event);
-    void feedShownUpTo(Milliseconds at);
-    const Checkpoint &checkpointFor(Milliseconds at) const;
-    Milliseconds within(Milliseconds at) const;
+    void compareVerdicts(const std::vector<game_log::Verdict> &logged,
+                         const std::vector<game_log::Verdict> &replayed);
+    void feed(referee::GameKeeper &keeper, const game_log::Event &event);
+    void feedShownUpTo(game_log::Milliseconds at);
+    const Checkpoint &checkpointFor(game_log::Milliseconds at) const;
+    game_log::Milliseconds within(game_log::Milliseconds at) const;
 
-    RecordingReader reader_;
-    ReplayLog log_;
+    game_log::RecordingReader reader_;
+    KeeperLog log_;
     server::AssembledLine line_{};
-    std::optional<field::GameKeeper> loading_;
+    std::optional<referee::GameKeeper> loading_;
     std::size_t loaded_ = 0;
     std::vector<Checkpoint> checkpoints_;
-    std::vector<Verdict> hits_;
-    std::vector<Verdict> verdicts_;
+    std::vector<game_log::Verdict> hits_;
+    std::vector<game_log::Verdict> verdicts_;
     std::vector<Difference> differences_;
     bool compared_ = false;
-    std::optional<field::GameKeeper> shown_;
+    std::optional<referee::GameKeeper> shown_;
     std::size_t next_ = 0;
-    Milliseconds position_ = 0;
+    game_log::Milliseconds position_ = 0;
 };
 
 } // namespace replay

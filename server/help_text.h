@@ -3,13 +3,15 @@
 
 #pragma once
 
+#include "server/listen_addresses.h"
+
 #include <string>
 #include <string_view>
 
 namespace server {
 
-// What one server program says of itself in its help; the options, the output and the exit
-// statuses that all servers share make up the rest.
+// What one server program says of itself in its help; the options and the exit statuses that all
+// servers share make up the rest.
 struct ProgramHelp {
     std::string_view name;
     // The paragraph after the usage line, ended by a line end.
@@ -18,8 +20,12 @@ struct ProgramHelp {
     // out as the shared options' lines, after those.
     std::string_view ownUsage = {};
     std::string_view ownOptions = {};
-    // Output lines of its own, laid out as the shared ones, after those.
-    std::string_view ownEvents = {};
+    // What it prints: its log's lines and how they read, from game_log's help.
+    std::string output;
+    // Where it listens without --address.
+    std::string_view defaultAddress = kThisMachineOnly;
+    // Its own exit statuses, after the shared ones, laid out as those.
+    std::string_view ownStatuses = {};
 };
 
 std::string usageLine(const ProgramHelp &program);

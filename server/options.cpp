@@ -43,90 +43,83 @@ std::optional<std::size_t> parseCount(std::string_view text)
     return count;
 }
 
-constexpr std::string_view sharedNames[] = {"--address", "--port", "--max-players",
-                                            "--max-per-address", "--allow"};
-
-// One shared option's value into `options`; the message for a bad one.
-std::optional<std::string> takeShared(std::string_view name, std::string_view value,
-                                      Options &options)
+// The options that every server shares, kept into `options`.
+std::vector<command_line::Option> sharedOptions(Options &options)
 {
-    const auto bad = [&](std::string_view needs) {
+    const auto bad = [](std::string_view name, std::string_view needs, std::string_view value) {
         return std::string(name) + " needs " + std::string(needs) + ", not '" + std::string(value) +
                "'";
     };
-    if (name == "--address") {
-        if (!isNumericIpv4(std::string(value)))
-            return bad("a numeric IPv4 address such as 127.0.0.1");
-        options.address = value;
-    } else if (name == "--port") {
-        const std::optional<std::uint16_t> port = parsePort(value);
-        if (!port)
-            return bad("a number from 0 to 65535");
-        options.port = *port;
-    } else if (name == "--allow") {
-        const std::optional<AddressRange> range = parseAddressRange(value);
-        if (!range)
-            return bad("an IPv4 address or range such as 192.168.1.0/24");
-        options.limits.allowed.push_back(*range);
-    } else {
-        const std::optional<std::size_t> count = parseCount(value);
-        if (!count)
-            return bad("a whole number of at least 1");
-        (name == "--max-players" ? options.limits.maxPlayers : options.limits.maxPerAddress) =
-            *count;
-    }
-    return std::nullopt;
+    const auto count = [bad](std::string_view name, std::size_t &kept) {
+        return command_line::Option{
+            name, [name, bad, &kept](std::string_view value) {
+                const std::optional<std::size_t> parsed = parseCount(value);
+                if (parsed)
+                    kept = *parsed;
+                return parsed ? std::nullopt
+                              : std::optional(bad(name, "a whole number of at least 1", value));
+            }};
+    };
+    return {
+        {"--address",
+         [&options, bad](std::string_view value) {
+             if (!isNumericIpv4(std::string(value)))
+                 return std::optional(
+                     bad("--address", "a numeric IPv4 address such as 127.0.0.1", value));
+             options.address = value;
+             return std::optional<std::string>();
+         }},
+        {"--port",
+         [&options, bad](std::string_view value) {
+             const std::optional<std::uint16_t> port = parsePort(value);
+             if (!port)
+                 return std::optional(bad("--port", "a number from 0 to 65535", value));
+             options.port = *port;
+             return std::optional<std::string>();
+         }},
+        count("--max-players", options.limits.maxPlayers),
+        count("--max-per-address", options.limits.maxPerAddress),
+        {"--allow",
+         [&options, bad](std::string_view value) {
+             const std::optional<AddressRange> range = parseAddressRange(value);
+             if (!range)
+                 return std::optional(
+                     bad("--allow", "an IPv4 address or range such as 192.168.1.0/24", value));
+             options.limits.allowed.push_back(*range);
+             return std::optional<std::string>();
+         }},
+    };
 }
 
 } // namespace
 
-std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args,
-                                                         std::span<const ProgramOption> own)
+std::variant<Options, command_line::ShowHelp, command_line::UsageError>
+parseOptions(std::span<const std::string_view> args, std::span<const command_line::Option> own,
+             std::string_view address)
 {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h")
-            return ShowHelp{};
-
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        const auto ownOption = std::ranges::find(own, name, &ProgramOption::name);
-        const bool shared = std::ranges::find(sharedNames, name) != std::end(sharedNames);
-        if (!shared && ownOption == own.end())
-            return UsageError{"unknown argument '" + std::string(arg) + "'"};
-        const bool isFlag = ownOption != own.end() && ownOption->isFlag;
-        if (isFlag && value)
-            return UsageError{std::string(name) + " takes no value"};
-        if (!value && !isFlag) {
-            if (i + 1 == args.size())
-                return UsageError{std::string(name) + " needs a value"};
-            value = args[++i];
-        }
-
-        std::optional<std::string> error =
-            shared ? takeShared(name, *value, options) : ownOption->take(value.value_or(""));
-        if (error)
-            return UsageError{std::move(*error)};
-    }
+    options.address = address;
+    std::vector<command_line::Option> all = sharedOptions(options);
+    all.insert(all.end(), own.begin(), own.end());
+    const auto read = command_line::readOptions(args, all);
+    if (const auto *error = std::get_if<command_line::UsageError>(&read))
+        return *error;
+    if (std::holds_alternative<command_line::ShowHelp>(read))
+        return command_line::ShowHelp{};
     return options;
 }
 
 std::variant<Options, int> readCommandLine(int argc, char **argv, const ProgramHelp &help,
-                                           std::span<const ProgramOption> own)
+                                           std::span<const command_line::Option> own)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const auto parsed = parseOptions(args, own);
-    if (std::holds_alternative<ShowHelp>(parsed)) {
+    const auto parsed = parseOptions(args, own, help.defaultAddress);
+    if (std::holds_alternative<command_line::ShowHelp>(parsed)) {
         const std::string text = helpText(help);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return exitStopped;
     }
-    if (const auto *error = std::get_if<UsageError>(&parsed)) {
+    if (const auto *error = std::get_if<command_line::UsageError>(&parsed)) {
         std::fprintf(stderr, "%.*s: %s\n%s\n", static_cast<int>(help.name.size()), help.name.data(),
                      error->message.c_str(), usageLine(help).c_str());
         return exitBadArguments;

@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include "command_line/options.h"
 #include "core/game_port.h"
 #include "server/help_text.h"
+#include "server/listen_addresses.h"
 #include "server/serving_rules.h"
 
 #include <cstdint>
@@ -19,36 +21,23 @@ namespace server {
 
 struct Options {
     // Numeric IPv4: names are not resolved, so the server is never bound somewhere unexpected.
-    std::string address = "127.0.0.1";
+    std::string address{kThisMachineOnly};
     // 0 lets the system pick a free port.
     std::uint16_t port = core::kGamePort;
     ConnectionLimits limits;
 };
 
-// An option of one program beyond the shared ones (--address, --port, the limits and --help). It
-// takes a value, given as
-// "--name V" or "--name=V", which take() checks and keeps; for a bad one it returns the message.
-// A flag takes none: "--name" alone, and take() is called with an empty value.
-struct ProgramOption {
-    std::string_view name;
-    std::function<std::optional<std::string>(std::string_view value)> take;
-    bool isFlag = false;
-};
+// The command line without the program name, with the shared options and the program's `own`:
+// read from left to right up to the first error or --help; a later option overrides an earlier
+// one, but each --allow adds a range. Without --address, the server listens on `address`.
+std::variant<Options, command_line::ShowHelp, command_line::UsageError>
+parseOptions(std::span<const std::string_view> args, std::span<const command_line::Option> own = {},
+             std::string_view address = kThisMachineOnly);
 
-struct ShowHelp {};
-
-struct UsageError {
-    std::string message;
-};
-
-// The command line without the program name, read from left to right up to the first error or
-// --help; a later option overrides an earlier one, but each --allow adds a range.
-std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args,
-                                                         std::span<const ProgramOption> own = {});
-
-// The whole command line as every server reads it: the options to serve with, or, after the
-// help (status 0) or a usage error (status 2) has been printed, the status to exit with.
+// The whole command line as every server reads it, listening by default where `help` says: the
+// options to serve with, or, after the help (status 0) or a usage error (status 2) has been
+// printed, the status to exit with.
 std::variant<Options, int> readCommandLine(int argc, char **argv, const ProgramHelp &help,
-                                           std::span<const ProgramOption> own = {});
+                                           std::span<const command_line::Option> own = {});
 
 } // namespace server

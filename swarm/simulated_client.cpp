@@ -4,8 +4,8 @@
 #include "swarm/simulated_client.h"
 
 #include "core/field_bounds.h"
-#include "link/line_encoding.h"
-#include "link/report.h"
+#include "link/report_line/line_encoding.h"
+#include "link/report_line/report.h"
 
 namespace swarm {
 

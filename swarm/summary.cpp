@@ -12,9 +12,8 @@ namespace {
 
 std::uint64_t total(const std::map<std::string, std::uint64_t> &byReason)
 {
-    return std::accumulate(
-        byReason.begin(), byReason.end(), std::uint64_t{0},
-        [](std::uint64_t sum, const auto &entry) { return sum + entry.second; });
+    return std::accumulate(byReason.begin(), byReason.end(), std::uint64_t{0},
+                           [](std::uint64_t sum, const auto &entry) { return sum + entry.second; });
 }
 
 std::string microseconds(std::chrono::nanoseconds time)

@@ -42,11 +42,10 @@ std::string range(std::uint64_t lowest, std::uint64_t highest)
 
 // Keeps a number from lowest to highest; the message for any other value.
 template <typename Number>
-server::ProgramOption numberOption(std::string_view name, Number lowest, Number highest,
-                                   Number &kept)
+command_line::Option numberOption(std::string_view name, Number lowest, Number highest,
+                                  Number &kept)
 {
-    return {name,
-            [name, lowest, highest, &kept](std::string_view value) {
+    return {name, [name, lowest, highest, &kept](std::string_view value) {
                 const std::optional<Number> number = parseNumber(value, lowest, highest);
                 if (number)
                     kept = *number;
@@ -56,7 +55,7 @@ server::ProgramOption numberOption(std::string_view name, Number lowest, Number 
 }
 
 // The option, noting in `given` that the command line has it.
-server::ProgramOption noted(server::ProgramOption option, std::vector<std::string_view> &given)
+command_line::Option noted(command_line::Option option, std::vector<std::string_view> &given)
 {
     return {option.name,
             [&given, name = option.name, take = std::move(option.take)](std::string_view value) {
@@ -71,7 +70,7 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
 {
     Options options;
     std::vector<std::string_view> given;
-    const server::ProgramOption simulated[] = {
+    const command_line::Option simulated[] = {
         numberOption<std::uint32_t>("--clients", 1, kMostClients, options.clients),
         numberOption<std::uint32_t>("--seconds", 1, kMostSeconds, options.seconds),
         numberOption<std::uint64_t>("--seed", 0, UINT64_MAX, options.seed),
@@ -91,11 +90,21 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
                         : std::optional(badValue("--separator", "one character", value));
          }},
     };
-    std::vector<server::ProgramOption> own;
-    for (const server::ProgramOption &option : simulated)
+    std::vector<command_line::Option> own;
+    for (const command_line::Option &option : simulated)
         own.push_back(noted(option, given));
+    own.push_back(
+        {"--address", [&options](std::string_view value) {
+             const std::optional<in_addr> address = serverlink::parseDottedDecimal(value);
+             if (address)
+                 options.address = *address;
+             return address ? std::nullopt
+                            : std::optional(badValue(
+                                  "--address", "a numeric IPv4 address such as 127.0.0.1", value));
+         }});
+    own.push_back(numberOption<std::uint16_t>("--port", 1, 65535, options.port));
     own.push_back({"--replay", [&options](std::string_view value) {
-                       options.replayFile = value;
+                       options.logToResend = value;
                        return value.empty() ? std::optional(badValue("--replay", "a file", value))
                                             : std::nullopt;
                    }});
@@ -111,19 +120,13 @@ std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::st
                          : std::optional(badValue("--speed", "a number from 0.01 to 1000", value));
          }},
         given));
-    const auto parsed = server::parseOptions(args, own);
-    if (!std::holds_alternative<server::Options>(parsed))
-        return std::holds_alternative<ShowHelp>(parsed)
-                   ? std::variant<Options, ShowHelp, UsageError>(ShowHelp{})
-                   : std::get<UsageError>(parsed);
-    const server::Options &server = std::get<server::Options>(parsed);
-    // The servers read a numeric address already, and port 0 only means "any" to a listener.
-    options.address = *serverlink::parseDottedDecimal(server.address);
-    if (server.port == 0)
-        return UsageError{badValue("--port", range(1, 65535), "0")};
-    options.port = server.port;
+    const auto read = command_line::readOptions(args, own);
+    if (const auto *error = std::get_if<UsageError>(&read))
+        return *error;
+    if (std::holds_alternative<ShowHelp>(read))
+        return ShowHelp{};
     const bool speedGiven = std::ranges::find(given, "--speed") != given.end();
-    if (options.replayFile) {
+    if (options.logToResend) {
         if (std::ranges::any_of(given, [](std::string_view name) { return name != "--speed"; }))
             return UsageError{"--replay plays the log's own connections, lines and times: "
                               "--clients, --seconds, --player, --separator and --seed do not go "

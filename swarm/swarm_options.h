@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include "command_line/options.h"
 #include "core/game_port.h"
-#include "server/options.h"
 
+#include <arpa/inet.h>
 #include <cstdint>
 #include <netinet/in.h>
 #include <optional>
@@ -20,7 +21,7 @@ struct Options {
     std::uint32_t clients = 0;
     std::uint32_t seconds = 0;
     // Numeric only: the swarm talks to the address it is given and asks no resolver.
-    in_addr address{};
+    in_addr address{.s_addr = htonl(INADDR_LOOPBACK)};
     std::uint16_t port = core::kGamePort;
     // The same on every connection; without it, connection n plays player number n.
     std::optional<std::u16string> playerNumber;
@@ -28,17 +29,18 @@ struct Options {
     std::uint64_t seed = 1;
     // --replay: the connections and lines that a saved server log recorded, each at its recorded
     // time divided by `speed`, in place of the simulated clients.
-    std::optional<std::string> replayFile;
+    std::optional<std::string> logToResend;
     double speed = 1;
 };
 
-using server::ShowHelp;
-using server::UsageError;
+using command_line::ShowHelp;
+using command_line::UsageError;
 
 // The command line without the program name, read as the servers read theirs: from left to
-// right up to the first error or --help, a later option overriding an earlier one. --clients and
-// --seconds are required, so that every run has a size and an end, but for a replay, whose log
-// sets both, as it sets the player numbers and the lines.
+// right up to the first error or --help, a later option overriding an earlier one; a server's
+// option that is not the swarm's is an error. --clients and --seconds are required, so that every
+// run has a size and an end, but for --replay, whose log sets both, as it sets the player numbers
+// and the lines.
 std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args);
 
 std::string_view usageLine();

@@ -128,8 +128,7 @@ void Swarm::open()
 
 void Swarm::waitForEvents(Clock::time_point until)
 {
-    watch_.wait(
-        until, [this](std::uint32_t client) { onWritable(client); });
+    watch_.wait(until, [this](std::uint32_t client) { onWritable(client); });
 }
 
 void Swarm::onWritable(std::uint32_t client)

@@ -1,25 +1,26 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "duel.h"
+#include "duel_clients.h"
 #include "field/field_window.h"
-#include "field/game_keeper.h"
-#include "field/game_refresh.h"
-#include "field/join_info.h"
 #include "field/qr_view.h"
 #include "field/replay_controls.h"
 #include "field/scoreboard_model.h"
-#include "field/scoreboard_ranks.h"
 #include "field/seek_bar.h"
-#include "field/server_notifiers.h"
+#include "game_log/terminal_log.h"
 #include "loopback_server.h"
-#include "replay/clock_text.h"
+#include "programs/tank-field/server_notifiers.h"
+#include "referee/game_keeper.h"
 #include "replay/replay.h"
 #include "scoreboard_text.h"
 #include "server/line_server.h"
-#include "server/terminal_log.h"
 #include "server_process.h"
 #include "swarm_game_log.h"
-#include "timed_lines.h"
+#include "views/game_refresh.h"
+#include "views/join_info.h"
+#include "views/scoreboard_ranks.h"
+#include "views/time_texts.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
@@ -40,11 +41,13 @@
 #include <unistd.h>
 
 using support::connectToLoopback;
+using support::hitTheTarget;
 using support::LoopbackServer;
+using support::placeTheDuelsTanks;
 using support::scoreboardText;
-using support::sendOnTime;
 using support::writeSwarmGameLog;
 using support::WrittenLog;
+using support::duel::kShellFromAfar;
 
 namespace {
 
@@ -84,18 +87,18 @@ private:
 
 // tank-field's window over its game server on a loopback port, wired as the program wires them.
 struct ServedWindow {
-    explicit ServedWindow(server::EventLog &log = server::terminalLog(),
+    explicit ServedWindow(game_log::EventLog &log = game_log::terminalLog(),
                           std::optional<std::chrono::seconds> roundLength = std::nullopt)
         : keeper(log, roundLength)
         , notifiers(keeper)
         , server("127.0.0.1", 0, notifiers)
         , refresh(keeper)
         , window(keeper, refresh, server.endpoint(),
-                 field::joinInfo("127.0.0.1", field::portOf(server.endpoint()), std::nullopt, {}))
+                 views::joinInfo("127.0.0.1", views::portOf(server.endpoint()), std::nullopt, {}))
     {
         keeper.printStart();
-        QObject::connect(&notifiers, &field::ServerNotifiers::served, &refresh,
-                         &field::GameRefresh::request);
+        QObject::connect(&notifiers, &tank_field::ServerNotifiers::served, &refresh,
+                         &views::GameRefresh::request);
         notifiers.watch(server);
         refresh.request();
         window.show();
@@ -108,10 +111,10 @@ struct ServedWindow {
             std::uint16_t(std::stoi(endpoint.substr(endpoint.rfind(':') + 1))));
     }
 
-    field::GameKeeper keeper;
-    field::ServerNotifiers notifiers;
+    referee::GameKeeper keeper;
+    tank_field::ServerNotifiers notifiers;
     server::LineServer server;
-    field::GameRefresh refresh;
+    views::GameRefresh refresh;
     field::FieldWindow window;
 };
 
@@ -181,7 +184,7 @@ struct ReplayWindow {
     explicit ReplayWindow(const QString &path)
         : replay(path.toStdString())
         , refresh(replay.keeper())
-        , window(replay.keeper(), refresh, {}, field::joinInfo("127.0.0.1", std::nullopt, {}, {}))
+        , window(replay.keeper(), refresh, {}, views::joinInfo("127.0.0.1", std::nullopt, {}, {}))
         , controls(new field::ReplayControls(replay))
     {
         window.showReplay(QFileInfo(path).fileName(), controls);
@@ -207,22 +210,22 @@ struct ReplayWindow {
     QString time() const { return controls->findChild<QLabel *>("replayTime")->text(); }
 
     replay::Replay replay;
-    field::GameRefresh refresh;
+    views::GameRefresh refresh;
     field::FieldWindow window;
     field::ReplayControls *controls;
 };
 
 // The scoreboard of a game at the log's time `at`: what must be the same, live and replayed.
-QStringList scoresOf(const field::GameKeeper &keeper, replay::Milliseconds at)
+QStringList scoresOf(const referee::GameKeeper &keeper, game_log::Milliseconds at)
 {
     return scoreboardText(keeper.game(),
-                          field::GameKeeper::Clock::time_point{std::chrono::milliseconds(at)});
+                          referee::GameKeeper::Clock::time_point{std::chrono::milliseconds(at)});
 }
 
-QList<QPair<qint64, QString>> linesOf(const std::vector<replay::Verdict> &verdicts)
+QList<QPair<qint64, QString>> linesOf(const std::vector<game_log::Verdict> &verdicts)
 {
     QList<QPair<qint64, QString>> listed;
-    for (const replay::Verdict &verdict : verdicts)
+    for (const game_log::Verdict &verdict : verdicts)
         listed << qMakePair(qint64(verdict.at), QString::fromStdString(verdict.text));
     return listed;
 }
@@ -245,6 +248,7 @@ private slots:
     void scoreboardListsLeaversAfterThePlayersStillThere();
     void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
     void showsHowToJoinAndTheQrCodeOfThePage();
+    void tellsPlayersWhoShareANumberAndWhichAreFree();
     void aLiveGameAndItsReplayAgree();
     void replayControlsWorkAsAMediaPlayersDo();
     void whatAReplayFindsInALogStaysPlainText();
@@ -257,18 +261,12 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     LoopbackServer::Peer shooter = served.connect();
     LoopbackServer::Peer target = served.connect();
 
-    // Player 2's tank stands above player 1's, which fires straight up at it, a shell step a
-    // second: the third reaches it, after its first 3 s on the field.
-    target.send("20150.0 200.0;0.0\r\n");
-    shooter.send("10150.0 300.0;0.0\r\n");
+    placeTheDuelsTanks(shooter, target);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "2", "Lines"), "1", kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Lines"), "1", kTimeoutMs);
     QElapsedTimer sinceTheyCame;
     sinceTheyCame.start();
-    sendOnTime(shooter, sinceTheyCame,
-               {{1000, "11150.0 270.0;0.0\r\n"},
-                {2000, "11150.0 240.0;0.0\r\n"},
-                {3200, "11150.0 210.0;0.0\r\n"}});
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "1", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "1", "Hits taken"), "0");
     QCOMPARE(scoreOf(served.window, "2", "Points"), "0");
@@ -432,7 +430,7 @@ void FieldWindowTest::ranksShareTiesAndSkipLeavers()
         score.connected = connected[line];
         lines.push_back(score);
     }
-    const std::vector<int> ranked = field::scoreboardRanks(lines);
+    const std::vector<int> ranked = views::scoreboardRanks(lines);
     QCOMPARE(QList<int>(ranked.begin(), ranked.end()), ranks);
 }
 
@@ -529,12 +527,12 @@ void FieldWindowTest::hiddenDetailsChangeWithoutTellingTheView()
 
 void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
 {
-    field::GameKeeper keeper(server::terminalLog(), std::nullopt);
-    field::GameRefresh refresh(keeper);
-    const std::vector<field::InterfaceAddress> lan{{"192.168.1.20", true, true, false},
+    referee::GameKeeper keeper(game_log::terminalLog(), std::nullopt);
+    views::GameRefresh refresh(keeper);
+    const std::vector<views::InterfaceAddress> lan{{"192.168.1.20", true, true, false},
                                                    {"10.0.0.5", true, true, false}};
     field::FieldWindow window(keeper, refresh, "0.0.0.0:1234",
-                              field::joinInfo("0.0.0.0", 1234, 8080, lan));
+                              views::joinInfo("0.0.0.0", 1234, 8080, lan));
 
     const auto text = [](const QWidget &shown, const char *name) {
         const auto *label = shown.findChild<QLabel *>(name);
@@ -547,17 +545,56 @@ void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
 
     // Without the page, only how to join.
     field::FieldWindow alone(keeper, refresh, "0.0.0.0:1234",
-                             field::joinInfo("0.0.0.0", 1234, std::nullopt, lan));
+                             views::joinInfo("0.0.0.0", 1234, std::nullopt, lan));
     QVERIFY(!alone.findChild<QLabel *>("pageAddress"));
     QVERIFY(!alone.findChild<field::QrView *>());
 
     // A replay has nothing to join: only the page.
     field::FieldWindow replayed(keeper, refresh, {},
-                                field::joinInfo("0.0.0.0", std::nullopt, 8080, lan));
+                                views::joinInfo("0.0.0.0", std::nullopt, 8080, lan));
     QVERIFY(!replayed.findChild<QLabel *>("joinAddress"));
     QCOMPARE(text(replayed, "pageAddress"),
              "Watch in a browser: http://192.168.1.20:8080/ or http://10.0.0.5:8080/");
     QVERIFY(replayed.findChild<field::QrView *>());
+
+    // Only this machine: no code that would lead a phone to itself.
+    field::FieldWindow local(keeper, refresh, "127.0.0.1:1234",
+                             views::joinInfo("127.0.0.1", 1234, 8080, lan));
+    QCOMPARE(text(local, "joinAddress"), "Only this machine can join: 127.0.0.1, port 1234");
+    QCOMPARE(text(local, "pageAddress"),
+             "Watch in a browser on this machine: http://127.0.0.1:8080/");
+    QVERIFY(!local.findChild<field::QrView *>());
+
+    // Where it is looking: a game port that the client does not use, and a page not served.
+    views::JoinInfo elsewhere = views::joinInfo("0.0.0.0", 30100, std::nullopt, lan);
+    elsewhere.pageProblem = "cannot serve the page on 0.0.0.0:8080: Address already in use";
+    field::FieldWindow unserved(keeper, refresh, "0.0.0.0:30100", elsewhere);
+    QCOMPARE(text(unserved, "portNote"), "The client connects to port 1234 only, never to 30100.");
+    QCOMPARE(text(unserved, "pageProblem"),
+             "No live page: cannot serve the page on 0.0.0.0:8080: Address already in use");
+}
+
+// Every client starts at number 1: the window says who shares one, until it is settled.
+void FieldWindowTest::tellsPlayersWhoShareANumberAndWhichAreFree()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    const auto *shared = served.window.findChild<QLabel *>("sharedNumbers");
+    const auto *steps = served.window.findChild<QLabel *>("joinSteps");
+    QVERIFY(shared && steps);
+    LoopbackServer::Peer first = served.connect();
+    LoopbackServer::Peer second = served.connect();
+    first.send("1048.0 246.0;0.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(steps->text().contains("(2, 3 and 4 are free)"), kTimeoutMs);
+    QVERIFY(!shared->isVisible());
+
+    second.send("1048.0 246.0;0.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(shared->isVisible(), kTimeoutMs);
+    QCOMPARE(shared->text(), "two players are 1: one of you, change your number");
+
+    second.send("2058.0 246.0;90.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!shared->isVisible(), kTimeoutMs);
+    QVERIFY(steps->text().contains("(3, 4 and 5 are free)"));
 }
 
 void FieldWindowTest::aLiveGameAndItsReplayAgree()
@@ -567,43 +604,29 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
     QVERIFY(out);
     server::LogOutput output(fileno(out));
-    server::TerminalLog log(output);
+    game_log::TerminalLog log(output);
     std::optional<ServedWindow> served;
     served.emplace(log, std::chrono::seconds(6));
     LoopbackServer::Peer shooter = served->connect();
     LoopbackServer::Peer target = served->connect();
     const auto scoreOfShooter = [&] { return scoreOf(served->window, "1", "Points"); };
-    // Straight up from the shooter's tank at the target's, a shell step a second, as the client
-    // flies a shell: the third step reaches it.
-    const auto fire = [&](const QElapsedTimer &since, qint64 fromMs) {
-        sendOnTime(shooter, since,
-                   {{fromMs, "11150.0 270.0;0.0\r\n"},
-                    {fromMs + 1000, "11150.0 240.0;0.0\r\n"},
-                    {fromMs + 2000, "11150.0 210.0;0.0\r\n"}});
-    };
-
     // The first reports start the first round of 6 s. A shell beside the target, far from the
     // shooter's tank, is no client's. A hit once the target's first 3 s are over, in the round
     // that its time ends; one in the next, which "New round" ends; one more; then a player
     // sends a line that is not a report and leaves with half a line unsent.
-    target.send("20150.0 200.0;0.0\r\n");
-    shooter.send("10150.0 300.0;0.0\r\n");
+    placeTheDuelsTanks(shooter, target);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served->window, "1", "Lines"), "1", kTimeoutMs);
     QElapsedTimer sinceTheyCame;
     sinceTheyCame.start();
-    shooter.send("11150.0 230.0;0.0\r\n");
-    fire(sinceTheyCame, 1200);
+    shooter.send(kShellFromAfar + std::string("\r\n"));
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
-    QElapsedTimer sinceTheRoundEnded;
-    sinceTheRoundEnded.start();
-    fire(sinceTheRoundEnded, 0);
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     QVERIFY(answerNewRound(served->window, "New round"));
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
-    QElapsedTimer sinceNewRound;
-    sinceNewRound.start();
-    fire(sinceNewRound, 0);
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     target.send("garbage\r\n20150.0 2");
     target.close();
@@ -623,7 +646,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     QStringList verdicts;
     for (const auto &[at, verdict] : linesOf(replay.recording().verdicts))
         verdicts << verdict;
-    QCOMPARE(verdicts.filter(R"(line "11150.0 230.0;0.0" (implausible))").size(), 1);
+    QCOMPARE(verdicts.filter(QString(R"(line "%1" (implausible))").arg(kShellFromAfar)).size(), 1);
     QCOMPARE(verdicts.filter(R"(line "garbage" (not a report))").size(), 1);
     QCOMPARE(verdicts.filter(R"(round over: "1" 1, "2" 0)").size(), 2);
     QCOMPARE(verdicts.filter("new round (time is up)").size(), 1);
@@ -683,11 +706,10 @@ void FieldWindowTest::replayControlsWorkAsAMediaPlayersDo()
     }
     ReplayWindow replayed(logPath);
     QVERIFY(replayed.ready());
-    const std::vector<replay::Verdict> &hits = replayed.replay.hits();
+    const std::vector<game_log::Verdict> &hits = replayed.replay.hits();
     QVERIFY(hits.size() >= 2);
-    const auto shownAt = [&](const replay::Verdict &hit) {
-        return QString::fromStdString(replay::clockText(hit.at - replayed.replay.startsAt()) +
-                                      " / 1:00");
+    const auto shownAt = [&](const game_log::Verdict &hit) {
+        return views::recordingTimeText(hit.at - replayed.replay.startsAt()) + " / 1:00";
     };
 
     QCOMPARE(replayed.time(), "0:00 / 1:00");

@@ -5,8 +5,8 @@
 // table is the line that the client sends for those values, and every report line that the guide
 // shows anywhere is one of those rows.
 
-#include "link/line_encoding.h"
-#include "link/report.h"
+#include "link/report_line/line_encoding.h"
+#include "link/report_line/report.h"
 
 #include <QFile>
 #include <QRegularExpression>

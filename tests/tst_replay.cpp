@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "field/field_event_text.h"
-#include "field/game_keeper.h"
-#include "replay/clock_text.h"
+#include "duel.h"
+#include "game_log/event_printer.h"
+#include "game_log/event_text.h"
+#include "referee/game_keeper.h"
 #include "replay/findings.h"
 #include "replay/replay.h"
 #include "scoreboard_text.h"
-#include "server/event_printer.h"
-#include "server/event_text.h"
 #include "swarm_game_log.h"
+#include "views/time_texts.h"
 #include "written_log.h"
 
 #include <QTemporaryFile>
@@ -22,6 +22,8 @@ using support::ScopedTimeZone;
 using support::scoreboardText;
 using support::writeSwarmGameLog;
 using support::WrittenLog;
+
+namespace duel = support::duel;
 
 namespace {
 
@@ -50,33 +52,33 @@ std::unique_ptr<replay::Replay> loaded(const LogFile &file)
     return replay;
 }
 
-std::int64_t millisecondsOf(field::GameKeeper::Clock::time_point time)
+std::int64_t millisecondsOf(referee::GameKeeper::Clock::time_point time)
 {
     return std::chrono::ceil<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
-// Two players, the second's tank in the way of the first's shell, which hits it at its third
-// step, once its first 3 s on the field are over; a shell line beside it from far away, which no
-// client sends; then both leave. As tank-field logs it, with its page, or tank-server; in rounds
-// of `roundLength`, the first of which ends as the target leaves.
+// The duel of duel.h, with its shell from afar first, the hit at the third shell step once the
+// target's first 3 s on the field are over; then both leave. As tank-field logs it, with its
+// page, or tank-server; in rounds of `roundLength`, the first of which ends as the target leaves.
 QByteArray duelLog(std::int64_t start, bool fromTankServer,
                    std::optional<std::chrono::seconds> roundLength = std::nullopt)
 {
     WrittenLog written;
     written.reading = start;
-    std::optional<field::GameKeeper> keeper;
-    std::optional<server::EventPrinter> printer;
+    std::optional<referee::GameKeeper> keeper;
+    std::optional<game_log::EventPrinter> printer;
     server::LineServer::Observer *server = nullptr;
     if (fromTankServer) {
         server = &printer.emplace(written.log());
-        written.log().print(written.log().now(), server::startedText("tank-server"));
+        written.log().print(written.log().now(), game_log::startedText("tank-server"));
     } else {
         server = &keeper.emplace(written.log(), roundLength);
         keeper->printStart();
     }
-    written.log().print(written.log().now(), server::listeningText("127.0.0.1:1234"));
+    written.log().print(written.log().now(), game_log::listeningText("127.0.0.1:1234"));
     if (!fromTankServer)
-        written.log().print(written.log().now(), field::watchingText({"http://127.0.0.1:8080/"}));
+        written.log().print(written.log().now(),
+                            game_log::watchingText({"http://127.0.0.1:8080/"}));
     // Between events, tank-field's window brings the game up to each moment that it changes on
     // its own, as a round's end.
     const auto at = [&](int seconds) {
@@ -96,12 +98,12 @@ QByteArray duelLog(std::int64_t start, bool fromTankServer,
     at(1);
     server->clientConnected(1, shooter, -1);
     server->clientConnected(2, target, -1);
-    send(2, target, "20150.0 200.0;0.0");
-    send(2, shooter, "10150.0 300.0;0.0");
-    send(2, shooter, "11150.0 230.0;0.0");
-    send(3, shooter, "11150.0 270.0;0.0");
-    send(4, shooter, "11150.0 240.0;0.0");
-    send(5, shooter, "11150.0 210.0;0.0");
+    send(2, target, duel::kTargetTank);
+    send(2, shooter, duel::kShooterTank);
+    send(2, shooter, duel::kShellFromAfar);
+    int second = 3;
+    for (const char *step : duel::kShellSteps)
+        send(second++, shooter, step);
     at(7);
     server->clientDisconnected(2, target, {}, 0);
     at(8);
@@ -137,7 +139,7 @@ QByteArray withTime(QByteArray line, const char *time)
 }
 
 // The scoreboard of a game at a moment, and all that the field shows, as text to compare.
-QString describe(field::GameKeeper &keeper)
+QString describe(referee::GameKeeper &keeper)
 {
     const auto now = keeper.advance();
     const game::GameState &game = keeper.game();
@@ -173,8 +175,6 @@ private slots:
     void aDamagedLogReplaysWhatItCan();
     void aSeekShowsTheGameAsPlayingOnDoes();
     void theSampleGameReplaysWithTheHitsItRecorded();
-    void showsTheTimeAsMinutesAndSeconds_data();
-    void showsTheTimeAsMinutesAndSeconds();
 
 private:
     std::optional<ScopedTimeZone> zone_;
@@ -225,7 +225,7 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
 
     // Without the target's tank, nothing is hit: the log's hit is not the replay's.
     QList<QByteArray> back = lines;
-    const int targetTank = lineWith(lines, "20150.0 200.0");
+    const int targetTank = lineWith(lines, duel::kTargetTank);
     back[targetTank - 1] = withTime(back[targetTank - 1], "09:00:00.000");
     QTest::newRow("a time that falls back") << joined(back) << QList<int>{targetTank} << 0 << 1;
 
@@ -243,7 +243,7 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
     QList<QByteArray> unwatched = lines;
     const int watching = lineWith(lines, "watching at");
     unwatched[watching - 1] = unwatched[watching - 1].left(13) +
-                              QByteArray::fromStdString(field::pageNotServedText(
+                              QByteArray::fromStdString(game_log::pageNotServedText(
                                   "cannot serve the page on 127.0.0.1:8080: Address in use"));
     QTest::newRow("without its page") << joined(unwatched) << QList<int>{} << 1 << 0;
 
@@ -295,7 +295,7 @@ void ReplayTest::aDamagedLogReplaysWhatItCan()
     const std::unique_ptr<replay::Replay> replay = loaded(file);
 
     QList<int> skippedLines;
-    for (const replay::SkippedLine &line : replay->recording().skipped)
+    for (const game_log::SkippedLine &line : replay->recording().skipped)
         skippedLines << int(line.lineNumber);
     QCOMPARE(skippedLines, skipped);
     QCOMPARE(int(replay->hits().size()), hits);
@@ -356,7 +356,7 @@ void ReplayTest::theSampleGameReplaysWithTheHitsItRecorded()
     // ended in the game.
     const auto anyVerdict = [&](const char *part) {
         return std::any_of(sample.recording().verdicts.begin(), sample.recording().verdicts.end(),
-                           [&](const replay::Verdict &verdict) {
+                           [&](const game_log::Verdict &verdict) {
                                return verdict.text.find(part) != std::string::npos;
                            });
     };
@@ -364,26 +364,6 @@ void ReplayTest::theSampleGameReplaysWithTheHitsItRecorded()
     QVERIFY(anyVerdict("round over: "));
     const std::vector<replay::Finding> found = replay::findings(sample);
     QVERIFY2(found.empty(), found.empty() ? "" : found.front().text.c_str());
-}
-
-void ReplayTest::showsTheTimeAsMinutesAndSeconds_data()
-{
-    QTest::addColumn<qint64>("milliseconds");
-    QTest::addColumn<QString>("shown");
-
-    QTest::newRow("start") << qint64(0) << "0:00";
-    QTest::newRow("seconds, rounded down") << qint64(7999) << "0:07";
-    QTest::newRow("minutes") << qint64(750000) << "12:30";
-    QTest::newRow("past an hour") << qint64(4502000) << "75:02";
-    QTest::newRow("before the start") << qint64(-5) << "0:00";
-}
-
-void ReplayTest::showsTheTimeAsMinutesAndSeconds()
-{
-    QFETCH(qint64, milliseconds);
-    QFETCH(QString, shown);
-
-    QCOMPARE(QString::fromStdString(replay::clockText(milliseconds)), shown);
 }
 
 QTEST_GUILESS_MAIN(ReplayTest)

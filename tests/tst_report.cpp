@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "allocation_count.h"
-#include "link/format_settings.h"
-#include "link/report.h"
+#include "link/report_line/format_settings.h"
+#include "link/report_line/report.h"
 #include "reference_report_number.h"
 
 #include <QtTest>

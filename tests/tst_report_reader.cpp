@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "allocation_count.h"
-#include "link/line_encoding.h"
-#include "link/report.h"
-#include "link/report_reader.h"
+#include "link/report_line/line_encoding.h"
+#include "link/report_line/report.h"
+#include "link/report_line/report_reader.h"
 
 #include <QtTest>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "loopback_server.h"
 #include "process_status.h"
 #include "server_process.h"
-#include "swarm_replay.h"
+#include "swarm_clients.h"
 
 #include <QtTest>
 #include <chrono>
@@ -122,9 +122,8 @@ QString everyLineArrived(const QStringList &events, const std::vector<Swarm *> &
 
 int countOf(const QStringList &events, const QString &ending)
 {
-    return int(std::count_if(
-        events.begin(), events.end(),
-        [&ending](const QString &event) { return event.endsWith(ending); }));
+    return int(std::count_if(events.begin(), events.end(),
+                             [&ending](const QString &event) { return event.endsWith(ending); }));
 }
 
 // The server holds these sockets and no others: each client it had is let go.
@@ -300,8 +299,11 @@ void ServerAtScaleTest::outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreS
         });
     });
     QVERIFY(server.port() != 0);
-    if (arguments.contains("--web-port"))
+    // tank-field's lines of where to join and where to watch.
+    if (arguments.contains("--web-port")) {
+        QVERIFY(server.nextEvent().startsWith("only this machine can join, at 127.0.0.1, "));
         QVERIFY(support::pagePortOf(server.nextEvent()));
+    }
 
     // Idle clients take every descriptor that the server lets clients have; the next is refused
     // at once.

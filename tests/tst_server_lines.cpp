@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "server/escape.h"
+#include "game_log/quoting.h"
 #include "server/line_assembler.h"
 
 #include <QtTest>
@@ -56,7 +56,7 @@ void ServerLinesTest::quotesEveryByteUnambiguously()
     QFETCH(QString, text);
 
     const std::string quoted =
-        server::quoted({bytes.constData(), static_cast<std::size_t>(bytes.size())});
+        game_log::quoted({bytes.constData(), static_cast<std::size_t>(bytes.size())});
 
     QCOMPARE(QString::fromStdString(quoted), text);
 }

@@ -8,7 +8,7 @@
 
 // The outcome of parsing, as one comparable string.
 static QString parseOutcome(const QStringList &arguments,
-                            std::span<const server::ProgramOption> own = {})
+                            std::span<const command_line::Option> own = {})
 {
     std::vector<std::string> texts;
     for (const QString &argument : arguments)
@@ -38,7 +38,7 @@ static QString parseOutcome(const QStringList &arguments,
         }
         return outcome;
     }
-    if (const auto *error = std::get_if<server::UsageError>(&parsed))
+    if (const auto *error = std::get_if<command_line::UsageError>(&parsed))
         return "error: " + QString::fromStdString(error->message);
     return "help";
 }
@@ -139,7 +139,7 @@ void ServerOptionsTest::takesAProgramsOwnOption()
 
     QString rounds;
     bool quiet = false;
-    const server::ProgramOption own[] = {
+    const command_line::Option own[] = {
         {"--rounds",
          [&rounds](std::string_view value) -> std::optional<std::string> {
              if (value.find_first_not_of("0123456789") != value.npos)

@@ -2,14 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "core/field_geometry.h"
+#include "game_log/event_printer.h"
 #include "loopback_server.h"
 #include "ready_events.h"
-#include "server/event_printer.h"
 #include "swarm/connection.h"
 #include "swarm/send_times.h"
 #include "swarm/simulated_client.h"
 #include "swarm/swarm_options.h"
-#include "swarm_replay.h"
+#include "swarm_clients.h"
 #include "written_log.h"
 
 #include <QtTest>
@@ -129,9 +129,9 @@ QString parseOutcome(const QStringList &arguments)
     const auto &options = std::get<swarm::Options>(parsed);
     char address[INET_ADDRSTRLEN];
     inet_ntop(AF_INET, &options.address, address, sizeof address);
-    if (options.replayFile)
+    if (options.logToResend)
         return QString("replay of %1 at %2x to %3:%4")
-            .arg(QString::fromStdString(*options.replayFile))
+            .arg(QString::fromStdString(*options.logToResend))
             .arg(options.speed)
             .arg(address)
             .arg(options.port);
@@ -218,8 +218,8 @@ void SwarmTest::playsEachConnectionAsOneClient()
                                                     ? QString::number(client + 1).toStdU16String()
                                                     : fixedPlayer.toStdU16String();
             if (!replayed[client]) {
-                differs = support::differenceFromReplay(connection.lines, client, playerNumber,
-                                                        separator.unicode());
+                differs = support::differenceFromSwarmClient(connection.lines, client, playerNumber,
+                                                             separator.unicode());
                 replayed[client] = differs.isEmpty();
             }
         }
@@ -236,7 +236,7 @@ void SwarmTest::replaysEachRecordedConnectionWithItsLinesOnTime()
     // Three connections, one of them from the port of another that is still open, which the log
     // numbers; at double speed.
     WrittenLog written;
-    server::EventPrinter printer(written.log());
+    game_log::EventPrinter printer(written.log());
     const std::string first = "127.0.0.1:40001";
     const std::string second = "127.0.0.1:40002";
     const auto at = [&](int milliseconds) {
@@ -439,7 +439,8 @@ void SwarmTest::sendTimePercentilesStayWithinTheirBucket()
     QVERIFY(within(times.percentile(0.0001), 1us));
 }
 
-// The reading itself is the servers' and tested with them; these are the swarm's own options.
+// The reading itself is the command line's, tested with the servers'; these are the swarm's own
+// options, and none of the servers'.
 void SwarmTest::parsesTheCommandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -492,6 +493,11 @@ void SwarmTest::parsesTheCommandLine_data()
         << "error: --speed goes with --replay";
     QTest::newRow("a speed of zero") << QStringList{"--replay", "game.log", "--speed", "0"}
                                      << "error: --speed needs a number from 0.01 to 1000, not '0'";
+    QTest::newRow("a server's limit")
+        << QStringList{"--clients", "1", "--seconds", "1", "--max-players", "3"}
+        << "error: unknown argument '--max-players'";
+    QTest::newRow("a server's range")
+        << QStringList{"--allow", "10.0.0.0/8"} << "error: unknown argument '--allow'";
 }
 
 void SwarmTest::parsesTheCommandLine()

@@ -4,7 +4,7 @@
 // A peer that vanishes without a word (a laptop asleep, out of the Wi-Fi): its packets stop, and
 // keep-alive finds out. Run in a network namespace of the test's own, where a drop rule on the
 // loopback touches nothing else; with keep-alive times of seconds rather than the servers'
-// half minute, so that the test is quick. What the servers set is checked in tst_server_core.
+// half minute, so that the test is quick. What the servers set is checked in tst_line_server.
 
 #include "loopback_client.h"
 #include "ready_events.h"

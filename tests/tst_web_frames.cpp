@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "game_fixture.h"
+#include "views/join_info.h"
 #include "web/frame_json.h"
+#include "web/hello_json.h"
 #include "web/live_frames.h"
 
 #include <QJsonArray>
@@ -26,9 +28,9 @@ game::ScoreLine line(game::ConnectionId id, std::uint64_t points, bool connected
 }
 
 // Two players, 1 ahead of 2, each with a tank; 1 has a shell in flight.
-field::GameViews twoPlayers()
+views::GameViews twoPlayers()
 {
-    field::GameViews views;
+    views::GameViews views;
     views.tanks = {tank(1, 48, 246), tank(2, 250, 100, 90)};
     views.shells = {{1, 0, {{48, 150}, 0}}};
     views.scoreboard = {line(1, 1), line(2, 0)};
@@ -57,6 +59,7 @@ private slots:
     void playerNumbersArriveAsTheTextTheWindowShows();
     void hitsGoFromTheOldestAndComeAfterTheNewest();
     void thePageGetsTheGamesReadingOfItsLines();
+    void theHelloSaysHowToJoinInTheWindowsWords();
 };
 
 void WebFramesTest::initTestCase()
@@ -67,50 +70,64 @@ void WebFramesTest::initTestCase()
 
 void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
 {
-    QTest::addColumn<field::GameViews>("after");
+    QTest::addColumn<views::GameViews>("after");
     QTest::addColumn<QString>("change");
 
     QTest::newRow("nothing") << twoPlayers() << "";
-    field::GameViews moved = twoPlayers();
+    views::GameViews moved = twoPlayers();
     moved.tanks[1].pose.topLeft.y = 90;
     QTest::newRow("a tank moved") << moved << R"({"t":[[2,265,105,90,1]]})";
-    field::GameViews shellGone = twoPlayers();
+    views::GameViews shellGone = twoPlayers();
     shellGone.shells.clear();
     QTest::newRow("a shell went") << shellGone << R"({"sx":[1]})";
-    field::GameViews scored = twoPlayers();
+    views::GameViews scored = twoPlayers();
     scored.scoreboard = {line(2, 2), line(1, 1)};
     // Only the scorer: the page ranks the others again from their points.
     QTest::newRow("a point changed the order")
         << scored << R"({"o":[[0,2]],"p":[[2,"2","2",2,2,0,1,""]]})";
-    field::GameViews left = twoPlayers();
+    views::GameViews left = twoPlayers();
     left.scoreboard[1].connected = false;
     left.tanks[1].connected = false;
     left.connectedCount = 1;
     left.scoreboard[1].leftAt = Clock::time_point(
         std::chrono::hours(12) + std::chrono::minutes(34) + std::chrono::milliseconds(56789));
     QTest::newRow("a player left") << left << R"({"c":1,"p":[[2,"2","2",2,0,0,0,"12:34:56"]]})";
-    field::GameViews joined = twoPlayers();
+    views::GameViews joined = twoPlayers();
     joined.scoreboard.push_back(line(3, 0));
     QTest::newRow("a player came") << joined << R"({"o":[[2,3]],"p":[[3,"3","3",3,0,0,1,""]]})";
-    field::GameViews round = twoPlayers();
+    views::GameViews round = twoPlayers();
     round.scoreboard = {line(2, 0)};
     QTest::newRow("a new round forgot a player") << round << R"({"px":[1]})";
-    field::GameViews timed = twoPlayers();
+    views::GameViews timed = twoPlayers();
     timed.roundTimeLeft = std::chrono::milliseconds(64500);
     QTest::newRow("the countdown") << timed << R"({"r":"Round ends in 1:05"})";
-    field::GameViews ended = twoPlayers();
+    views::GameViews ended = twoPlayers();
     ended.roundResult =
         game::RoundResult{Clock::now(), {{1, "1", 1, 3, true}, {2, "", 2, 0, false}}};
-    QTest::newRow("a round's result") << ended << R"({"w":[["1",1,3,1],["\"\"",2,0,0]]})";
-    field::GameViews hit = twoPlayers();
+    QTest::newRow("a round's result, titled as the window titles it")
+        << ended << R"({"w":["1 wins with 3 points",[["1",1,3,1],["\"\"",2,0,0]]]})";
+    views::GameViews hit = twoPlayers();
     hit.hits = {{1, Clock::now(), 1, "1", "", 1, 2, "2", "", {265.04, 115.0}}};
     hit.tanks[1].recentlyHit = true;
     QTest::newRow("a hit") << hit << R"({"h":[[265,115,1]],"t":[[2,265,115,90,3]]})";
+    views::GameViews shared = twoPlayers();
+    shared.sharedNumbers = {{"7", {2, 1}}};
+    QTest::newRow("players who share a number")
+        << shared << R"({"n":[["two players are 7: one of you, change your number",2,1]]})";
+    views::GameViews free = twoPlayers();
+    free.freeNumbers = {"3", "4"};
+    QTest::newRow("the numbers that are free")
+        << free
+        << R"({"j":"Type the address into the client's box, a number of your own into its number )"
+           R"(box (3 and 4 are free), and press “con”."})";
+    views::GameViews replayed = twoPlayers();
+    replayed.playback = views::Playback{true, 0.5};
+    QTest::newRow("a replay's speed") << replayed << R"({"rp":"Replay · 0.5×"})";
 }
 
 void WebFramesTest::aChangeHoldsOnlyWhatChanged()
 {
-    QFETCH(field::GameViews, after);
+    QFETCH(views::GameViews, after);
     QFETCH(QString, change);
 
     web::LiveFrames frames;
@@ -135,6 +152,9 @@ void WebFramesTest::aFullFrameHoldsEverything()
     QCOMPARE(full.value("r"), "");
     QCOMPARE(full.value("c"), 2);
     QCOMPARE(full.value("w"), QJsonValue::Null);
+    QCOMPARE(full.value("n"), QJsonArray());
+    QCOMPARE(full.value("rp"), "");
+    QVERIFY(full.value("j").toString().startsWith("Type the address"));
     // An empty field still says so under every key, so that the page drops what it had.
     web::LiveFrames empty;
     empty.next({});
@@ -144,7 +164,7 @@ void WebFramesTest::aFullFrameHoldsEverything()
 
 void WebFramesTest::thingsAreWhereTheWindowDrawsThem()
 {
-    field::GameViews views;
+    views::GameViews views;
     // A tank's centre; one beyond the right edge at the edge; a shell's centre, to a tenth.
     views.tanks = {tank(1, 100, 200), tank(2, 500, 200)};
     views.tanks[1].onField = false;
@@ -181,7 +201,7 @@ void WebFramesTest::playerNumbersArriveAsTheTextTheWindowShows()
     QFETCH(QString, name);
     QFETCH(QString, label);
 
-    field::GameViews views;
+    views::GameViews views;
     views.scoreboard = {line(1, 0)};
     views.scoreboard[0].playerNumber = number;
     web::LiveFrames frames;
@@ -197,7 +217,7 @@ void WebFramesTest::hitsGoFromTheOldestAndComeAfterTheNewest()
         return game::HitEvent{sequence, Clock::now(), 1, "1", "", 0, 2, "2", "", {x, 100}};
     };
     const auto hits = [](std::vector<game::HitEvent> events) {
-        field::GameViews views;
+        views::GameViews views;
         views.hits = std::move(events);
         return views;
     };
@@ -226,7 +246,7 @@ void WebFramesTest::thePageGetsTheGamesReadingOfItsLines()
     game.send(3, "2048.0 246.0;0.0", 1);
     QVERIFY(!game.send(3, "20300.0 100.0;0.0", 2).plausible);
 
-    const web::Snapshot snapshot = web::snapshotOf(field::viewsOf(game.state, game.at(2)));
+    const web::Snapshot snapshot = web::snapshotOf(views::viewsOf(game.state, game.at(2)));
     QCOMPARE(snapshot.order, (std::vector<game::ConnectionId>{2, 3, 1}));
     QCOMPARE(snapshot.players.at(2).name, "10");
     // Player 10's tank where every tank starts, none at X 148; player 2's where it drove.
@@ -234,6 +254,32 @@ void WebFramesTest::thePageGetsTheGamesReadingOfItsLines()
     QCOMPARE(snapshot.tanks.at(2).y, 271);
     QCOMPARE(snapshot.tanks.at(3).x, 63);
     QCOMPARE(snapshot.tanks.at(3).y, 261);
+}
+
+void WebFramesTest::theHelloSaysHowToJoinInTheWindowsWords()
+{
+    const std::vector<views::InterfaceAddress> lan{{"192.168.1.20", true, true, false}};
+    const views::JoinInfo join = views::joinInfo("0.0.0.0", 30100, 8080, lan);
+    const views::QrCode qr = views::pageQrCode(join);
+    const QJsonObject hello = parsed(web::helloText(join, qr, {10, 10})).value("hello").toObject();
+    const QJsonObject shown = hello.value("join").toObject();
+
+    QCOMPARE(shown.value("headline"), "Join at 192.168.1.20, port 30100");
+    QCOMPARE(shown.value("portNote"), "The client connects to port 1234 only, never to 30100.");
+    QCOMPARE(shown.value("page"), "Watch in a browser: http://192.168.1.20:8080/");
+    // The code's rows within its quiet zone, 4 light modules on every side.
+    const QJsonArray rows = shown.value("qr").toArray();
+    QCOMPARE(rows.size(), qr.size + 8);
+    const QString light(rows.size(), '0');
+    for (int edge : {0, 3, int(rows.size()) - 4, int(rows.size()) - 1})
+        QCOMPARE(rows.at(edge).toString(), light);
+    for (const QJsonValue &row : rows) {
+        QCOMPARE(row.toString().size(), rows.size());
+        QVERIFY(row.toString().startsWith("0000") && row.toString().endsWith("0000"));
+    }
+    // Inside it, the code's first row begins with the top of a finder pattern, 7 dark modules.
+    QVERIFY(rows.at(4).toString().startsWith("00001111111"));
+    QVERIFY(hello.value("run").isDouble());
 }
 
 QTEST_GUILESS_MAIN(WebFramesTest)

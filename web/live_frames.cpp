@@ -7,7 +7,7 @@
 
 namespace web {
 
-QString LiveFrames::next(const field::GameViews &views)
+QString LiveFrames::next(const views::GameViews &views)
 {
     Snapshot snapshot = snapshotOf(views);
     QString change = changeFrame(last_, snapshot);

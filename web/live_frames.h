@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "field/game_views.h"
+#include "views/game_views.h"
 #include "web/snapshot.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ namespace web {
 class LiveFrames {
 public:
     // The change since the last frame; empty when nothing that the page shows changed.
-    QString next(const field::GameViews &views);
+    QString next(const views::GameViews &views);
     // The whole of the last frame.
     const QString &full();
 

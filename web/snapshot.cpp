@@ -3,11 +3,12 @@
 
 #include "web/snapshot.h"
 
-#include "field/clock_time_text.h"
-#include "field/countdown_text.h"
-#include "field/display_text.h"
 #include "game/field_edge.h"
 #include "game/shapes.h"
+#include "views/display_text.h"
+#include "views/join_text.h"
+#include "views/round_result_text.h"
+#include "views/time_texts.h"
 
 #include <cmath>
 
@@ -36,28 +37,28 @@ ShellMark shellMark(const game::ShellView &shell)
 
 PlayerMark playerMark(const game::ScoreLine &line)
 {
-    return {field::playerText(line.playerNumber),
-            field::displayText(line.playerNumber.value_or(std::string())),
+    return {views::playerText(line.playerNumber),
+            views::displayText(line.playerNumber.value_or(std::string())),
             line.colour,
             line.points,
             line.hitsTaken,
             line.connected,
-            line.leftAt ? field::clockTimeText(*line.leftAt) : QString()};
+            line.leftAt ? views::clockTimeText(*line.leftAt) : QString()};
 }
 
-std::vector<ResultMark> resultMarks(const game::RoundResult &result)
+ResultShown resultShown(const game::RoundResult &result)
 {
-    std::vector<ResultMark> marks;
+    ResultShown shown{views::roundResultText(result).winners, {}};
     for (const game::RoundPlayer &player : result.players) {
-        marks.push_back(
-            {field::playerText(player.playerNumber), player.colour, player.points, player.winner});
+        shown.players.push_back(
+            {views::playerText(player.playerNumber), player.colour, player.points, player.winner});
     }
-    return marks;
+    return shown;
 }
 
 } // namespace
 
-Snapshot snapshotOf(const field::GameViews &views)
+Snapshot snapshotOf(const views::GameViews &views)
 {
     Snapshot snapshot;
     for (const game::TankView &tank : views.tanks)
@@ -73,10 +74,15 @@ Snapshot snapshotOf(const field::GameViews &views)
             {hit.sequence, tenth(hit.where.x), tenth(hit.where.y), hit.shooterColour});
     }
     if (views.roundTimeLeft)
-        snapshot.countdown = field::countdownText(*views.roundTimeLeft);
+        snapshot.countdown = views::countdownText(*views.roundTimeLeft);
     snapshot.connectedCount = int(views.connectedCount);
     if (views.roundResult)
-        snapshot.result = resultMarks(*views.roundResult);
+        snapshot.result = resultShown(*views.roundResult);
+    snapshot.joinSteps = views::joinSteps(views.freeNumbers);
+    for (const views::SharedNumber &shared : views.sharedNumbers)
+        snapshot.sharedNumbers.push_back({views::sharedNumberText(shared), shared.players});
+    if (views.playback)
+        snapshot.playback = views::playbackText(*views.playback);
     return snapshot;
 }
 

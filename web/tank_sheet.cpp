@@ -3,8 +3,8 @@
 
 #include "web/tank_sheet.h"
 
-#include "field/tank_tint.h"
 #include "game/palette.h"
+#include "views/tank_tint.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -14,16 +14,16 @@ namespace web {
 
 TankSheet tankSheet()
 {
-    const QImage picture = field::tankPicture();
+    const QImage picture = views::tankPicture();
     std::vector<QColor> colours;
     for (int colour = 0; colour < int(game::kPlayerColours.size()); ++colour)
-        colours.push_back(field::playerColour(colour));
-    colours.push_back(field::kLeaverGrey);
+        colours.push_back(views::playerColour(colour));
+    colours.push_back(views::kLeaverGrey);
 
     QImage sheet(picture.width() * int(colours.size()), picture.height(), QImage::Format_RGB32);
     QPainter painter(&sheet);
     for (std::size_t cell = 0; cell < colours.size(); ++cell)
-        painter.drawImage(int(cell) * picture.width(), 0, field::tinted(picture, colours[cell]));
+        painter.drawImage(int(cell) * picture.width(), 0, views::tinted(picture, colours[cell]));
     painter.end();
 
     QByteArray png;

@@ -8,7 +8,7 @@
 #include "core/game_port.h"
 #include "core/heading.h"
 #include "core/motion.h"
-#include "link/report.h"
+#include "link/report_line/report.h"
 #include "window/accessible_controls.h"
 #include "window/error_report.h"
 #include "window/unit2.h"
@@ -139,12 +139,9 @@ void TForm2::describeControls()
 template <typename Sender, typename Signal>
 void TForm2::bind(Sender *sender, Signal signal, void (TForm2::*handler)())
 {
-    connect(
-        sender, signal, this,
-        [this, handler] {
-            window::runReportingErrors(
-                this, [this, handler] { (this->*handler)(); });
-        });
+    connect(sender, signal, this, [this, handler] {
+        window::runReportingErrors(this, [this, handler] { (this->*handler)(); });
+    });
 }
 
 void TForm2::bindEvents()

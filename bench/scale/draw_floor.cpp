@@ -11,12 +11,12 @@
 // choice, says where as the servers do, and on SIGTERM prints how many lines came and exits.
 #include "core/field_geometry.h"
 #include "descriptors/fd.h"
-#include "field/field_look.h"
-#include "field/tank_tint.h"
 #include "floor_start.h"
 #include "game/palette.h"
-#include "link/report_reader.h"
+#include "link/report_line/report_reader.h"
 #include "server/sockets.h"
+#include "views/field_look.h"
+#include "views/tank_tint.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -109,10 +109,10 @@ public:
         connect(&frame_, &QTimer::timeout, this, [this] { update(); });
         // Its paint covers every pixel.
         setAttribute(Qt::WA_OpaquePaintEvent);
-        font_.setPixelSize(int(field::kLabelSize));
-        const QImage picture = field::tankPicture();
+        font_.setPixelSize(int(views::kLabelSize));
+        const QImage picture = views::tankPicture();
         for (int colour = 0; colour < kColours; ++colour)
-            tinted_.push_back(field::tinted(picture, field::playerColour(colour)));
+            tinted_.push_back(views::tinted(picture, views::playerColour(colour)));
     }
 
 protected:
@@ -139,9 +139,9 @@ protected:
         const QRect field =
             QRectF(origin, QSizeF(kFieldWidth, kFieldHeight) * scale).toAlignedRect();
         for (const QRect &strip : QRegion(rect()) - field)
-            painter.fillRect(strip, field::qColor(field::kSurroundRgb));
-        painter.fillRect(field, field::qColor(core::kFieldGrey));
-        painter.setPen(QPen(field::qColor(field::kEdgeRgb), field::kEdgeWidth));
+            painter.fillRect(strip, views::qColor(views::kSurroundRgb));
+        painter.fillRect(field, views::qColor(core::kFieldGrey));
+        painter.setPen(QPen(views::qColor(views::kEdgeRgb), views::kEdgeWidth));
         painter.drawRect(field);
         for (const auto &client : clients_)
             if (client && client->tank.shown) {
@@ -154,13 +154,13 @@ protected:
                 painter.drawImage(at(client->shell.centre, QSizeF(shell.size()) / 2), shell);
             }
         // Beside the tank, its text where tank-field puts it when nothing is in the way.
-        const double gap = field::kBoxReach + field::kLabelGap - field::kLabelHalo - 1;
+        const double gap = views::kBoxReach + views::kLabelGap - views::kLabelHalo - 1;
         for (const auto &client : clients_)
             if (client && client->tank.shown) {
                 if (client->label.isNull())
                     client->label = label(*client);
                 const QPointF centre = clamped(client->tank.centre);
-                const double left = centre.x() > field::kLabelsTurnLeftAt
+                const double left = centre.x() > views::kLabelsTurnLeftAt
                                         ? -gap - client->label.width() / scale
                                         : gap;
                 painter.drawImage(
@@ -273,7 +273,7 @@ private:
         auto [found, isNew] = tanks_.try_emplace(keyOf(colour, angle));
         found->second.drawnIn = frames_;
         if (isNew)
-            found->second.image = sprite(scale_, field::kBoxReach, [&](QPainter &painter) {
+            found->second.image = sprite(scale_, views::kBoxReach, [&](QPainter &painter) {
                 const QImage &scaled = scaled_[std::size_t(colour)];
                 QRectF box(QPointF(0, 0),
                            QSizeF(scaled.size()).scaled(kTankSize, Qt::KeepAspectRatio));
@@ -294,7 +294,7 @@ private:
                        [&](QPainter &painter) {
                            painter.rotate(angle);
                            painter.setPen(QPen(Qt::black, 1));
-                           painter.setBrush(field::playerColour(colour));
+                           painter.setBrush(views::playerColour(colour));
                            QRectF box(QPointF(0, 0), kShellSize);
                            box.moveCenter(QPointF(0, 0));
                            painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -306,7 +306,7 @@ private:
     {
         const QString text = QString::fromLatin1(client.player.value_or(""));
         const QFontMetricsF metrics(font_);
-        const double halo = field::kLabelHalo + 1;
+        const double halo = views::kLabelHalo + 1;
         const QSizeF size(metrics.horizontalAdvance(text) + 2 * halo, metrics.height() + 2 * halo);
         QImage image((size * scale_).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -315,10 +315,10 @@ private:
         painter.scale(scale_, scale_);
         QPainterPath path;
         path.addText(halo, halo + metrics.ascent(), font_, text);
-        QPen pen(field::qColor(field::kLabelHaloRgb), 2 * field::kLabelHalo);
+        QPen pen(views::qColor(views::kLabelHaloRgb), 2 * views::kLabelHalo);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.strokePath(path, pen);
-        painter.fillPath(path, field::playerColour(client.colour));
+        painter.fillPath(path, views::playerColour(client.colour));
         painter.end();
         return image.copy();
     }

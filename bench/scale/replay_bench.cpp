@@ -5,10 +5,10 @@
 // tank-swarm's players as tank-field logs it, reads it line by line, loads it as tank-field
 // --replay does, and seeks in the window. Prints "name value" lines for the driver.
 #include "field/field_window.h"
-#include "field/game_refresh.h"
 #include "process_status.h"
 #include "replay/replay.h"
 #include "swarm_game_log.h"
+#include "views/game_refresh.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,7 +51,7 @@ double median(std::vector<double> samples)
 }
 
 // What the window shows, brought up to date and drawn.
-void show(field::GameRefresh &refresh, field::FieldWindow &window)
+void show(views::GameRefresh &refresh, field::FieldWindow &window)
 {
     refresh.request();
     QCoreApplication::processEvents();
@@ -99,16 +99,17 @@ int main(int argc, char **argv)
     print("differences", double(replay.differences().size()));
 
     QApplication application(argc, argv);
-    field::GameRefresh refresh(replay.keeper());
+    views::GameRefresh refresh(replay.keeper());
     field::FieldWindow window(replay.keeper(), refresh, {}, {});
     window.show();
     show(refresh, window);
     std::mt19937_64 random(1);
-    std::uniform_int_distribution<replay::Milliseconds> moment(replay.startsAt(), replay.endsAt());
+    std::uniform_int_distribution<game_log::Milliseconds> moment(replay.startsAt(),
+                                                                 replay.endsAt());
     std::vector<double> seeks;
     std::vector<double> draws;
     for (int seek = 0; seek < kSeeks; ++seek) {
-        const replay::Milliseconds at = moment(random);
+        const game_log::Milliseconds at = moment(random);
         QThread::msleep(kBetweenSeeksMs);
         QElapsedTimer timer;
         timer.start();

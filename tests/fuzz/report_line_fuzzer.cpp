@@ -8,8 +8,8 @@
 // UTF-16 code unit), X, Y and the angle (little-endian float bit patterns), then the player
 // number's code units, little-endian, to the end.
 
-#include "link/line_encoding.h"
-#include "link/report.h"
+#include "link/report_line/line_encoding.h"
+#include "link/report_line/report.h"
 #include "reference_report_number.h"
 
 #include <algorithm>

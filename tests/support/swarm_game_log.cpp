@@ -3,7 +3,7 @@
 
 #include "swarm_game_log.h"
 
-#include "field/game_keeper.h"
+#include "referee/game_keeper.h"
 #include "swarm/swarm_player.h"
 #include "swarm/tick_wheel.h"
 
@@ -19,7 +19,7 @@ void writeSwarmGameLog(WrittenLog &written, const SwarmGameLog &game)
                std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
     };
     written.reading = game.start;
-    field::GameKeeper keeper(written.log(), game.roundLength);
+    referee::GameKeeper keeper(written.log(), game.roundLength);
     keeper.printStart();
 
     const auto peerOf = [](std::uint32_t client) {

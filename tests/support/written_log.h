@@ -4,8 +4,8 @@
 #pragma once
 
 #include "descriptors/fd.h"
+#include "game_log/terminal_log.h"
 #include "server/log_output.h"
-#include "server/terminal_log.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
     WrittenLog(const WrittenLog &) = delete;
     WrittenLog &operator=(const WrittenLog &) = delete;
 
-    server::TerminalLog &log() { return log_; }
+    game_log::TerminalLog &log() { return log_; }
     // What the log's clock reads, in milliseconds since 1970 UTC.
     std::int64_t reading = kMorning;
     // All that it wrote into memory so far.
@@ -34,7 +34,7 @@ public:
 private:
     descriptors::Fd memory_;
     server::LogOutput out_;
-    server::TerminalLog log_;
+    game_log::TerminalLog log_;
 };
 
 // The time zone of this process while this lives, given as a POSIX rule such as "UTC0" or

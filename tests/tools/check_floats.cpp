@@ -4,7 +4,7 @@
 // Compares the report number form with the reference method for every finite float, at both
 // precisions the report uses. Far too slow for the test suite: `make check-floats` runs it by hand.
 
-#include "link/report.h"
+#include "link/report_line/report.h"
 #include "reference_report_number.h"
 
 #include <algorithm>

@@ -311,7 +311,9 @@ void GameState::endRound(Clock::time_point endedAt)
     for (const auto &[joined, player] : players_)
         if (player.hasPlayed())
             lines.push_back(scoreLine(player, endedAt));
+    // By points alone: a leaver who won comes first, as the log lists them.
     sortForScoreboard(lines);
+    std::ranges::stable_sort(lines, std::ranges::greater(), &ScoreLine::points);
     std::uint64_t most = 0;
     for (const ScoreLine &line : lines)
         most = std::max(most, line.points);

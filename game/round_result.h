@@ -28,7 +28,8 @@ struct RoundPlayer {
 // What a round came to when it ended, by its time or by "New round".
 struct RoundResult {
     std::chrono::steady_clock::time_point endedAt;
-    // Every player who had played in the round, in the scoreboard's order.
+    // Every player who had played in the round, most points first, whether they left or not;
+    // equal points in the scoreboard's order.
     std::vector<RoundPlayer> players;
 
     bool isShownAt(std::chrono::steady_clock::time_point now) const

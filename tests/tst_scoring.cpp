@@ -86,6 +86,7 @@ private slots:
     void newRoundZeroesScoresAndForgetsLeavers();
     void timedRoundStartsAnewAtItsEnd();
     void roundEndsWithItsResult();
+    void roundResultListsALeaverByTheirPoints();
     void keepsBoundedLeaversWithBoundedNumbers();
 };
 
@@ -452,6 +453,26 @@ void ScoringTest::roundEndsWithItsResult()
     QCOMPARE(game.state.lastRoundResult()->endedAt, game.at(16));
     for (const game::RoundPlayer &player : game.state.lastRoundResult()->players)
         QVERIFY(!player.winner);
+}
+
+// The log lists a round's players by their points: so does its result, leavers among them.
+void ScoringTest::roundResultListsALeaverByTheirPoints()
+{
+    GameFixture game(10s);
+    SimulatedClient shooter = join(game, 1, u"1", {48, 256});
+    join(game, 2, u"2", {40, 150});
+    join(game, 3, u"3", {300, 400});
+    QCOMPARE(fireAndFly(game, 1, shooter, 1).size(), 1u);
+    game.close(1, 5);
+
+    game.state.advanceTo(game.at(10));
+    const std::optional<game::RoundResult> result = game.state.lastRoundResult();
+    QVERIFY(result);
+    std::vector<game::ConnectionId> order;
+    for (const game::RoundPlayer &player : result->players)
+        order.push_back(player.id);
+    QCOMPARE(order, (std::vector<game::ConnectionId>{1, 2, 3}));
+    QVERIFY(result->players[0].winner);
 }
 
 // A flood of leavers with long numbers: the scoreboard keeps the latest 64, each number cut.

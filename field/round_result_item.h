@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "field/round_result_layout.h"
 #include "game/round_result.h"
 #include "views/round_result_text.h"
 
@@ -13,7 +14,7 @@
 namespace field {
 
 // A round's result, large across the middle of the field while it is shown: who won with how
-// many points, and everyone's points below.
+// many points, and everyone's points below, as layOutRoundResult places them.
 class RoundResultItem : public QGraphicsItem {
 public:
     RoundResultItem();
@@ -27,6 +28,7 @@ private:
     // When the round shown ended.
     std::optional<std::chrono::steady_clock::time_point> endedAt_;
     views::RoundResultText text_;
+    RoundResultLayout layout_;
 };
 
 } // namespace field

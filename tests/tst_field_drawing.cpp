@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "core/field_geometry.h"
 #include "field/label_nudge.h"
+#include "field/round_result_layout.h"
 #include "views/round_result_text.h"
 
 #include <QtTest>
@@ -19,6 +21,8 @@ private slots:
     void labelsMoveApartByTheLeastSteps();
     void roundResultNamesTheWinnersAndEveryonesPoints_data();
     void roundResultNamesTheWinnersAndEveryonesPoints();
+    void roundResultIsNeverCut_data();
+    void roundResultIsNeverCut();
 };
 
 namespace {
@@ -83,6 +87,9 @@ void FieldDrawingTest::roundResultNamesTheWinnersAndEveryonesPoints_data()
         << Players{{1, "7", 2, 2, true}, {2, "8", 3, 2, true}, {3, "9", 5, 2, true}}
         << "7, 8 and 9 win with 2 points each"
         << "7: 2 · 8: 2 · 9: 2" << std::optional<int>();
+    QTest::newRow("a tie of nine: counted, the standings name them")
+        << Players(9, {1, "7", 2, 1, true}) << "9 players win with 1 point each"
+        << QStringList(9, "7: 1").join(" · ") << std::optional<int>();
     QTest::newRow("nobody scored") << Players{{1, "7", 2, 0, false}} << "Round over: nobody scored"
                                    << "7: 0" << std::optional<int>();
     QTest::newRow("nobody played") << Players{} << "Round over: nobody played"
@@ -105,5 +112,65 @@ void FieldDrawingTest::roundResultNamesTheWinnersAndEveryonesPoints()
     QCOMPARE(text.winnerColour, winnerColour);
 }
 
-QTEST_APPLESS_MAIN(FieldDrawingTest)
+namespace {
+
+// `count` players with numbers of ten digits, the first with the most points.
+Players playersWithLongNumbers(int count)
+{
+    Players players;
+    for (int i = 0; i < count; ++i)
+        players.push_back({game::ConnectionId(i + 1), std::to_string(1000000000 + i), i % 10,
+                           std::uint64_t(std::max(0, 11 - i)), i == 0});
+    return players;
+}
+
+} // namespace
+
+void FieldDrawingTest::roundResultIsNeverCut_data()
+{
+    QTest::addColumn<Players>("players");
+    QTest::addColumn<bool>("uncut");
+
+    QTest::newRow("ten players") << playersWithLongNumbers(10) << true;
+    QTest::newRow("sixty-four") << playersWithLongNumbers(64) << true;
+    QTest::newRow("a crowd too large for the field, counted at the end")
+        << playersWithLongNumbers(1000) << false;
+    QTest::newRow("nobody played") << Players{} << true;
+}
+
+// Every player's points, in the result's order, on lines that fit the panel, in a panel on the
+// field; only a crowd beyond any type's reach ends in how many more played.
+void FieldDrawingTest::roundResultIsNeverCut()
+{
+    QFETCH(Players, players);
+    QFETCH(bool, uncut);
+
+    const views::RoundResultText text = views::roundResultText({{}, players});
+    const field::RoundResultLayout layout = field::layOutRoundResult(text);
+    const QRectF field(0, 0, core::kFieldWidth, core::kFieldHeight);
+    QVERIFY(field.contains(layout.panel));
+    QStringList standings;
+    double below = layout.panel.top();
+    for (const field::RoundResultLayout::Line &line : layout.lines) {
+        QVERIFY2(QFontMetricsF(line.font).horizontalAdvance(line.text) <= line.box.width(),
+                 qPrintable(line.text));
+        QVERIFY(layout.panel.contains(line.box));
+        QVERIFY(line.box.top() >= below);
+        below = line.box.bottom();
+        QVERIFY2(line.font.pixelSize() >= 7, qPrintable(line.text));
+        QVERIFY(!line.text.contains(QChar(0x2026)));
+        if (line.part == field::RoundResultLayout::Part::Standings)
+            standings << line.text.split(views::kStandingsSeparator);
+    }
+    QCOMPARE(layout.lines.front().text, "Round over");
+    if (uncut) {
+        QCOMPARE(standings, text.standingsOfEach);
+        return;
+    }
+    const QString more = standings.takeLast();
+    QCOMPARE(standings, text.standingsOfEach.mid(0, standings.size()));
+    QCOMPARE(more, QString("and %1 more").arg(players.size() - std::size_t(standings.size())));
+}
+
+QTEST_MAIN(FieldDrawingTest)
 #include "tst_field_drawing.moc"

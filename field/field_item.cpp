@@ -8,6 +8,11 @@
 #include "field/field_scale.h"
 #include "game/field_edge.h"
 #include "game/shapes.h"
+#include "views/hit_text.h"
+#include "views/tank_tint.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace field {
 
@@ -17,31 +22,76 @@ namespace {
 constexpr double kReachBeyondTheEdge =
     views::kLongestLabel + 2 * views::kMarkerRadius + views::kLabelGap + 2;
 
+const QColor kHitName = views::qColor(views::kHitNameRgb);
+
+// A hit's name above its burst, or below it at the field's top, and always within the field's
+// width, where it is read.
+QPointF hitNameAt(QPointF burst, QSizeF name)
+{
+    const double reach = views::kBurstOuterRadius + views::kLabelGap;
+    const double above = burst.y() - reach - name.height();
+    return {std::clamp(burst.x() - name.width() / 2, 0.0,
+                       std::max(0.0, core::kFieldWidth - name.width())),
+            above >= 0 ? above : burst.y() + reach};
+}
+
 } // namespace
+
+FieldItem::FieldItem()
+{
+    hitNameFont_.setPixelSize(int(views::kLabelSize));
+    hitNameFont_.setBold(true);
+}
+
+void FieldItem::showSharedNumbers(const std::vector<views::SharedNumber> &shared)
+{
+    if (shared == sharedNumbers_)
+        return;
+    sharedNumbers_ = shared;
+    sharedBy_.clear();
+    for (const views::SharedNumber &number : shared)
+        for (const game::ConnectionId player : number.players)
+            sharedBy_[player] = number.players.size();
+}
 
 void FieldItem::show(const views::GameViews &views)
 {
+    showSharedNumbers(views.sharedNumbers);
+    leavers_.clear();
     std::vector<Tank> tanks;
     tanks.reserve(views.tanks.size());
     std::vector<QPointF> at;
     at.reserve(views.tanks.size());
+    std::vector<std::size_t> sharedBy;
+    sharedBy.reserve(views.tanks.size());
     for (const game::TankView &tank : views.tanks) {
         const game::Point centre =
             game::centreOf(game::tankBox(tank.pose.topLeft, tank.pose.angle));
         at.push_back(scenePoint(tank.onField ? centre : game::nearestFieldPoint(centre)));
+        const auto shared = sharedBy_.empty() ? sharedBy_.end() : sharedBy_.find(tank.id);
+        sharedBy.push_back(shared == sharedBy_.end() ? 0 : shared->second);
+        if (!tank.connected)
+            leavers_.push_back(tank.id);
         tanks.push_back({at.back(), tank.colour, tank.pose.angle, tank.connected, tank.onField,
-                         tank.recentlyHit, tank.spawnProtected});
+                         tank.recentlyHit, tank.spawnProtected, tank.playerNumber,
+                         sharedBy.back()});
     }
+    std::sort(leavers_.begin(), leavers_.end());
     std::vector<Shell> shells;
     shells.reserve(views.shells.size());
     for (const game::ShellView &shell : views.shells)
         shells.push_back(
             {scenePoint(game::centreOf(game::shellBox(shell.pose.topLeft, shell.pose.angle))),
-             shell.colour, shell.pose.angle});
+             std::binary_search(leavers_.begin(), leavers_.end(), shell.id) ? FieldSprites::kLeaver
+                                                                            : shell.colour,
+             shell.pose.angle});
     std::vector<Hit> hits;
     hits.reserve(views.hits.size());
     for (const game::HitEvent &hit : views.hits)
-        hits.push_back({scenePoint(game::nearestFieldPoint(hit.where)), hit.shooterColour});
+        hits.push_back(
+            {scenePoint(game::nearestFieldPoint(hit.where)), hit.shooterColour, hit.sequence});
+    if (nameTheNextHits_ || !hitNames_.empty())
+        nameHits(views.hits);
 
     // A refresh in which nothing on the field changed draws nothing again.
     if (tanks == tanks_ && shells == shells_ && hits == hits_)
@@ -49,7 +99,35 @@ void FieldItem::show(const views::GameViews &views)
     tanks_ = std::move(tanks);
     shells_ = std::move(shells);
     hits_ = std::move(hits);
-    labels_.show(views.tanks, at);
+    labels_.show(views.tanks, at, sharedBy);
+    update();
+}
+
+// The names asked for, and those already shown while their hits show.
+void FieldItem::nameHits(const std::vector<game::HitEvent> &hits)
+{
+    const auto shows = [&](std::uint64_t sequence) {
+        return std::any_of(hits.begin(), hits.end(),
+                           [&](const game::HitEvent &hit) { return hit.sequence == sequence; });
+    };
+    if (std::erase_if(hitNames_, [&](const HitName &name) { return !shows(name.sequence); }) > 0)
+        update();
+    const bool asked = std::exchange(nameTheNextHits_, false);
+    if (!asked || hits.empty())
+        return;
+    const auto newest = std::max_element(
+        hits.begin(), hits.end(),
+        [](const game::HitEvent &a, const game::HitEvent &b) { return a.at < b.at; });
+    for (const game::HitEvent &hit : hits) {
+        if (hit.at != newest->at ||
+            std::any_of(hitNames_.begin(), hitNames_.end(),
+                        [&](const HitName &name) { return name.sequence == hit.sequence; }))
+            continue;
+        HitName name{hit.sequence, {{views::hitText(hit), kHitName}}, {}, {}, {}, 0};
+        name.size = haloTextSize(hitNameFont_, name.text);
+        name.topLeft = hitNameAt(scenePoint(game::nearestFieldPoint(hit.where)), name.size);
+        hitNames_.push_back(std::move(name));
+    }
     update();
 }
 
@@ -86,6 +164,14 @@ void FieldItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     for (const Hit &hit : hits_)
         put(hit.at, sprites_.burst(hit.shooterColour));
     labels_.paint(*painter, toView, scale);
+    for (HitName &name : hitNames_) {
+        if (name.spriteScale != scale) {
+            name.sprite = haloText(hitNameFont_, name.text, scale);
+            name.spriteScale = scale;
+        }
+        painter->drawImage(copiedAt(toView, name.topLeft + haloBox(name.size).topLeft(), {0, 0}),
+                           name.sprite);
+    }
     painter->setWorldTransform(toView);
 }
 

@@ -4,28 +4,20 @@
 #include "field/field_labels.h"
 
 #include "field/device_sprite.h"
+#include "field/halo_text.h"
 #include "field/label_nudge.h"
 #include "views/display_text.h"
 #include "views/field_look.h"
+#include "views/player_numbers.h"
 #include "views/tank_tint.h"
 
 #include <QFontMetricsF>
-#include <QPainterPath>
-#include <cmath>
 
 namespace field {
 
 namespace {
 
-const QColor kHalo = views::qColor(views::kLabelHaloRgb);
-
-// A label's picture about its text: the halo, and a pixel for its smoothed edge.
-QRectF haloBox(QSizeF text)
-{
-    return QRectF(QPointF(0, 0), text)
-        .adjusted(-views::kLabelHalo - 1, -views::kLabelHalo - 1, views::kLabelHalo + 1,
-                  views::kLabelHalo + 1);
-}
+const QColor kSharedMark = views::qColor(views::kSharedNumberRgb);
 
 } // namespace
 
@@ -34,26 +26,30 @@ FieldLabels::FieldLabels()
     font_.setPixelSize(int(views::kLabelSize));
 }
 
-void FieldLabels::showText(Label &label, const std::string &number, QColor colour) const
+void FieldLabels::showText(Label &label, const std::string &number, QColor colour,
+                           std::size_t sharedBy) const
 {
+    bool changed = colour != label.colour || sharedBy != label.sharedBy;
     if (label.number != number) {
         label.number = number;
-        const QFontMetricsF metrics(font_);
-        const QString elided =
-            metrics.elidedText(views::displayText(number), Qt::ElideRight, views::kLongestLabel);
-        if (elided != label.elided) {
-            label.elided = elided;
-            label.size = QSizeF(metrics.horizontalAdvance(elided), metrics.height());
-            label.spriteScale = 0;
-        }
+        const QString elided = QFontMetricsF(font_).elidedText(
+            views::displayText(number), Qt::ElideRight, views::kLongestLabel);
+        changed = changed || elided != label.elided;
+        label.elided = elided;
     }
-    if (colour != label.colour) {
-        label.colour = colour;
-        label.spriteScale = 0;
-    }
+    if (!changed)
+        return;
+    label.colour = colour;
+    label.sharedBy = sharedBy;
+    label.parts = {{label.elided, colour}};
+    if (sharedBy > 1)
+        label.parts.push_back({views::sharedNumberMark(sharedBy), kSharedMark});
+    label.size = haloTextSize(font_, label.parts);
+    label.spriteScale = 0;
 }
 
-void FieldLabels::show(const std::vector<game::TankView> &tanks, const std::vector<QPointF> &at)
+void FieldLabels::show(const std::vector<game::TankView> &tanks, const std::vector<QPointF> &at,
+                       const std::vector<std::size_t> &sharedBy)
 {
     ++shows_;
     shown_.clear();
@@ -64,7 +60,8 @@ void FieldLabels::show(const std::vector<game::TankView> &tanks, const std::vect
         Label &label = labels_[tank.id];
         label.shownIn = shows_;
         showText(label, tank.playerNumber,
-                 tank.connected ? views::playerColour(tank.colour) : views::kLeaverGrey);
+                 tank.connected ? views::playerColour(tank.colour) : views::kLeaverGrey,
+                 sharedBy[i]);
         shown_.push_back(&label);
         // Where the label goes when nothing is in its way: beside the tank, towards the field's
         // middle near the right edge.
@@ -84,32 +81,11 @@ void FieldLabels::show(const std::vector<game::TankView> &tanks, const std::vect
         shown_[i]->topLeft = wanted_[i].topLeft() + QPointF(0, nudges_[i]);
 }
 
-QImage FieldLabels::drawn(const Label &label, double scale) const
-{
-    const QRectF box = haloBox(label.size);
-    QImage sprite(QSize(int(std::ceil(box.width() * scale)), int(std::ceil(box.height() * scale))),
-                  QImage::Format_ARGB32_Premultiplied);
-    sprite.fill(Qt::transparent);
-    QPainter painter(&sprite);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(scale, scale);
-    painter.translate(-box.topLeft());
-    QPainterPath text;
-    text.addText(0, QFontMetricsF(font_).ascent(), font_, label.elided);
-    QPen halo(kHalo, 2 * views::kLabelHalo);
-    halo.setJoinStyle(Qt::RoundJoin);
-    painter.strokePath(text, halo);
-    painter.fillPath(text, label.colour);
-    painter.end();
-    // A copy, without the paint engine that an image keeps once painted on.
-    return sprite.copy();
-}
-
 void FieldLabels::paint(QPainter &painter, const QTransform &toView, double scale)
 {
     for (Label *label : shown_) {
         if (label->spriteScale != scale) {
-            label->sprite = drawn(*label, scale);
+            label->sprite = haloText(font_, label->parts, scale);
             label->spriteScale = scale;
         }
         painter.drawImage(copiedAt(toView, label->topLeft + haloBox(label->size).topLeft(), {0, 0}),

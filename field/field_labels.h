@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "field/halo_text.h"
 #include "game/game_state.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,16 +23,18 @@
 namespace field {
 
 // The players' numbers beside their tanks, each in its player's colour (grey once they have
-// left) on a light halo that keeps it legible over anything beneath it; in a crowd a number moves
-// up or down a line or two where it would cover another. Each is drawn once for its text, colour
-// and the view's scale, then only copied.
+// left) on a light halo (halo_text.h); a number that connected players share says so after it,
+// in red. In a crowd a number moves up or down a line or two where it would cover another. Each
+// is drawn once for its text, colour and the view's scale, then only copied.
 class FieldLabels {
 public:
     FieldLabels();
 
-    // `at`: where each tank is drawn, in field pixels, in the order of `tanks`. A number is shown
-    // as plain text; a long one is elided.
-    void show(const std::vector<game::TankView> &tanks, const std::vector<QPointF> &at);
+    // `at`: where each tank is drawn, in field pixels, and `sharedBy`: how many connected players
+    // have its number where more than one do, else 0; both in the order of `tanks`. A number is
+    // shown as plain text; a long one is elided.
+    void show(const std::vector<game::TankView> &tanks, const std::vector<QPointF> &at,
+              const std::vector<std::size_t> &sharedBy);
     // `toView` maps field pixels into the view, which `painter` draws in untransformed.
     void paint(QPainter &painter, const QTransform &toView, double scale);
 
@@ -39,6 +43,9 @@ private:
         std::optional<std::string> number;
         QString elided;
         QColor colour;
+        std::size_t sharedBy = 0;
+        // The number, and what says that it is shared.
+        std::vector<TextPart> parts;
         // Of the text, without its halo, in field pixels.
         QSizeF size;
         QImage sprite;
@@ -47,8 +54,8 @@ private:
         std::uint64_t shownIn = 0;
     };
 
-    void showText(Label &label, const std::string &number, QColor colour) const;
-    QImage drawn(const Label &label, double scale) const;
+    void showText(Label &label, const std::string &number, QColor colour,
+                  std::size_t sharedBy) const;
 
     QFont font_;
     std::unordered_map<game::ConnectionId, Label> labels_;

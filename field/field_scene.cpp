@@ -22,6 +22,11 @@ FieldScene::FieldScene(QObject *parent)
     addItem(roundResult_);
 }
 
+void FieldScene::nameTheNextHits()
+{
+    field_->nameTheNextHits();
+}
+
 void FieldScene::show(const views::GameViews &views)
 {
     field_->show(views);

@@ -21,6 +21,8 @@ public:
     explicit FieldScene(QObject *parent = nullptr);
 
     void show(const views::GameViews &views);
+    // Who hit whom, beside the newest hits of the next views: a replay has jumped to them.
+    void nameTheNextHits();
 
 private:
     FieldItem *field_;

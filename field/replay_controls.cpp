@@ -4,6 +4,7 @@
 #include "field/replay_controls.h"
 
 #include "field/seek_bar.h"
+#include "game_log/log_line.h"
 #include "replay/findings.h"
 #include "views/playback_text.h"
 #include "views/time_texts.h"
@@ -164,6 +165,12 @@ void ReplayControls::finishLoading()
     for (const game_log::Verdict &hit : replay_.hits())
         marks.push_back(int(hit.at - replay_.startsAt()));
     seekBar_->setMarks(std::move(marks));
+    std::vector<int> roundEnds;
+    for (const game_log::Verdict &verdict : replay_.verdicts())
+        if (game_log::LogLine line; !game_log::readLogEvent(verdict.text, line) &&
+                                    line.kind == game_log::LineKind::RoundOver)
+            roundEnds.push_back(int(verdict.at - replay_.startsAt()));
+    seekBar_->setRoundEnds(std::move(roundEnds));
 
     const std::vector<replay::Finding> found = replay::findings(replay_);
     QStringList lines;
@@ -205,6 +212,12 @@ void ReplayControls::setPlaying(bool playing)
 
 void ReplayControls::playFrame()
 {
+    // Held, the handle stays where the hand has it, and the replay with it.
+    if (seekBar_->isSliderDown()) {
+        sinceFrame_.restart();
+        playedAhead_ = 0;
+        return;
+    }
     // In nanoseconds, and what a slow speed leaves of a millisecond carried to the next frame.
     playedAhead_ += double(sinceFrame_.nsecsElapsed()) / 1e6 * speed();
     sinceFrame_.restart();
@@ -241,8 +254,10 @@ void ReplayControls::previousHit()
     const auto after = std::lower_bound(
         hits.begin(), hits.end(), replay_.position(),
         [](const game_log::Verdict &hit, game_log::Milliseconds at) { return hit.at < at; });
-    if (after != hits.begin())
+    if (after != hits.begin()) {
         seekTo(std::prev(after)->at - replay_.startsAt());
+        emit jumpedToHit();
+    }
 }
 
 void ReplayControls::nextHit()
@@ -251,8 +266,10 @@ void ReplayControls::nextHit()
     const auto after = std::upper_bound(
         hits.begin(), hits.end(), replay_.position(),
         [](game_log::Milliseconds at, const game_log::Verdict &hit) { return at < hit.at; });
-    if (after != hits.end())
+    if (after != hits.end()) {
         seekTo(after->at - replay_.startsAt());
+        emit jumpedToHit();
+    }
 }
 
 void ReplayControls::showPosition()

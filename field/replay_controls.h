@@ -20,7 +20,8 @@ namespace field {
 class SeekBar;
 
 // A replay's controls, under the field as a media player has them: previous hit, play/pause,
-// next hit, the seek bar with a mark at each hit, the time into the recording as M:SS of its
+// next hit, the seek bar with a mark at each hit and each round's end, which holds the replay
+// where its handle is held, the time into the recording as M:SS of its
 // length, and the speed from 0.25x to 16x; keys: space plays and pauses, left and right go 5 s
 // back and on, up and down change the speed, page up and page down go to the previous and the
 // next hit, home and end to the start and the end. While the log loads, a progress bar shows how
@@ -40,6 +41,8 @@ public:
 signals:
     // The replay's game is at another moment: the window shows it.
     void moved();
+    // It is at the moment of a hit, by the previous or the next hit's button or key.
+    void jumpedToHit();
     // The whole log is loaded.
     void loaded();
     // Played or paused, or at another speed.

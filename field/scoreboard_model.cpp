@@ -10,6 +10,7 @@
 #include "views/time_texts.h"
 
 #include <QColor>
+#include <QFont>
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -18,12 +19,19 @@
 
 namespace field {
 
+namespace {
+
+const QColor kSharedNumber = views::qColor(views::kSharedNumberRgb);
+
+} // namespace
+
 ScoreboardModel::ScoreboardModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
 }
 
-ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line, int rank)
+ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line, int rank,
+                                            std::size_t sharedBy)
 {
     // A leaver's line stays as it was: the time they left in place of a counter.
     std::optional<qint64> seconds;
@@ -41,16 +49,25 @@ ScoreboardModel::Row ScoreboardModel::rowOf(const game::ScoreLine &line, int ran
             line.points,
             line.hitsTaken,
             line.connected,
-            line.leftAt ? views::clockTimeText(*line.leftAt) : QString()};
+            line.leftAt ? views::clockTimeText(*line.leftAt) : QString(),
+            sharedBy};
 }
 
-void ScoreboardModel::show(const std::vector<game::ScoreLine> &lines)
+void ScoreboardModel::show(const std::vector<game::ScoreLine> &lines,
+                           const std::vector<views::SharedNumber> &shared)
 {
     const std::vector<int> ranks = views::scoreboardRanks(lines);
+    std::unordered_map<game::ConnectionId, std::size_t> sharedBy;
+    for (const views::SharedNumber &number : shared)
+        for (const game::ConnectionId player : number.players)
+            sharedBy.emplace(player, number.players.size());
     std::vector<Row> rows;
     rows.reserve(lines.size());
-    for (std::size_t line = 0; line < lines.size(); ++line)
-        rows.push_back(rowOf(lines[line], ranks[line]));
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        const auto sharing = sharedBy.find(lines[line].id);
+        rows.push_back(
+            rowOf(lines[line], ranks[line], sharing == sharedBy.end() ? 0 : sharing->second));
+    }
     removeGone(rows);
     addNew(rows);
     moveInto(rows);
@@ -162,7 +179,9 @@ unsigned ScoreboardModel::changedColumns(const Row &before, const Row &after)
             changed |= 1u << column;
     };
     mark(before.rank != after.rank, Rank);
-    mark(before.player != after.player || before.colour != after.colour, Player);
+    mark(before.player != after.player || before.colour != after.colour ||
+             before.sharedBy != after.sharedBy,
+         Player);
     mark(before.points != after.points, Points);
     mark(before.hitsTaken != after.hitsTaken, HitsTaken);
     mark(before.left != after.left, Left);
@@ -215,7 +234,7 @@ QVariant ScoreboardModel::text(const Row &row, int column) const
     case Rank:
         return row.rank > 0 ? QVariant(row.rank) : QVariant();
     case Player:
-        return row.player;
+        return row.sharedBy > 1 ? row.player + views::sharedNumberMark(row.sharedBy) : row.player;
     case Address:
         return row.address;
     case Lines:
@@ -278,6 +297,15 @@ QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         if (!row.connected)
             return views::kLeaverGrey;
+        if (index.column() == Player && row.sharedBy > 1)
+            return kSharedNumber;
+        return {};
+    case Qt::FontRole:
+        if (index.column() == Player && row.sharedBy > 1) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() != Player && index.column() != Address)

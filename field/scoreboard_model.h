@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/scoreboard.h"
+#include "views/player_numbers.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -16,7 +17,8 @@ namespace field {
 // rank, the player number with its colour, points, hits taken and the time a player left; then
 // the details, which a view may hide: address:port, lines received, lines that were not reports,
 // reports that no real client could send and seconds since the last line, which every line's
-// tooltip tells too. Players who have left are greyed. All of it is plain text.
+// tooltip tells too. Players who have left are greyed; a number that connected players share
+// says so beside each of them, in red. All of it is plain text.
 class ScoreboardModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -42,7 +44,8 @@ public:
     // Tells the views only of what changed: the lines that came and went, the lines that moved,
     // each as one move, and the texts that changed in the columns shown; never a reset, so that a
     // view keeps its place and repaints only what it must.
-    void show(const std::vector<game::ScoreLine> &lines);
+    void show(const std::vector<game::ScoreLine> &lines,
+              const std::vector<views::SharedNumber> &shared = {});
     // While the details are hidden their changes, which come with every line received, are not
     // reported: a view reads them afresh once it shows them.
     void reportDetails(bool reported) { detailsReported_ = reported; }
@@ -68,11 +71,13 @@ private:
         bool connected;
         // When the player left, empty while connected.
         QString left;
+        // How many connected players have this one's number, where more than one do; else 0.
+        std::size_t sharedBy;
 
         bool operator==(const Row &) const = default;
     };
 
-    static Row rowOf(const game::ScoreLine &line, int rank);
+    static Row rowOf(const game::ScoreLine &line, int rank, std::size_t sharedBy);
     void removeGone(const std::vector<Row> &rows);
     void addNew(const std::vector<Row> &rows);
     void moveInto(const std::vector<Row> &rows);

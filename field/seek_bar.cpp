@@ -14,6 +14,9 @@ namespace {
 
 // A hit's red, as the field's bursts are drawn in colour.
 const QColor kMark(214, 39, 40);
+// A round's end, darker and broader than any hit beside it.
+const QColor kRoundEnd(40, 40, 40);
+constexpr int kRoundEndWidth = 4;
 
 } // namespace
 
@@ -27,6 +30,12 @@ SeekBar::SeekBar(QWidget *parent)
 void SeekBar::setMarks(std::vector<int> marks)
 {
     marks_ = std::move(marks);
+    update();
+}
+
+void SeekBar::setRoundEnds(std::vector<int> ends)
+{
+    roundEnds_ = std::move(ends);
     update();
 }
 
@@ -44,16 +53,20 @@ SeekBar::Track SeekBar::track() const
 void SeekBar::paintEvent(QPaintEvent *event)
 {
     QSlider::paintEvent(event);
-    if (marks_.empty() || maximum() <= minimum())
+    if (maximum() <= minimum())
         return;
     const Track along = track();
     QPainter painter(this);
-    painter.setPen(QPen(kMark, 2));
-    for (const int mark : marks_) {
-        const int x =
-            along.start + QStyle::sliderPositionFromValue(minimum(), maximum(), mark, along.span);
-        painter.drawLine(x, rect().top() + 1, x, rect().bottom() - 1);
-    }
+    const auto draw = [&](const std::vector<int> &values, const QPen &pen) {
+        painter.setPen(pen);
+        for (const int value : values) {
+            const int x = along.start +
+                          QStyle::sliderPositionFromValue(minimum(), maximum(), value, along.span);
+            painter.drawLine(x, rect().top() + 1, x, rect().bottom() - 1);
+        }
+    };
+    draw(roundEnds_, QPen(kRoundEnd, kRoundEndWidth));
+    draw(marks_, QPen(kMark, 2));
 }
 
 void SeekBar::mousePressEvent(QMouseEvent *event)

@@ -8,9 +8,10 @@
 
 namespace field {
 
-// A replay's seek bar: a slider over the recording in milliseconds, with a mark at each of the
-// given values (the hits). A press anywhere on it goes there at once, and dragging goes on from
-// there, as in a media player.
+// A replay's seek bar: a slider over the recording in milliseconds, with a thin red mark at each
+// of the given values (the hits) and a broad dark one at each of the others (the rounds' ends).
+// A press anywhere on it goes there at once, and dragging goes on from there, as in a media
+// player.
 class SeekBar : public QSlider {
     Q_OBJECT
 
@@ -19,6 +20,8 @@ public:
 
     void setMarks(std::vector<int> marks);
     const std::vector<int> &marks() const { return marks_; }
+    void setRoundEnds(std::vector<int> ends);
+    const std::vector<int> &roundEnds() const { return roundEnds_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -35,6 +38,7 @@ private:
     Track track() const;
 
     std::vector<int> marks_;
+    std::vector<int> roundEnds_;
 };
 
 } // namespace field

@@ -43,6 +43,11 @@ inline constexpr double kLabelHalo = 1.5;
 inline const double kLabelsTurnLeftAt = core::kFieldWidth - kLongestLabel - kBoxReach;
 // How far a label may move up or down to keep clear of the others, in label heights.
 inline constexpr int kMostLabelNudges = 2;
+// What says that connected players share a number, beside each of them.
+inline constexpr core::Rgb kSharedNumberRgb{160, 0, 0};
+// Who hit whom, beside a hit's burst where a replay jumps to it: a dark blue, like no player's
+// colour and no blend of the field's greys and black outlines.
+inline constexpr core::Rgb kHitNameRgb{20, 40, 90};
 
 // A hit: a star of rays in the shooter's colour about a white core.
 inline constexpr double kBurstOuterRadius = 20;

@@ -46,6 +46,11 @@ QString sharedNumberText(const SharedNumber &shared)
              count == 2 ? QStringLiteral("one of you") : QStringLiteral("all but one of you"));
 }
 
+QString sharedNumberMark(std::size_t count)
+{
+    return QStringLiteral(" (one of %1)").arg(countText(count));
+}
+
 std::vector<std::string> freeNumbers(const std::vector<game::ScoreLine> &scoreboard,
                                      std::size_t count)
 {

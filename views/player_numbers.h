@@ -30,6 +30,9 @@ std::vector<SharedNumber> sharedNumbers(const std::vector<game::ScoreLine> &scor
 // "two players are 1: one of you, change your number", the number as plain text.
 QString sharedNumberText(const SharedNumber &shared);
 
+// What follows a shared number beside each of its `count` players: " (one of two)".
+QString sharedNumberMark(std::size_t count);
+
 // The `count` smallest whole numbers from 1 that no one on the scoreboard has, whether connected
 // or not, so that a newcomer takes none that a leaver may come back with.
 std::vector<std::string> freeNumbers(const std::vector<game::ScoreLine> &scoreboard,

@@ -3,20 +3,21 @@
 
 #include "field/field_window.h"
 
+#include "core/field_geometry.h"
 #include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/join_panel.h"
 #include "field/replay_controls.h"
 #include "field/scoreboard_model.h"
+#include "field/scoreboard_view.h"
 #include "field/window_place.h"
 #include "views/game_refresh.h"
 #include "views/time_texts.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -25,9 +26,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace field {
 
@@ -36,6 +37,11 @@ namespace {
 // The scoreboard follows the game twice a second: in a busy game a hit re-ranks it at
 // nearly every refresh, and a table redrawn that often costs more than the field.
 constexpr std::chrono::milliseconds kScoreboardInterval{500};
+// In full screen, as on a TV across a room, the side panel's text is this share of the screen's
+// height: 24 pixels of 1080.
+constexpr int kLinesOnAScreen = 45;
+// The countdown beside the side panel's text.
+constexpr double kCountdownScale = 1.6;
 
 } // namespace
 
@@ -53,7 +59,15 @@ FieldWindow::FieldWindow(referee::GameKeeper &keeper, views::GameRefresh &refres
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
     view_ = new FieldView(scene_, central);
+    view_->installEventFilter(this);
     fieldColumn_ = new QVBoxLayout;
+    // The countdown over the field, where the players look.
+    countdown_ = new QLabel(central);
+    countdown_->setTextFormat(Qt::PlainText);
+    countdown_->setObjectName(QStringLiteral("countdown"));
+    countdown_->setAlignment(Qt::AlignHCenter);
+    countdown_->hide();
+    fieldColumn_->addWidget(countdown_);
     fieldColumn_->addWidget(view_, 1);
     layout->addLayout(fieldColumn_, 1);
     sidePanel_ = makeSidePanel(join);
@@ -64,6 +78,7 @@ FieldWindow::FieldWindow(referee::GameKeeper &keeper, views::GameRefresh &refres
     statusBar()->addWidget(status_, 1);
     makeViewMenu();
     showDetails(false);
+    fitText();
     placeOnScreen();
 
     connect(&refresh, &views::GameRefresh::refreshed, this, &FieldWindow::showGame);
@@ -78,58 +93,17 @@ QWidget *FieldWindow::makeSidePanel(const views::JoinInfo &join)
     layout->setContentsMargins(0, 0, 0, 0);
     join_ = new JoinPanel(join, panel);
     layout->addWidget(join_);
-    scoreboardTable_ = makeScoreboard(panel);
-    layout->addWidget(scoreboardTable_, 1);
+    scoreboard_ = new ScoreboardModel(this);
+    scoreboardView_ = new ScoreboardView(scoreboard_, panel);
+    layout->addWidget(scoreboardView_, 1);
 
-    auto *roundRow = new QHBoxLayout;
-    countdown_ = new QLabel(panel);
-    countdown_->setTextFormat(Qt::PlainText);
-    countdown_->setObjectName(QStringLiteral("countdown"));
-    roundRow->addWidget(countdown_, 1);
     newRound_ = new QPushButton(QStringLiteral("New round"), panel);
     newRound_->setObjectName(QStringLiteral("newRound"));
     newRound_->setAccessibleDescription(
         QStringLiteral("End the round: its result shows and every score goes back to zero"));
     connect(newRound_, &QPushButton::clicked, this, &FieldWindow::newRoundClicked);
-    roundRow->addWidget(newRound_);
-    layout->addLayout(roundRow);
+    layout->addWidget(newRound_);
     return panel;
-}
-
-QTableView *FieldWindow::makeScoreboard(QWidget *parent)
-{
-    scoreboard_ = new ScoreboardModel(this);
-    auto *table = new QTableView(parent);
-    table->setObjectName(QStringLiteral("scoreboard"));
-    table->setAccessibleName(QStringLiteral("Scoreboard"));
-    table->setModel(scoreboard_);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setFocusPolicy(Qt::NoFocus);
-    table->setTextElideMode(Qt::ElideRight);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    // Widths from the font, not from the contents: measuring a thousand lines at every change
-    // would cost more than the rest of the window.
-    const QFontMetrics metrics(table->font());
-    const auto widthOf = [&](const char *sample) {
-        return metrics.horizontalAdvance(QLatin1StringView(sample)) + 16;
-    };
-    QHeaderView *header = table->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(ScoreboardModel::Rank, widthOf("0000"));
-    // The player's number beside their colour's swatch.
-    header->resizeSection(ScoreboardModel::Player, widthOf("0000000000") + 16);
-    header->resizeSection(ScoreboardModel::Points, widthOf("Points"));
-    header->resizeSection(ScoreboardModel::HitsTaken, widthOf("Hits taken"));
-    header->resizeSection(ScoreboardModel::Left, widthOf("00:00:00"));
-    header->resizeSection(ScoreboardModel::Address, widthOf("255.255.255.255:65535"));
-    header->resizeSection(ScoreboardModel::Lines, widthOf("000000"));
-    header->resizeSection(ScoreboardModel::NotReports, widthOf("Not reports"));
-    header->resizeSection(ScoreboardModel::Implausible, widthOf("Implausible"));
-    header->resizeSection(ScoreboardModel::LastLine, widthOf("0000 s ago"));
-    header->setStretchLastSection(true);
-    return table;
 }
 
 void FieldWindow::makeViewMenu()
@@ -154,32 +128,71 @@ void FieldWindow::makeViewMenu()
 void FieldWindow::changeEvent(QEvent *event)
 {
     // The window manager may end full screen too.
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         fullScreen_->setChecked(isFullScreen());
+        fitText();
+    }
     QMainWindow::changeEvent(event);
+}
+
+void FieldWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    fitText();
+}
+
+bool FieldWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view_ && event->type() == QEvent::Resize)
+        fitSidePanel();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FieldWindow::showDetails(bool shown)
 {
     scoreboard_->reportDetails(shown);
-    for (int column = ScoreboardModel::kFirstDetail; column < ScoreboardModel::ColumnCount;
-         ++column)
-        scoreboardTable_->setColumnHidden(column, !shown);
+    scoreboardView_->showDetails(shown);
     fitSidePanel();
 }
 
-// As wide as the scoreboard's shown columns with room for the scroll bar that a long list
-// brings; the field takes the rest of the window.
+// The desktop's size of text in a window; in full screen, as large as a room needs to read it,
+// the scoreboard's lines as large as they fit.
+void FieldWindow::fitText()
+{
+    const int desktop = QFontInfo(font()).pixelSize();
+    const int pixels = isFullScreen() ? std::max(desktop, height() / kLinesOnAScreen) : desktop;
+    if (pixels == textPixels_)
+        return;
+    textPixels_ = pixels;
+    join_->setTextPixels(pixels);
+    scoreboardView_->setTextPixels(pixels, desktop);
+    for (QWidget *text : std::initializer_list<QWidget *>{countdown_, newRound_}) {
+        QFont font = this->font();
+        font.setPixelSize(text == countdown_ ? int(std::lround(pixels * kCountdownScale)) : pixels);
+        font.setBold(text == countdown_);
+        text->setFont(font);
+    }
+    fitSidePanel();
+}
+
+// In a window, as wide as the scoreboard's shown columns with room for the scroll bar that a
+// long list brings, and the field takes the rest; in full screen, the field as wide as it is at
+// its height and the panel the rest, for the scoreboard's columns and the large type.
 void FieldWindow::fitSidePanel()
 {
-    const QHeaderView *header = scoreboardTable_->horizontalHeader();
-    int columns = 0;
-    for (int column = 0; column < ScoreboardModel::ColumnCount; ++column)
-        if (!header->isSectionHidden(column))
-            columns += header->sectionSize(column);
-    sidePanel_->setFixedWidth(columns +
-                              scoreboardTable_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                              2 * scoreboardTable_->frameWidth());
+    const int narrow = scoreboardView_->oneColumnWidth();
+    int width = narrow;
+    if (isFullScreen()) {
+        const QLayout *layout = centralWidget()->layout();
+        const QMargins margins = layout->contentsMargins();
+        const int besideTheField = centralWidget()->width() - margins.left() - margins.right() -
+                                   layout->spacing() - view_->minimumWidth();
+        const int field = int(std::ceil(view_->height() * core::kFieldWidth / core::kFieldHeight));
+        width = std::max(narrow,
+                         std::min(besideTheField, besideTheField + view_->minimumWidth() - field));
+    }
+    if (sidePanel_->minimumWidth() != width || sidePanel_->maximumWidth() != width)
+        sidePanel_->setFixedWidth(width);
 }
 
 void FieldWindow::placeOnScreen()
@@ -201,6 +214,7 @@ void FieldWindow::showReplay(const QString &file, ReplayControls *controls)
     newRound_->hide();
     fieldColumn_->addWidget(controls);
     connect(controls, &ReplayControls::moved, &refresh_, &views::GameRefresh::request);
+    connect(controls, &ReplayControls::jumpedToHit, scene_, &FieldScene::nameTheNextHits);
     refresh_.request();
 }
 
@@ -230,7 +244,7 @@ bool FieldWindow::confirmsNewRound()
 void FieldWindow::showGame(const views::GameViews &views)
 {
     scene_->show(views);
-    showScoreboard(views.scoreboard);
+    showScoreboard(views);
     join_->showNumbers(views);
     showCountdown(views.roundTimeLeft);
     showStatus(views.connectedCount);
@@ -238,7 +252,7 @@ void FieldWindow::showGame(const views::GameViews &views)
 
 // In the same frame as the field, so that the window changes once, and twice a second at most: a
 // change that comes sooner shows at the refresh that the end of the interval asks for.
-void FieldWindow::showScoreboard(const std::vector<game::ScoreLine> &lines)
+void FieldWindow::showScoreboard(const views::GameViews &views)
 {
     if (scoreboardShown_.isValid() && !scoreboardShown_.hasExpired(kScoreboardInterval.count())) {
         if (!scoreboardDue_.isActive())
@@ -248,7 +262,7 @@ void FieldWindow::showScoreboard(const std::vector<game::ScoreLine> &lines)
     }
     scoreboardDue_.stop();
     scoreboardShown_.start();
-    scoreboard_->show(lines);
+    scoreboard_->show(views.scoreboard, views.sharedNumbers);
 }
 
 void FieldWindow::showCountdown(const std::optional<game::GameState::Clock::duration> &left)

@@ -16,7 +16,6 @@
 class QAction;
 class QLabel;
 class QPushButton;
-class QTableView;
 class QVBoxLayout;
 
 namespace views {
@@ -30,13 +29,14 @@ class FieldView;
 class JoinPanel;
 class ReplayControls;
 class ScoreboardModel;
+class ScoreboardView;
 
-// "Tank Field": the field with every player's tank and shell, as large as the window allows, and
-// beside it a narrow column with how to join, the scoreboard, the "New round" button and the
-// countdown of a timed round; a status line with where the game comes from (the server's address,
-// or the replayed log) and the number of players. Its View menu shows it full screen (F11) and
-// the scoreboard's details. It shows what the keeper's game holds at each of the game's
-// refreshes.
+// "Tank Field": the field with every player's tank and shell, as large as the window allows, the
+// countdown of a timed round over it, and beside it a narrow column with how to join, the
+// scoreboard and the "New round" button; a status line with where the game comes from (the
+// server's address, or the replayed log) and the number of players. Its View menu shows it full
+// screen (F11), where the column's text grows with the screen to be read across a room, and the
+// scoreboard's details. It shows what the keeper's game holds at each of the game's refreshes.
 class FieldWindow : public QMainWindow {
     Q_OBJECT
 
@@ -52,18 +52,20 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *makeSidePanel(const views::JoinInfo &join);
-    QTableView *makeScoreboard(QWidget *parent);
     void makeViewMenu();
     void showDetails(bool shown);
+    void fitText();
     void fitSidePanel();
     void placeOnScreen();
     void newRoundClicked();
     bool confirmsNewRound();
     void showGame(const views::GameViews &views);
-    void showScoreboard(const std::vector<game::ScoreLine> &lines);
+    void showScoreboard(const views::GameViews &views);
     void showCountdown(const std::optional<game::GameState::Clock::duration> &left);
     void showStatus(std::size_t players);
 
@@ -79,8 +81,10 @@ private:
     ScoreboardModel *scoreboard_;
     QElapsedTimer scoreboardShown_;
     QTimer scoreboardDue_;
-    QTableView *scoreboardTable_;
+    ScoreboardView *scoreboardView_;
     QLabel *countdown_;
+    // Of the side panel's text, as fitText last set it.
+    int textPixels_ = 0;
     QPushButton *newRound_;
     QLabel *status_;
     QAction *fullScreen_;

@@ -7,24 +7,24 @@
 #include "views/join_text.h"
 #include "views/qr_code.h"
 
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace field {
 
 namespace {
 
-QLabel *textLabel(const QString &text, double scale, const char *name, QWidget *parent)
+QLabel *textLabel(const QString &text, const char *name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    label->setFont(font);
     return label;
 }
 
@@ -39,8 +39,9 @@ JoinPanel::JoinPanel(const views::JoinInfo &join, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *lines = new QVBoxLayout;
     const auto add = [&](const QString &text, double scale, const char *name) {
-        QLabel *label = textLabel(text, scale, name, this);
+        QLabel *label = textLabel(text, name, this);
         lines->addWidget(label);
+        scaled_.push_back({label, scale});
         return label;
     };
     if (!texts.headline.isEmpty()) {
@@ -49,9 +50,6 @@ JoinPanel::JoinPanel(const views::JoinInfo &join, QWidget *parent)
             add(texts.portNote, 1.2, "portNote");
         steps_ = add(views::joinSteps({}), 1, "joinSteps");
         shared_ = add(QString(), 1.2, "sharedNumbers");
-        QFont bold = shared_->font();
-        bold.setBold(true);
-        shared_->setFont(bold);
         shared_->hide();
     }
     if (!texts.page.isEmpty())
@@ -60,8 +58,25 @@ JoinPanel::JoinPanel(const views::JoinInfo &join, QWidget *parent)
         add(texts.pageProblem, 1, "pageProblem");
     lines->addStretch(1);
     layout->addLayout(lines, 1);
-    if (views::QrCode qr = views::pageQrCode(join); qr.size > 0)
-        layout->addWidget(new QrView(std::move(qr), this), 0, Qt::AlignTop);
+    if (views::QrCode qr = views::pageQrCode(join); qr.size > 0) {
+        qr_ = new QrView(std::move(qr), this);
+        layout->addWidget(qr_, 0, Qt::AlignTop);
+    }
+    setTextPixels(QFontInfo(font()).pixelSize());
+}
+
+void JoinPanel::setTextPixels(int pixels)
+{
+    for (const auto &[label, scale] : scaled_) {
+        QFont font = this->font();
+        font.setPixelSize(int(std::lround(pixels * scale)));
+        font.setBold(label == shared_);
+        label->setFont(font);
+    }
+    // The code as much larger as the text, for a phone across the room.
+    if (qr_)
+        qr_->setModulePixels(std::max(QrView::kModulePixels, QrView::kModulePixels * pixels /
+                                                                 QFontInfo(font()).pixelSize()));
 }
 
 void JoinPanel::showNumbers(const views::GameViews &views)

@@ -7,10 +7,13 @@
 #include "views/join_info.h"
 
 #include <QWidget>
+#include <vector>
 
 class QLabel;
 
 namespace field {
+
+class QrView;
 
 // How to join, large enough to read from the back of the room: the address to type into the
 // client's box and the game's port, when there is a game to join, with the numbers that are free
@@ -24,10 +27,19 @@ public:
 
     // The numbers as the game has them now.
     void showNumbers(const views::GameViews &views);
+    // The body text in type of `pixels`, the address larger, the rest in proportion.
+    void setTextPixels(int pixels);
 
 private:
+    struct Scaled {
+        QLabel *label;
+        double scale;
+    };
+
+    std::vector<Scaled> scaled_;
     QLabel *steps_ = nullptr;
     QLabel *shared_ = nullptr;
+    QrView *qr_ = nullptr;
 };
 
 } // namespace field

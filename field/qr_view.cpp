@@ -8,12 +8,6 @@
 
 namespace field {
 
-namespace {
-
-constexpr int kModulePixels = 4;
-
-} // namespace
-
 QrView::QrView(views::QrCode code, QWidget *parent)
     : QWidget(parent)
     , code_(std::move(code))
@@ -22,9 +16,18 @@ QrView::QrView(views::QrCode code, QWidget *parent)
     setAccessibleName(QStringLiteral("QR code of the page's address"));
 }
 
+void QrView::setModulePixels(int pixels)
+{
+    if (pixels == modulePixels_)
+        return;
+    modulePixels_ = pixels;
+    updateGeometry();
+    update();
+}
+
 QSize QrView::sizeHint() const
 {
-    const int side = (code_.size + 2 * views::kQrQuietZone) * kModulePixels;
+    const int side = (code_.size + 2 * views::kQrQuietZone) * modulePixels_;
     return {side, side};
 }
 

@@ -15,8 +15,12 @@ class QrView : public QWidget {
     Q_OBJECT
 
 public:
+    // At the desktop's size of text.
+    static constexpr int kModulePixels = 4;
+
     QrView(views::QrCode code, QWidget *parent);
 
+    void setModulePixels(int pixels);
     QSize sizeHint() const override;
 
 protected:
@@ -24,6 +28,7 @@ protected:
 
 private:
     views::QrCode code_;
+    int modulePixels_ = kModulePixels;
 };
 
 } // namespace field

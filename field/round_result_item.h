@@ -20,6 +20,7 @@ public:
     RoundResultItem();
 
     void show(const std::optional<game::RoundResult> &result);
+    const RoundResultLayout &layout() const { return layout_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "core/field_geometry.h"
 #include "duel.h"
 #include "duel_clients.h"
 #include "field/field_window.h"
 #include "field/qr_view.h"
 #include "field/replay_controls.h"
+#include "field/round_result_item.h"
 #include "field/scoreboard_model.h"
 #include "field/seek_bar.h"
+#include "field_picture.h"
+#include "game/field_edge.h"
 #include "game_log/terminal_log.h"
 #include "loopback_server.h"
 #include "programs/tank-field/server_notifiers.h"
@@ -17,9 +21,11 @@
 #include "server/line_server.h"
 #include "server_process.h"
 #include "swarm_game_log.h"
+#include "views/field_look.h"
 #include "views/game_refresh.h"
 #include "views/join_info.h"
 #include "views/scoreboard_ranks.h"
+#include "views/tank_tint.h"
 #include "views/time_texts.h"
 
 #include <QAbstractItemModel>
@@ -30,6 +36,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -37,6 +44,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <unistd.h>
 
@@ -215,6 +223,74 @@ struct ReplayWindow {
     field::ReplayControls *controls;
 };
 
+// tank-field's window over a keeper that the test hands its players' connections and lines
+// itself, as the game server would, for more players than loopback connections from one address
+// may be; hosting a LAN, so that how to join takes all the room it can.
+struct KeeperWindow {
+    explicit KeeperWindow(std::optional<std::chrono::seconds> roundLength = std::nullopt)
+        : keeper(game_log::terminalLog(), roundLength)
+        , refresh(keeper)
+        , window(keeper, refresh, "0.0.0.0:1234",
+                 views::joinInfo("0.0.0.0", 1234, 8080, {{"192.168.1.20", true, true, false}}))
+    {
+    }
+
+    static std::string peerOf(int player) { return "127.0.0.1:" + std::to_string(40000 + player); }
+    void connect(int player)
+    {
+        keeper.clientConnected(server::ClientId(player), peerOf(player), -1);
+    }
+    void send(int player, const std::string &line)
+    {
+        keeper.lineReceived(server::ClientId(player), peerOf(player), {line, false});
+        refresh.request();
+    }
+    void close(int player)
+    {
+        keeper.clientDisconnected(server::ClientId(player), peerOf(player), {}, 0);
+        refresh.request();
+    }
+    // A player numbered `number` with a tank at (250, y): such an X leaves one way to read where
+    // a number without the digits 0 and 1 ends.
+    void join(int player, const std::string &number, int y)
+    {
+        connect(player);
+        send(player, number + "0250.0 " + std::to_string(y) + ".0;0.0");
+    }
+
+    // Full screen on the test's screen of a TV's size, once it is laid out.
+    bool showFullScreen()
+    {
+        window.showFullScreen();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        QTest::qWait(200);
+        return window.isFullScreen() &&
+               window.size() == QGuiApplication::primaryScreen()->geometry().size();
+    }
+
+    referee::GameKeeper keeper;
+    views::GameRefresh refresh;
+    field::FieldWindow window;
+};
+
+// A number of the player's own in the digits 2 to 9 alone, which KeeperWindow::join needs.
+std::string numberOf(int player)
+{
+    std::string number;
+    do {
+        number.insert(number.begin(), char('2' + player % 8));
+        player /= 8;
+    } while (player > 0);
+    return number;
+}
+
+// The size in pixels of the type that `widget` shows.
+int typeOf(const QWidget *widget)
+{
+    return widget ? QFontInfo(widget->font()).pixelSize() : 0;
+}
+
 // The scoreboard of a game at the log's time `at`: what must be the same, live and replayed.
 QStringList scoresOf(const referee::GameKeeper &keeper, game_log::Milliseconds at)
 {
@@ -240,6 +316,8 @@ class FieldWindowTest : public QObject {
 private slots:
     void hitScoresAPointUntilANewRound();
     void fieldFillsTheWindowBesideANarrowScoreboard();
+    void fullScreenIsReadAcrossTheRoomWithSixtyFourPlayersAndNoScrollBar();
+    void roundResultOfTenPlayersShowsUncutInTheOrderOfPoints();
     void ranksShareTiesAndSkipLeavers_data();
     void ranksShareTiesAndSkipLeavers();
     void scoreboardFollowsTheGameByMovesNeverAReset_data();
@@ -249,8 +327,12 @@ private slots:
     void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
     void showsHowToJoinAndTheQrCodeOfThePage();
     void tellsPlayersWhoShareANumberAndWhichAreFree();
+    void aLeaversShellIsGreyAsTheirTank();
+    void labelsOfMarkersAtTheEdgeAreNudgedApart();
     void aLiveGameAndItsReplayAgree();
     void replayControlsWorkAsAMediaPlayersDo();
+    void heldSeekHandleHoldsTheReplay();
+    void aJumpToAHitSaysWhoHitWhomBesideTheBurst();
     void whatAReplayFindsInALogStaysPlainText();
 };
 
@@ -400,6 +482,114 @@ void FieldWindowTest::fieldFillsTheWindowBesideANarrowScoreboard()
     QVERIFY(fullScreen->isChecked());
     QTest::keyClick(&window, Qt::Key_F11);
     QTRY_VERIFY(!window.isFullScreen());
+}
+
+// On a TV the side panel's text grows with the screen, the countdown large over the field, and a
+// scoreboard of 64 lines shows every one of them in columns, none to scroll to.
+void FieldWindowTest::fullScreenIsReadAcrossTheRoomWithSixtyFourPlayersAndNoScrollBar()
+{
+    PrintedLines printed;
+    KeeperWindow tv(std::chrono::seconds(300));
+    const int desktop = typeOf(&tv.window);
+    for (int player = 1; player <= 64; ++player)
+        tv.join(player, numberOf(player), 20 + 7 * player);
+    QVERIFY(tv.showFullScreen());
+    QTRY_COMPARE_WITH_TIMEOUT(scoreboardOf(tv.window)->rowCount(), 64, kTimeoutMs);
+    QTest::qWait(100);
+
+    const int screenHeight = tv.window.height();
+    QVERIFY2(typeOf(tv.window.findChild<QLabel *>("joinSteps")) >= screenHeight / 50,
+             qPrintable(QString::number(typeOf(tv.window.findChild<QLabel *>("joinSteps")))));
+    QVERIFY(typeOf(tv.window.findChild<QLabel *>("joinAddress")) >
+            typeOf(tv.window.findChild<QLabel *>("joinSteps")));
+    // The countdown over the field, larger still.
+    const auto *countdown = tv.window.findChild<QLabel *>("countdown");
+    const auto *view = tv.window.findChild<QGraphicsView *>();
+    QTRY_VERIFY_WITH_TIMEOUT(countdown->isVisible(), kTimeoutMs);
+    QVERIFY(countdown->text().startsWith("Round ends in "));
+    QVERIFY(typeOf(countdown) >= 2 * desktop);
+    const QRect countdownAt(countdown->mapTo(&tv.window, QPoint(0, 0)), countdown->size());
+    const QRect viewAt(view->mapTo(&tv.window, QPoint(0, 0)), view->size());
+    QVERIFY(countdownAt.bottom() <= viewAt.top());
+    QVERIFY(countdownAt.left() >= viewAt.left() && countdownAt.right() <= viewAt.right());
+    // The field as large as the screen's height allows, the panel beside it the rest.
+    QVERIFY2(view->height() > screenHeight * 4 / 5, qPrintable(QString::number(view->height())));
+
+    // Every line once, in one of the tables, whole within it, in larger type than the desktop's.
+    QList<int> shown;
+    for (const QTableView *table : tv.window.findChildren<QTableView *>()) {
+        if (!table->objectName().startsWith("scoreboard") || !table->isVisible())
+            continue;
+        QCOMPARE(table->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
+        QVERIFY2(typeOf(table) > desktop, qPrintable(QString::number(typeOf(table))));
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->isRowHidden(row))
+                continue;
+            shown << row;
+            const QRect line = table->visualRect(table->model()->index(row, 0));
+            QVERIFY2(table->viewport()->rect().contains(line),
+                     qPrintable(QString("%1 in %2").arg(row).arg(table->objectName())));
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    QList<int> every(64);
+    std::iota(every.begin(), every.end(), 0);
+    QCOMPARE(shown, every);
+}
+
+// The result of ten players with numbers of ten digits, large over the field: every player's
+// points, the winner who has left first among them, nothing cut.
+void FieldWindowTest::roundResultOfTenPlayersShowsUncutInTheOrderOfPoints()
+{
+    PrintedLines printed;
+    KeeperWindow tv;
+    QVERIFY(tv.showFullScreen());
+    // The duel's two, whose shooter scores and leaves; eight more who do not score.
+    tv.connect(1);
+    tv.connect(2);
+    tv.send(2, support::duel::kTargetTank);
+    tv.send(1, support::duel::kShooterTank);
+    for (int player = 3; player <= 10; ++player)
+        tv.join(player, "2345678" + numberOf(64 + player), 40 * player);
+    // The last step once the target's first 3 s are over.
+    QTest::qWait(2300);
+    for (const char *step : support::duel::kShellSteps) {
+        tv.send(1, step);
+        if (step != support::duel::kShellSteps.back())
+            QTest::qWait(1000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(scoreOf(tv.window, "1", "Points"), "1", kTimeoutMs);
+    tv.close(1);
+    const game::RoundResult result = tv.refresh.startNewRound();
+    QCOMPARE(result.players.size(), 10u);
+    QCOMPARE(result.players.front().playerNumber, std::string("1"));
+
+    const auto *view = tv.window.findChild<QGraphicsView *>();
+    const field::RoundResultItem *item = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QGraphicsItem *shown : view->scene()->items())
+                if (auto *found = dynamic_cast<field::RoundResultItem *>(shown);
+                    found && found->isVisible())
+                    item = found;
+            return item != nullptr;
+        }(),
+        kTimeoutMs);
+    const field::RoundResultLayout &layout = item->layout();
+    QVERIFY(view->mapToScene(view->viewport()->rect()).boundingRect().contains(layout.panel));
+    QStringList standings;
+    for (const field::RoundResultLayout::Line &line : layout.lines) {
+        QVERIFY2(QFontMetricsF(line.font).horizontalAdvance(line.text) <= line.box.width(),
+                 qPrintable(line.text));
+        if (line.part == field::RoundResultLayout::Part::Standings)
+            standings << line.text.split(views::kStandingsSeparator);
+    }
+    QStringList expected;
+    for (const game::RoundPlayer &player : result.players)
+        expected << QString::fromStdString(player.playerNumber) + ": " +
+                        QString::number(player.points);
+    QCOMPARE(standings, expected);
 }
 
 void FieldWindowTest::ranksShareTiesAndSkipLeavers_data()
@@ -591,10 +781,65 @@ void FieldWindowTest::tellsPlayersWhoShareANumberAndWhichAreFree()
     second.send("1048.0 246.0;0.0\r\n");
     QTRY_VERIFY_WITH_TIMEOUT(shared->isVisible(), kTimeoutMs);
     QCOMPARE(shared->text(), "two players are 1: one of you, change your number");
+    // Beside them too: on the scoreboard, and after their numbers on the field, in red.
+    const QStringList both{"1 (one of two)", "1 (one of two)"};
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), both, kTimeoutMs);
+    const QColor red = views::qColor(views::kSharedNumberRgb);
+    const QRectF besideTheTanks(60, 226, 120, 40);
+    const auto saysSoOnTheField = [&] {
+        return support::FieldPicture(served.window.grab().toImage()).shows(besideTheTanks, red);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(saysSoOnTheField(), kTimeoutMs);
 
     second.send("2058.0 246.0;90.0\r\n");
     QTRY_VERIFY_WITH_TIMEOUT(!shared->isVisible(), kTimeoutMs);
     QVERIFY(steps->text().contains("(3, 4 and 5 are free)"));
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), (QStringList{"1", "2"}), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!saysSoOnTheField(), kTimeoutMs);
+}
+
+// A player who fires and leaves: nothing of theirs keeps their colour, the shell still in flight
+// as grey as the tank.
+void FieldWindowTest::aLeaversShellIsGreyAsTheirTank()
+{
+    PrintedLines printed;
+    KeeperWindow shown;
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    const QRectF field(0, 0, core::kFieldWidth, core::kFieldHeight);
+    const QColor blue = support::playerColour(0);
+    const QColor grey = views::kLeaverGrey;
+    const auto picture = [&] { return support::FieldPicture(shown.window.grab().toImage()); };
+
+    shown.connect(1);
+    shown.send(1, support::duel::kShooterTank);
+    shown.send(1, support::duel::kShellSteps.front());
+    QTRY_VERIFY_WITH_TIMEOUT(picture().count(field, blue) > 100, kTimeoutMs);
+    const int tankAndShell = picture().count(field, blue);
+    shown.close(1);
+    QTRY_VERIFY_WITH_TIMEOUT(picture().count(field, blue) == 0, kTimeoutMs);
+    const support::FieldPicture left = picture();
+    QVERIFY(!shown.refresh.current().shells.empty());
+    QVERIFY2(left.count(field, grey) > tankAndShell / 2,
+             qPrintable(QString("%1 of %2").arg(left.count(field, grey)).arg(tankAndShell)));
+}
+
+// Beyond the left edge, two tanks' markers at (0, 215) and (0, 220) of its edge: the second label
+// would cover the first, and moves a label's height down, as on the page.
+void FieldWindowTest::labelsOfMarkersAtTheEdgeAreNudgedApart()
+{
+    PrintedLines printed;
+    KeeperWindow shown;
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    shown.connect(1);
+    shown.send(1, "40-100.0 200.0;270.0");
+    shown.connect(2);
+    shown.send(2, "50-100.0 205.0;270.0");
+    const auto picture = [&] { return support::FieldPicture(shown.window.grab().toImage()); };
+    QTRY_VERIFY_WITH_TIMEOUT(picture().shows({9, 227, 8, 9}, support::playerColour(1)), kTimeoutMs);
+    QVERIFY(picture().shows({9, 211, 8, 9}, support::playerColour(0)));
+    QVERIFY(!picture().shows({9, 211, 8, 9}, support::playerColour(1)));
 }
 
 void FieldWindowTest::aLiveGameAndItsReplayAgree()
@@ -749,8 +994,79 @@ void FieldWindowTest::replayControlsWorkAsAMediaPlayersDo()
     QVERIFY(replayed.replay.position() < replayed.replay.startsAt() + 1000);
 }
 
+namespace {
+
+// A swarm's game of four players in a log of the test's own, with rounds of `roundLength`.
+QString swarmLog(const QTemporaryDir &folder,
+                 std::optional<std::chrono::seconds> roundLength = std::nullopt)
+{
+    const QString logPath = folder.filePath("swarm.log");
+    std::FILE *out = std::fopen(logPath.toLocal8Bit().constData(), "w");
+    WrittenLog written(fileno(out));
+    writeSwarmGameLog(written, {4, std::chrono::seconds(60), roundLength});
+    std::fclose(out);
+    return logPath;
+}
+
+} // namespace
+
+// As a media player's: held, the handle stays where it is held and the replay with it, until it
+// is let go; and the bar marks where each round ended.
+void FieldWindowTest::heldSeekHandleHoldsTheReplay()
+{
+    QTemporaryDir folder;
+    ReplayWindow replayed(swarmLog(folder, std::chrono::seconds(20)));
+    QVERIFY(replayed.ready());
+    auto *bar = replayed.controls->findChild<field::SeekBar *>("seekBar");
+    std::vector<int> roundEnds;
+    for (const game_log::Verdict &verdict : replayed.replay.verdicts())
+        if (verdict.text.starts_with("round over"))
+            roundEnds.push_back(int(verdict.at - replayed.replay.startsAt()));
+    QCOMPARE(roundEnds.size(), 2u);
+    QCOMPARE(bar->roundEnds(), roundEnds);
+
+    replayed.press(Qt::Key_Space);
+    QVERIFY(replayed.controls->isPlaying());
+    const QPoint middle(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, middle);
+    QVERIFY(bar->isSliderDown());
+    const game_log::Milliseconds held = replayed.replay.position();
+    QVERIFY(held > replayed.replay.startsAt() + 20000);
+    QTest::qWait(1500);
+    QCOMPARE(replayed.replay.position(), held);
+    QCOMPARE(qint64(bar->value()), held - replayed.replay.startsAt());
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, middle);
+    QTRY_VERIFY_WITH_TIMEOUT(replayed.replay.position() > held, kTimeoutMs);
+    QVERIFY(replayed.controls->isPlaying());
+}
+
+// Jumped to, a hit says who hit whom beside its burst, for as long as the burst shows.
+void FieldWindowTest::aJumpToAHitSaysWhoHitWhomBesideTheBurst()
+{
+    QTemporaryDir folder;
+    ReplayWindow replayed(swarmLog(folder));
+    QVERIFY(replayed.ready());
+    const QColor name = views::qColor(views::kHitNameRgb);
+    const auto picture = [&] { return support::FieldPicture(replayed.window.grab().toImage()); };
+    const auto nameBeside = [&](const game::HitEvent &hit) {
+        const game::Point at = game::nearestFieldPoint(hit.where);
+        return picture().shows(QRectF(at.x - 70, at.y - 45, 140, 90), name);
+    };
+
+    replayed.press(Qt::Key_PageDown);
+    QCOMPARE(replayed.replay.position(), replayed.replay.hits().front().at);
+    const std::vector<game::HitEvent> hits =
+        replayed.replay.keeper().game().recentHits(replayed.replay.keeper().advance());
+    QVERIFY(!hits.empty());
+    QVERIFY(picture().hasField());
+    QTRY_VERIFY_WITH_TIMEOUT(nameBeside(hits.back()), kTimeoutMs);
+    replayed.press(Qt::Key_Right);
+    QTRY_VERIFY_WITH_TIMEOUT(!nameBeside(hits.back()), kTimeoutMs);
+}
+
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TV_SCREEN);
     QApplication application(argc, argv);
     FieldWindowTest test;
     // The keeper prints on standard output, which the test reads: Qt Test's log goes to

@@ -136,6 +136,18 @@ void LineServer::clientReadable(ClientId id)
     observer_.clientDisconnected(id, gone.peer, gone.lines.unended(), error);
 }
 
+std::variant<ClientId, std::string> LineServer::admitOther(std::uint32_t address)
+{
+    if (std::string refusal = admission_.admit(address, -1); !refusal.empty())
+        return refusal;
+    return nextId_++;
+}
+
+void LineServer::otherLeft(std::uint32_t address)
+{
+    admission_.left(address);
+}
+
 void LineServer::tellDropped(Client &client)
 {
     observer_.linesDropped(client.id, client.peer, std::exchange(client.dropped, 0));

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace server {
@@ -82,6 +83,13 @@ public:
     // starve the others; a loop that watches its socket is told again while more waits. An id
     // that has gone is ignored.
     void clientReadable(ClientId id);
+
+    // A player who reaches the game another way, as a browser's seat does, without a socket of
+    // this server's: held to the same limits as the clients, and named from the same ids. Returns
+    // its id, or why it is refused, for the log; the caller tells the observer either way.
+    std::variant<ClientId, std::string> admitOther(std::uint32_t address);
+    // A player that admitOther admitted has gone.
+    void otherLeft(std::uint32_t address);
 
 private:
     struct Client {

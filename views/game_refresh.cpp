@@ -3,6 +3,7 @@
 
 #include "views/game_refresh.h"
 
+#include "seat/seats.h"
 #include "views/refresh_pacer.h"
 
 #include <algorithm>
@@ -37,10 +38,19 @@ void GameRefresh::request()
     pacer_->request();
 }
 
+void GameRefresh::showSeats(const seat::Seats &seats)
+{
+    seats_ = &seats;
+    request();
+}
+
 void GameRefresh::refresh()
 {
     const Clock::time_point now = keeper_.advance();
-    emit refreshed(viewsOf(keeper_.game(), now));
+    GameViews views = viewsOf(keeper_.game(), now);
+    if (seats_)
+        views.seats = seats_->ids();
+    emit refreshed(views);
     scheduleTimedChange(now);
 }
 

@@ -6,6 +6,10 @@
 #include "referee/game_keeper.h"
 #include "views/game_views.h"
 
+namespace seat {
+class Seats;
+}
+
 #include <QObject>
 #include <QTimer>
 
@@ -25,6 +29,8 @@ public:
 
     // The game may have changed: shown at the next refresh.
     void request();
+    // Which players are the game's seats, from the next refresh on.
+    void showSeats(const seat::Seats &seats);
 
 signals:
     void refreshed(const views::GameViews &views);
@@ -34,6 +40,7 @@ private:
     void scheduleTimedChange(game::GameState::Clock::time_point now);
 
     referee::GameKeeper &keeper_;
+    const seat::Seats *seats_ = nullptr;
     RefreshPacer *pacer_;
     QTimer timedChange_;
     QTimer everySecond_;

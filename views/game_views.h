@@ -23,6 +23,10 @@ struct GameViews {
     std::size_t connectedCount = 0;
     // The round that ended last, while the views show it.
     std::optional<game::RoundResult> roundResult;
+    // The connections that are a browser's seats, in order.
+    std::vector<game::ConnectionId> seats;
+
+    bool isSeat(game::ConnectionId id) const;
 };
 
 GameViews viewsOf(const game::GameState &game, game::GameState::Clock::time_point now);

@@ -147,7 +147,8 @@ void LiveServer::showGame(const views::GameViews &views)
 void LiveServer::takeViewers()
 {
     while (http_.hasPendingWebSocketConnections())
-        viewers_.add(http_.nextPendingWebSocketConnection());
+        if (QWebSocket *viewer = viewers_.add(http_.nextPendingWebSocketConnection()))
+            seats_.watch(viewer);
 }
 
 } // namespace web

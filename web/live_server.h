@@ -6,6 +6,7 @@
 #include "views/game_views.h"
 #include "views/join_info.h"
 #include "web/live_frames.h"
+#include "web/page_seats.h"
 #include "web/tank_sheet.h"
 #include "web/viewers.h"
 
@@ -43,6 +44,8 @@ public:
 
     void showGame(const views::GameViews &views);
     int viewerCount() const { return viewers_.count(); }
+    // Where pages take the game's seats; without seats every page is refused one.
+    PageSeats &seats() { return seats_; }
 
 private:
     void declareRoutes();
@@ -51,6 +54,8 @@ private:
     TankSheet tankSheet_;
     LiveFrames frames_;
     Viewers viewers_;
+    // After the viewers, whose sockets it reads: it goes first.
+    PageSeats seats_;
     QHttpServer http_;
     QTcpServer *listener_;
 };

@@ -104,6 +104,8 @@ void LiveServer::declareRoutes()
           resource(QStringLiteral(":/web/index.html")));
     serve(QStringLiteral("/style.css"), "text/css; charset=utf-8",
           resource(QStringLiteral(":/web/style.css")));
+    serve(QStringLiteral("/controller.css"), "text/css; charset=utf-8",
+          resource(QStringLiteral(":/web/controller.css")));
     serve(QStringLiteral("/field.js"), "text/javascript; charset=utf-8",
           resource(QStringLiteral(":/web/field.js")));
     serve(QStringLiteral("/tanks.png"), "image/png", tankSheet_.png);

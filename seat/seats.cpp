@@ -69,8 +69,7 @@ Answer Seats::join(SocketId socket, std::uint32_t address, std::string peer,
                                        .token = token,
                                        .client = std::move(client),
                                        .budget = server::LineBudget(rules_.lineRate, now),
-                                       .socket = socket,
-                                       .leavesAt = std::nullopt})
+                                       .socket = socket})
                      .first->second;
     bySocket_.emplace(socket, id);
     byToken_.emplace(std::move(token), id);
@@ -90,6 +89,7 @@ Answer Seats::rejoin(SocketId socket, std::string_view token)
     if (replaced)
         bySocket_.erase(*replaced);
     seat.leavesAt.reset();
+    reschedule(seat);
     bySocket_.emplace(socket, seat.id);
     return taken(seat, replaced);
 }
@@ -116,6 +116,7 @@ void Seats::press(SocketId socket, Press button, Clock::time_point now)
         seat->client.pressGun(now);
         break;
     }
+    reschedule(*seat);
 }
 
 void Seats::socketEnded(SocketId socket, Clock::time_point now)
@@ -129,38 +130,29 @@ void Seats::socketEnded(SocketId socket, Clock::time_point now)
     // As the client's drive tick stops its timer when the line cannot be written; the shell flies
     // on.
     seat->client.pressStop();
+    reschedule(*seat);
 }
 
 void Seats::runDue(Clock::time_point now)
 {
-    for (auto it = seats_.begin(); it != seats_.end();) {
-        Seat &seat = it->second;
+    while (!schedule_.empty() && schedule_.begin()->first <= now) {
+        const auto found = seats_.find(schedule_.begin()->second);
+        Seat &seat = found->second;
         seat.client.runDue(now, [&](const std::string &line) { report(seat, line, now); });
         if (seat.dropped > 0 && now - seat.droppingSince >= kDroppedTellingPeriod)
             tellDropped(seat);
-        if (!seat.leavesAt || *seat.leavesAt > now) {
-            ++it;
-            continue;
-        }
-        if (seat.dropped > 0)
-            tellDropped(seat);
-        byToken_.erase(seat.token);
-        const Seat gone = std::move(seat);
-        it = seats_.erase(it);
-        server_.otherLeft(gone.address);
-        game_.clientDisconnected(gone.id, gone.peer, {}, 0);
+        if (seat.leavesAt && *seat.leavesAt <= now)
+            leave(found);
+        else
+            reschedule(seat);
     }
 }
 
 std::optional<Seats::Clock::time_point> Seats::nextDue() const
 {
-    std::optional<Clock::time_point> next;
-    for (const auto &[id, seat] : seats_) {
-        next = earlier(next, earlier(seat.client.nextDue(), seat.leavesAt));
-        if (seat.dropped > 0)
-            next = earlier(next, seat.droppingSince + kDroppedTellingPeriod);
-    }
-    return next;
+    if (schedule_.empty())
+        return std::nullopt;
+    return schedule_.begin()->first;
 }
 
 std::vector<server::ClientId> Seats::ids() const
@@ -194,6 +186,34 @@ void Seats::report(Seat &seat, const std::string &line, Clock::time_point now)
 void Seats::tellDropped(Seat &seat)
 {
     game_.linesDropped(seat.id, seat.peer, std::exchange(seat.dropped, 0));
+}
+
+void Seats::reschedule(Seat &seat)
+{
+    std::optional<Clock::time_point> next = earlier(seat.client.nextDue(), seat.leavesAt);
+    if (seat.dropped > 0)
+        next = earlier(next, seat.droppingSince + kDroppedTellingPeriod);
+    if (next == seat.scheduled)
+        return;
+    if (seat.scheduled)
+        schedule_.erase({*seat.scheduled, seat.id});
+    seat.scheduled = next;
+    if (next)
+        schedule_.emplace(*next, seat.id);
+}
+
+void Seats::leave(std::map<server::ClientId, Seat>::iterator found)
+{
+    Seat &seat = found->second;
+    if (seat.dropped > 0)
+        tellDropped(seat);
+    if (seat.scheduled)
+        schedule_.erase({*seat.scheduled, seat.id});
+    byToken_.erase(seat.token);
+    const Seat gone = std::move(seat);
+    seats_.erase(found);
+    server_.otherLeft(gone.address);
+    game_.clientDisconnected(gone.id, gone.peer, {}, 0);
 }
 
 } // namespace seat

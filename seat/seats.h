@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -95,16 +96,21 @@ private:
         server::LineBudget budget;
         std::optional<SocketId> socket;
         // While it waits for its page.
-        std::optional<Clock::time_point> leavesAt;
+        std::optional<Clock::time_point> leavesAt{};
         // Lines over the budget not told yet, and when the first of them came.
         std::uint64_t dropped = 0;
         Clock::time_point droppingSince{};
+        // When it has something due next, as schedule_ holds it.
+        std::optional<Clock::time_point> scheduled{};
     };
 
     Seat *seatOf(SocketId socket);
     Taken taken(const Seat &seat, std::optional<SocketId> replaced) const;
     void report(Seat &seat, const std::string &line, Clock::time_point now);
     void tellDropped(Seat &seat);
+    // Puts the seat in the schedule at its next due time, or takes it out.
+    void reschedule(Seat &seat);
+    void leave(std::map<server::ClientId, Seat>::iterator seat);
 
     server::LineServer &server_;
     server::LineServer::Observer &game_;
@@ -112,6 +118,8 @@ private:
     std::map<server::ClientId, Seat> seats_;
     std::unordered_map<SocketId, server::ClientId> bySocket_;
     std::unordered_map<std::string, server::ClientId> byToken_;
+    // Every seat that has something due, by when: runDue visits only those that are due.
+    std::set<std::pair<Clock::time_point, server::ClientId>> schedule_;
 };
 
 } // namespace seat

@@ -219,6 +219,7 @@ bool FieldWindow::confirmsNewRound()
 void FieldWindow::showGame(const views::GameViews &views)
 {
     scene_->show(views);
+    scoreboard_->markSeats(views.seats);
     scoreboard_->show(views.scoreboard);
     showCountdown(views.roundTimeLeft);
     showStatus(views.connectedCount);

@@ -10,10 +10,29 @@
 #include "views/time_texts.h"
 
 #include <QColor>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <chrono>
 
 namespace field {
+
+namespace {
+
+// The colour's swatch with a phone's outline in it, for a player who plays from a browser.
+QPixmap seatSwatch(const QColor &colour)
+{
+    constexpr int kSize = 16;
+    QPixmap swatch(kSize, kSize);
+    swatch.fill(colour);
+    QPainter painter(&swatch);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRoundedRect(QRectF(5, 2, 6, 12), 1.5, 1.5);
+    return swatch;
+}
+
+} // namespace
 
 ScoreboardModel::ScoreboardModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -68,6 +87,20 @@ void ScoreboardModel::show(const std::vector<game::ScoreLine> &lines)
         --last;
     rows_ = std::move(rows);
     emit dataChanged(index(int(first), 0), index(int(last), ColumnCount - 1));
+}
+
+void ScoreboardModel::markSeats(std::vector<game::ConnectionId> seats)
+{
+    if (seats == seats_)
+        return;
+    seats_ = std::move(seats);
+    if (!rows_.empty())
+        emit dataChanged(index(0, Player), index(int(rows_.size()) - 1, Player));
+}
+
+bool ScoreboardModel::isSeat(game::ConnectionId id) const
+{
+    return std::ranges::binary_search(seats_, id);
 }
 
 int ScoreboardModel::rowCount(const QModelIndex &parent) const
@@ -141,11 +174,14 @@ QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return text(row, index.column());
     case Qt::ToolTipRole:
-        return detailsText(row);
-    case Qt::DecorationRole:
-        if (index.column() == Player)
-            return row.connected ? views::playerColour(row.colour) : views::kLeaverGrey;
-        return {};
+        return isSeat(row.id) ? detailsText(row) + QStringLiteral("\nPlays in a browser")
+                              : detailsText(row);
+    case Qt::DecorationRole: {
+        if (index.column() != Player)
+            return {};
+        const QColor colour = row.connected ? views::playerColour(row.colour) : views::kLeaverGrey;
+        return isSeat(row.id) ? QVariant(seatSwatch(colour)) : QVariant(colour);
+    }
     case Qt::ForegroundRole:
         if (!row.connected)
             return views::kLeaverGrey;

@@ -41,6 +41,8 @@ public:
 
     // Tells the views only of what changed.
     void show(const std::vector<game::ScoreLine> &lines);
+    // The players who play from a browser's seat, in order: their colour has a phone's mark.
+    void markSeats(std::vector<game::ConnectionId> seats);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -72,7 +74,10 @@ private:
     static QString lastLineText(const Row &row);
     static QString detailsText(const Row &row);
 
+    bool isSeat(game::ConnectionId id) const;
+
     std::vector<Row> rows_;
+    std::vector<game::ConnectionId> seats_;
 };
 
 } // namespace field

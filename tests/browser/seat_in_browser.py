@@ -40,7 +40,11 @@ STILL = 0.1
 
 class Relay:
     """A TCP relay from a loopback port of its own to the page's port, whose connections can be
-    cut at once, both ways, as a network that drops them."""
+    cut at once, both ways, as a network that drops them. What the field says first on a
+    WebSocket comes a moment late, as on a slow Wi-Fi, so that the page has shown itself before
+    the game arrives."""
+
+    WEBSOCKET_DELAY = 1.0
 
     def __init__(self, target_port):
         self.target_port = target_port
@@ -59,13 +63,20 @@ class Relay:
             far = socket.create_connection(("127.0.0.1", self.target_port))
             with self.lock:
                 self.sockets += [near, far]
-            for source, sink in ((near, far), (far, near)):
-                threading.Thread(target=self._pump, args=(source, sink), daemon=True).start()
+            asked = threading.Event()
+            threading.Thread(target=self._pump, args=(near, far, asked), daemon=True).start()
+            threading.Thread(target=self._pump, args=(far, near, None, asked),
+                             daemon=True).start()
 
-    @staticmethod
-    def _pump(source, sink):
+    def _pump(self, source, sink, asked_for_websocket=None, websocket=None):
         try:
+            first = True
             while data := source.recv(65536):
+                if asked_for_websocket is not None and first and b"websocket" in data.lower():
+                    asked_for_websocket.set()
+                if websocket is not None and first and websocket.is_set():
+                    time.sleep(self.WEBSOCKET_DELAY)
+                first = False
                 sink.sendall(data)
         except OSError:
             pass
@@ -158,11 +169,16 @@ class Phone:
         return self.driver.execute_script("return socket !== null && socket.readyState === 1;")
 
     def layout_shift(self):
-        """The page's layout shifts so far that no input caused, summed."""
-        return self.driver.execute_script(
-            "return performance.getEntriesByType('layout-shift')"
-            "  .filter((shift) => !shift.hadRecentInput)"
-            "  .reduce((sum, shift) => sum + shift.value, 0);")
+        """The page's layout shifts so far that no input caused, summed; a buffered observer
+        hands over the shifts from the page's start."""
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "new PerformanceObserver((entries, observer) => {"
+            "  observer.disconnect();"
+            "  done(entries.getEntries().filter((shift) => !shift.hadRecentInput)"
+            "    .reduce((sum, shift) => sum + shift.value, 0));"
+            "}).observe({ type: 'layout-shift', buffered: true });"
+            "setTimeout(() => done(0), 2000);")
 
 
 class SeatLog:
@@ -260,6 +276,17 @@ def run(program, keep_screenshot):
         said = driver.find_element(By.ID, "dial").get_attribute("aria-valuetext")
         if said != "90 degrees, right":
             raise CheckFailed(f"the dial says {said!r}")
+        check("the controls are named for a screen reader, the dial's value its heading")
+        tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        named = {(node["role"]["value"], node.get("name", {}).get("value", "")):
+                 node.get("value", {}).get("value") for node in tree
+                 if not node.get("ignored") and "role" in node}
+        for control in [("slider", "Heading"), ("button", "start"), ("button", "stop"),
+                        ("button", "gun")]:
+            if control not in named:
+                raise CheckFailed(f"no {control[0]} named {control[1]!r} for a screen reader")
+        if named[("slider", "Heading")] not in ("90 degrees, right", 90):
+            raise CheckFailed(f"the dial's value for a screen reader: {named[('slider', 'Heading')]!r}")
         phone.tap("start")
         seat = SeatLog(field)
         seat.find(r'"2058\.0 256\.0;90\.0"$')

@@ -768,9 +768,10 @@ function freePlayerNumber() {
 }
 
 function showSeatJoin() {
-  // A replay takes no players.
-  seatPage.join.hidden = !state.hello || state.hello.join.addresses.length === 0;
-  seatPage.play.hidden = seat.id !== null || !seatPage.form.hidden;
+  // A replay takes no players; a page that plays needs Play no more.
+  const replay = state.hello !== null && state.hello.join.addresses.length === 0;
+  seatPage.join.hidden = replay || seat.id !== null;
+  seatPage.play.hidden = !seatPage.form.hidden;
 }
 
 function askToJoin(event) {

@@ -103,6 +103,7 @@ private slots:
     void messagesThatEndTheSocketLeaveTheGameAlone();
     void aSeatIsRefusedBeyondTheMostPlayers();
     void aPageTakesItsSeatBackOnANewSocket();
+    void aSilentPageIsCutAndItsSeatWaits();
 };
 
 void PageSeatsTest::aSeatPlaysAsAClientAndIsMarked()
@@ -255,6 +256,27 @@ void PageSeatsTest::aPageTakesItsSeatBackOnANewSocket()
     QCOMPARE(step.match(field.linesOf(peer).at(before.size())).captured(1).toDouble(), stood - 10);
     QVERIFY(!field.eventsOf(peer).join('\n').contains("disconnected"));
     QCOMPARE(field.eventsOf(back.peer()), QStringList{});
+}
+
+// A phone that sleeps answers no ping: its socket is cut within 15 s and a ping's interval, and its
+// seat stops and waits for it, still in the game.
+void PageSeatsTest::aSilentPageIsCutAndItsSeatWaits()
+{
+    Field field;
+    const std::unique_ptr<PageSeat> page = seated(field, "4");
+    const QString peer = page->peer();
+    page->press("start");
+    QVERIFY(field.waitForLines(peer, 1));
+
+    // Nothing of this process's answers the pings meanwhile.
+    QThread::sleep(21);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return page->socket().state() == QAbstractSocket::UnconnectedState; }, kWaitMs));
+    const qsizetype driven = field.linesOf(peer).size();
+    QVERIFY2(driven >= 13 && driven <= 24, qPrintable(QString::number(driven)));
+    QTest::qWait(2000);
+    QCOMPARE(field.linesOf(peer).size(), driven);
+    QVERIFY(!field.eventsOf(peer).join('\n').contains("disconnected"));
 }
 
 QTEST_GUILESS_MAIN(PageSeatsTest)

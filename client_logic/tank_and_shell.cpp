@@ -3,7 +3,7 @@
 
 #include "client_logic/tank_and_shell.h"
 
-#include "core/field_bounds.h"
+#include "client_logic/flight_step.h"
 #include "core/heading.h"
 #include "link/report_line/line_encoding.h"
 #include "link/report_line/report.h"
@@ -42,8 +42,7 @@ void TankAndShell::fire()
 
 std::string TankAndShell::flightTick()
 {
-    shell_ = core::motionStep(shell_, shellAngle_, core::kShellStep);
-    if (core::hasPassedAnEdge(shell_, bounds_.width, bounds_.height))
+    if (flightStep(shell_, shellAngle_, core::kShellStep, bounds_))
         shellFlying_ = false;
     return report(u'1', shell_, shellAngle_);
 }

@@ -7,10 +7,12 @@
 #include "loopback_client.h"
 #include "no_display.h"
 #include "page_seat.h"
+#include "replay/replay.h"
 #include "server_process.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 
@@ -45,6 +47,7 @@ public:
     quint16 gamePort() const { return process_.port(); }
     quint16 pagePort() const { return pagePort_; }
     QStringList events() { return process_.events(); }
+    QStringList lines() { return process_.lines(); }
 
     // The events of one peer, without the peer.
     QStringList eventsOf(const QString &peer)
@@ -104,6 +107,7 @@ private slots:
     void aSeatIsRefusedBeyondTheMostPlayers();
     void aPageTakesItsSeatBackOnANewSocket();
     void aSilentPageIsCutAndItsSeatWaits();
+    void aReplayOfTheLogRecomputesASeatsHit();
 };
 
 void PageSeatsTest::aSeatPlaysAsAClientAndIsMarked()
@@ -277,6 +281,35 @@ void PageSeatsTest::aSilentPageIsCutAndItsSeatWaits()
     QTest::qWait(2000);
     QCOMPARE(field.linesOf(peer).size(), driven);
     QVERIFY(!field.eventsOf(peer).join('\n').contains("disconnected"));
+}
+
+// A seat's shell hits a client's tank: the log holds the seat as any client, and a replay of the
+// log scores the same hit.
+void PageSeatsTest::aReplayOfTheLogRecomputesASeatsHit()
+{
+    Field field;
+    LoopbackClient target(field.gamePort());
+    // Three shell steps above the start, where a seat's shell fired from there passes.
+    target.socket.send("2048.0 166.0;0.0\r\n");
+    QVERIFY(field.waitForLines(target.peer, 1));
+    QTest::qWait(1000);
+    const std::unique_ptr<PageSeat> shooter = seated(field, "1");
+    shooter->press("gun");
+    QVERIFY(QTest::qWaitFor(
+        [&] { return field.events().filter(QRegularExpression(" hit .* \"2\" at ")).size() == 1; },
+        kWaitMs));
+
+    QTemporaryDir folder;
+    QFile log(folder.filePath("game.log"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    for (const QString &line : field.lines())
+        log.write(line.toLatin1() + '\n');
+    log.close();
+    replay::Replay replay(log.fileName().toStdString());
+    while (replay.loadSome(1000)) {
+    }
+    QCOMPARE(replay.hits().size(), std::size_t(1));
+    QVERIFY(replay.differences().empty());
 }
 
 QTEST_GUILESS_MAIN(PageSeatsTest)

@@ -619,10 +619,11 @@ page.scoreboard.addEventListener('keydown', (event) => {
 // "gun"); the field moves the tank and reports it as the client would. The dial here shows at once
 // what the client's dial would show; the field shows the tank's heading with its next report.
 
-// The server takes 25 messages a second: a drag sends a turn at most this often, and every
-// message waits its turn below that bound.
-const kTurnIntervalMs = 80;
-const kMostMessagesPerSecond = 20;
+// The server takes 25 messages a second, counted as they arrive: a drag sends a turn at most this
+// often, and every message waits its turn below a bound that leaves room for a burst that a
+// stalled network delivers at once.
+const kTurnIntervalMs = 100;
+const kMostMessagesPerSecond = 15;
 // A step of the dial for an arrow key, in degrees.
 const kKeyTurnDegrees = 15;
 // The field cuts a socket that has been silent this long; a page hidden as long may hold one that

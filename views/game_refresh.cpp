@@ -44,13 +44,37 @@ void GameRefresh::showSeats(const seat::Seats &seats)
     request();
 }
 
+game::RoundResult GameRefresh::startNewRound()
+{
+    keeper_.startNewRound();
+    request();
+    return *keeper_.game().lastRoundResult();
+}
+
+GameViews GameRefresh::current()
+{
+    return viewsAt(keeper_.advance());
+}
+
+GameViews GameRefresh::viewsAt(Clock::time_point now) const
+{
+    GameViews views = viewsOf(keeper_.game(), now);
+    views.playback = playback_;
+    if (seats_)
+        views.seats = seats_->ids();
+    return views;
+}
+
+void GameRefresh::showPlayback(const Playback &playback)
+{
+    playback_ = playback;
+    request();
+}
+
 void GameRefresh::refresh()
 {
     const Clock::time_point now = keeper_.advance();
-    GameViews views = viewsOf(keeper_.game(), now);
-    if (seats_)
-        views.seats = seats_->ids();
-    emit refreshed(views);
+    emit refreshed(viewsAt(now));
     scheduleTimedChange(now);
 }
 

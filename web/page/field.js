@@ -876,9 +876,10 @@ function turn(dx, dy) {
 
 // Taking a seat, and taking it back.
 
+// The first number that the join text names free (views/player_numbers.cpp): one that no player
+// on the scoreboard has, a leaver's included, who may come back.
 function freePlayerNumber() {
-  const taken = new Set([...state.players.values()]
-    .filter((player) => player.connected).map((player) => player.name));
+  const taken = new Set([...state.players.values()].map((player) => player.name));
   let number = 1;
   while (taken.has(String(number))) {
     number += 1;

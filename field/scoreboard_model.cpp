@@ -180,7 +180,12 @@ QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
         if (index.column() != Player)
             return {};
         const QColor colour = row.connected ? views::playerColour(row.colour) : views::kLeaverGrey;
-        return isSeat(row.id) ? QVariant(seatSwatch(colour)) : QVariant(colour);
+        if (!isSeat(row.id))
+            return colour;
+        QPixmap &swatch = seatSwatches_[colour.rgb()];
+        if (swatch.isNull())
+            swatch = seatSwatch(colour);
+        return swatch;
     }
     case Qt::ForegroundRole:
         if (!row.connected)

@@ -6,7 +6,9 @@
 #include "game/scoreboard.h"
 
 #include <QAbstractTableModel>
+#include <QPixmap>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -78,6 +80,8 @@ private:
 
     std::vector<Row> rows_;
     std::vector<game::ConnectionId> seats_;
+    // By colour, made once each.
+    mutable std::map<QRgb, QPixmap> seatSwatches_;
 };
 
 } // namespace field

@@ -53,13 +53,14 @@ Answer Seats::join(SocketId socket, std::uint32_t address, std::string peer,
     std::variant<std::u16string, std::string> number = seatPlayerNumber(playerNumber);
     if (const std::string *refusal = std::get_if<std::string>(&number))
         return *refusal;
+    // Before the seat counts, so that a system without random bits leaves no count behind.
+    std::string token = newSeatToken();
     std::variant<server::ClientId, std::string> admitted = server_.admitOther(address);
     if (const std::string *reason = std::get_if<std::string>(&admitted)) {
         game_.connectionRefused(peer, *reason);
         return refusalWords(*reason);
     }
     const server::ClientId id = std::get<server::ClientId>(admitted);
-    std::string token = newSeatToken();
     client_logic::Client client(std::get<std::u16string>(std::move(number)),
                                 rules_.decimalSeparator);
     Seat &seat = seats_

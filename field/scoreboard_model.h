@@ -41,8 +41,13 @@ public:
 
     explicit ScoreboardModel(QObject *parent = nullptr);
 
-    // Tells the views only of what changed.
+    // Tells the views only of what changed: the lines that came and went, the lines that moved,
+    // each as one move, and the texts that changed in the columns shown; never a reset, so that a
+    // view keeps its place and repaints only what it must.
     void show(const std::vector<game::ScoreLine> &lines);
+    // While the details are hidden their changes, which come with every line received, are not
+    // reported: a view reads them afresh once it shows them.
+    void reportDetails(bool reported) { detailsReported_ = reported; }
     // The players who play from a browser's seat, in order: their colour has a phone's mark.
     void markSeats(std::vector<game::ConnectionId> seats);
 
@@ -72,6 +77,12 @@ private:
     };
 
     static Row rowOf(const game::ScoreLine &line, int rank);
+    void removeGone(const std::vector<Row> &rows);
+    void addNew(const std::vector<Row> &rows);
+    void moveInto(const std::vector<Row> &rows);
+    void reportChanges(std::vector<Row> rows);
+    // The columns whose text or look differs between the two lines, one bit each.
+    static unsigned changedColumns(const Row &before, const Row &after);
     QVariant text(const Row &row, int column) const;
     static QString lastLineText(const Row &row);
     static QString detailsText(const Row &row);
@@ -79,6 +90,7 @@ private:
     bool isSeat(game::ConnectionId id) const;
 
     std::vector<Row> rows_;
+    bool detailsReported_ = true;
     std::vector<game::ConnectionId> seats_;
     // By colour, made once each.
     mutable std::map<QRgb, QPixmap> seatSwatches_;

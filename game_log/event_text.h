@@ -40,6 +40,9 @@ std::string stoppedText(int signal);
 // tank-field's own terminal lines, beside the ones that it shares with tank-server, as its help
 // lists them; the log stamps each with the time.
 
+// The longest timed round: a day, far beyond any game and far from any clock's overflow.
+inline constexpr std::chrono::seconds kLongestRound{86400};
+
 // The log's first line after the date: the program, its version, and how its rounds end.
 std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength);
 // End the line of a line that changed nothing on the field: not a report, or a report that no real

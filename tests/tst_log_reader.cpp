@@ -96,7 +96,7 @@ void LogReaderTest::readsBackTheTimesThatTheGameWasGiven()
     for (const game_log::Event &event : recording.events)
         read << event.at;
     QCOMPARE(read, given);
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(QString::fromStdString(written.text()).count(" date "), dateLines);
 }
 
@@ -124,7 +124,7 @@ void LogReaderTest::tellsApartConnectionsFromOneAddressAndPort()
     printer.clientDisconnected(3, peer, {}, 0);
     const game_log::Recording recording = readBack(written);
 
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(recording.connections.size(), 3u);
     QList<QStringList> sent(3);
     for (const game_log::Event &event : recording.events)
@@ -158,7 +158,7 @@ void LogReaderTest::readsBackEveryByteThatAConnectionSent()
     printer.clientDisconnected(1, peer, unended, 0);
     const game_log::Recording recording = readBack(written);
 
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(recording.events.size(), 5u);
     const auto bytes = [&](std::size_t event) {
         return recording.bytesOf(recording.events[event]);
@@ -188,7 +188,7 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
     printer.clientDisconnected(1, peer, {}, 0);
     const game_log::Recording recording = readBack(written);
 
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QList<game_log::Event::Kind> kinds;
     for (const game_log::Event &event : recording.events)
         kinds << event.kind;

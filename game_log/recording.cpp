@@ -6,6 +6,7 @@
 #include "game_log/quoting.h"
 
 #include <cerrno>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
 #include <tuple>
@@ -72,11 +73,16 @@ void keepVerdict(const LogLine &line, Milliseconds at, std::uint32_t lineNumber,
 
 RecordingReader::RecordingReader(const std::string &path)
     : file_(std::fopen(path.c_str(), "rb"), &std::fclose)
+    , path_(path)
 {
     if (!file_)
         throw std::system_error(errno, std::generic_category(), "cannot read " + path);
     struct stat status {};
-    if (::fstat(fileno(file_.get()), &status) == 0 && S_ISREG(status.st_mode))
+    if (::fstat(fileno(file_.get()), &status) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot read " + path);
+    if (S_ISDIR(status.st_mode))
+        throw std::system_error(EISDIR, std::generic_category(), "cannot read " + path);
+    if (S_ISREG(status.st_mode))
         size_ = static_cast<std::uint64_t>(status.st_size);
 }
 
@@ -125,8 +131,19 @@ void RecordingReader::skipLongLine(std::string_view start)
 
 void RecordingReader::readStart()
 {
-    while (recording_.events.empty() && readSome(1)) {
+    while (recording_.events.empty() && (anyLogLine_ || lineNumber_ < kLinesToFindALogIn) &&
+           readSome(1)) {
     }
+    if (anyLogLine_)
+        return;
+    if (lineNumber_ == 0)
+        throw std::runtime_error(path_ + " is empty: it is not a log of tank-server or tank-field");
+    const std::string lines = lineNumber_ == 1
+                                  ? "its one line is not"
+                                  : "none of its " + std::string(finished_ ? "" : "first ") +
+                                        std::to_string(lineNumber_) + " lines is";
+    throw std::runtime_error(path_ + " is not a log of tank-server or tank-field: " + lines +
+                             " one of theirs");
 }
 
 double RecordingReader::share() const
@@ -176,6 +193,7 @@ void RecordingReader::take(std::string_view text)
         skip(lineNumber_, text, why);
         return;
     }
+    anyLogLine_ = true;
     if (candidate.line.kind == LineKind::Date) {
         takeDate(candidate);
         return;

@@ -132,13 +132,17 @@ public:
     // A log line is never longer: the longest that the servers print, a round's result of a few
     // hundred players, is far shorter.
     static constexpr std::size_t kLongestLine = 1 << 20;
+    // A log holds one of the servers' lines among its first lines, or it is no log of theirs.
+    static constexpr std::uint32_t kLinesToFindALogIn = 1000;
 
-    // Throws std::system_error when the file cannot be opened.
+    // Throws std::system_error when the file cannot be opened or is a directory.
     explicit RecordingReader(const std::string &path);
 
     // Reads up to `lines` more lines; false once the whole log is read.
     bool readSome(std::size_t lines);
-    // Reads until the first event, so that what the log's start says is known, or the end.
+    // Reads until the first event, so that what the log's start says is known, or the end. Throws
+    // std::runtime_error, saying so, when the file is no log of the servers: none of its first
+    // kLinesToFindALogIn lines is one of theirs (an empty file has none).
     void readStart();
     // How much of the file is read, from 0 to 1.
     double share() const;
@@ -182,6 +186,8 @@ private:
     bool finished_ = false;
     bool skippingLongLine_ = false;
     std::uint32_t lineNumber_ = 0;
+    bool anyLogLine_ = false;
+    std::string path_;
 
     // The line read last, held until the next shows whether its time is right.
     std::array<Candidate, 2> candidates_;

@@ -33,7 +33,8 @@ struct Difference {
 // moment sought.
 class Replay {
 public:
-    // Opens the log and reads its start; throws std::system_error when it cannot be read.
+    // Opens the log and reads its start; throws std::system_error when it cannot be read, and
+    // std::runtime_error when it is no log of the servers (RecordingReader::readStart).
     explicit Replay(const std::string &path);
     Replay(const Replay &) = delete;
     Replay &operator=(const Replay &) = delete;

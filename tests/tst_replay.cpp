@@ -181,6 +181,8 @@ private slots:
     void initTestCase();
     void aDamagedLogReplaysWhatItCan_data();
     void aDamagedLogReplaysWhatItCan();
+    void aFileThatIsNoLogIsNotReplayed_data();
+    void aFileThatIsNoLogIsNotReplayed();
     void whatLoadingFindsIsToldInBrief();
     void aSeekShowsTheGameAsPlayingOnDoes();
     void theSampleGameReplaysWithTheHitsItRecorded();
@@ -265,7 +267,6 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
 
     QTest::newRow("a tank-server log")
         << duelLog(WrittenLog::kMorning, true) << QList<int>{} << QList<int>{} << 1 << 0;
-    QTest::newRow("an empty file") << QByteArray() << QList<int>{} << QList<int>{} << 0 << 0;
 
     QList<QByteArray> otherHit = lines;
     const int hit = lineWith(lines, " hit ");
@@ -391,6 +392,44 @@ void ReplayTest::aDamagedLogReplaysWhatItCan()
     QVERIFY(replay->endsAt() >= replay->startsAt());
     replay->seek(replay->endsAt());
     QCOMPARE(replay->position(), replay->endsAt());
+}
+
+void ReplayTest::aFileThatIsNoLogIsNotReplayed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("an empty file") << QByteArray() << "is empty: it is not a log";
+    QTest::newRow("text of another kind")
+        << QByteArray("root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/"
+                      "nologin\n")
+        << "is not a log of tank-server or tank-field: none of its 2 lines is one of theirs";
+    QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    picture += QByteArray(4000, '\xff');
+    QTest::newRow("a picture") << picture
+                               << "is not a log of tank-server or tank-field: none of its 3 lines";
+    // Its first lines are what tells: garbage that goes on and on is no log.
+    QByteArray garbage;
+    for (int i = 0; i < 1000; ++i)
+        garbage += "not a log line\n";
+    QTest::newRow("a log after 1000 lines of garbage")
+        << garbage + duelLog(WrittenLog::kMorning, false)
+        << "is not a log of tank-server or tank-field: none of its first 1000 lines";
+}
+
+void ReplayTest::aFileThatIsNoLogIsNotReplayed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
+
+    const LogFile file(content);
+    try {
+        replay::Replay replay(file.path());
+        QFAIL("a file that is no log was replayed");
+    } catch (const std::runtime_error &error) {
+        QVERIFY2(QString(error.what()).startsWith(QString::fromStdString(file.path()) + ' ' + told),
+                 error.what());
+    }
 }
 
 void ReplayTest::whatLoadingFindsIsToldInBrief()

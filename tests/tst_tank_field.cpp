@@ -85,6 +85,8 @@ private slots:
     void badOptionsAreAUsageError_data();
     void badOptionsAreAUsageError();
     void aReplayTellsWhatItCannotReadAndTakesNoPlayers();
+    void aFileThatIsNoLogIsNotReplayed_data();
+    void aFileThatIsNoLogIsNotReplayed();
     void aReplayOfTimesFarApartEndsAtOnce_data();
     void aReplayOfTimesFarApartEndsAtOnce();
     void aReplayIsShownOnThePageWithNothingToJoin();
@@ -389,6 +391,32 @@ void TankFieldTest::aReplayTellsWhatItCannotReadAndTakesNoPlayers()
     QCOMPARE(replaying.exitStatus(), QProcess::NormalExit);
     QCOMPARE(replaying.exitCode(), 0);
     QCOMPARE(replaying.readAllStandardOutput(), QByteArray());
+}
+
+void TankFieldTest::aFileThatIsNoLogIsNotReplayed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");
+
+    // Every Linux system has it.
+    QTest::newRow("/etc/passwd") << "/etc/passwd"
+                                 << "/etc/passwd is not a log of tank-server or tank-field: ";
+    QTest::newRow("a directory") << "."
+                                 << "cannot read .: Is a directory";
+}
+
+void TankFieldTest::aFileThatIsNoLogIsNotReplayed()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, told);
+
+    QProcess replaying;
+    replaying.start(TANK_FIELD_PATH, {"--replay", file, "--no-web"});
+    QVERIFY(replaying.waitForFinished(10000));
+    QCOMPARE(replaying.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(replaying.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(replaying.readAllStandardError());
+    QVERIFY2(said.startsWith("tank-field: " + told) && said.count('\n') == 1, qPrintable(said));
 }
 
 void TankFieldTest::aReplayOfTimesFarApartEndsAtOnce_data()

@@ -18,8 +18,10 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
   TIME listening on ADDRESS:PORT
   TIME PEER connected
   TIME PEER line "TEXT"     a line, without its LF or CR LF
-  TIME PEER cut "TEXT"      the first 4096 bytes of a longer line; the
-                            rest of it, up to the next LF, is dropped
+  TIME PEER cut "TEXT"      the start of a longer line, as much as fits
+                            in 4096 characters of TEXT (4096 bytes of
+                            printable ASCII); the rest of it, up to the
+                            next LF, is dropped
   TIME PEER partial "TEXT"  bytes after the last line end when the client
                             went away
   TIME PEER disconnected

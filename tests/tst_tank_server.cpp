@@ -134,6 +134,10 @@ void TankServerTest::printsWhatAClientSends_data()
         << QList<QByteArray>{QByteArray(3000, 'A'), QByteArray(3000, 'B') + "\r\n", "next\r\n"}
         << QStringList{quotedLine("cut", QString(3000, 'A') + QString(1096, 'B')),
                        R"(line "next")"};
+    // 16 KiB in the log, had they all been kept.
+    QTest::newRow("bytes that the log writes \\xNN cut at its cap")
+        << QList<QByteArray>{QByteArray(4000, '\xff') + "\r\n"}
+        << QStringList{quotedLine("cut", QString(R"(\xff)").repeated(1024))};
     QTest::newRow("unended line at close")
         << QList<QByteArray>{"1048.0 246.0;0.0\r\n1058.0 2"}
         << QStringList{R"(line "1048.0 246.0;0.0")", R"(partial "1058.0 2")"};

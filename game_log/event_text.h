@@ -31,6 +31,9 @@ std::string disconnectedText(std::string_view peer, int error);
 std::string acceptFailedText(int error);
 // A connection closed at once, over a limit.
 std::string refusedText(std::string_view peer, std::string_view reason);
+// More connections from one address (without its port) refused for one reason, since its last
+// refused line: ADDRESS refused N more connections: REASON.
+std::string refusedMoreText(std::string_view address, std::string_view reason, std::uint64_t count);
 // Lines of one connection that were over its budget.
 std::string droppedLinesText(std::string_view peer, std::uint64_t count);
 // Events that the log could not hold while its output was not read.

@@ -111,6 +111,28 @@ bool readStarted(std::string_view text, LogLine &line)
     return false;
 }
 
+// ADDRESS without its port.
+bool isAddress(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; });
+}
+
+// "refused N more connections: REASON", of an address.
+bool isRefusedMore(std::string_view what)
+{
+    constexpr std::string_view refused = "refused ";
+    if (!what.starts_with(refused))
+        return false;
+    what.remove_prefix(refused.size());
+    const std::size_t space = what.find(' ');
+    std::int64_t count = 0;
+    if (space == std::string_view::npos || !readNumber(what.substr(0, space), count))
+        return false;
+    what.remove_prefix(space);
+    return what.starts_with(count == 1 ? " more connection: " : " more connections: ");
+}
+
 bool isPeer(std::string_view text)
 {
     const std::size_t colon = text.rfind(':');
@@ -235,6 +257,11 @@ bool isRoundResult(std::string_view players)
 const char *readConnectionEvent(std::string_view event, LogLine &line)
 {
     const std::size_t space = event.find(' ');
+    if (space != std::string_view::npos && isAddress(event.substr(0, space)) &&
+        isRefusedMore(event.substr(space + 1))) {
+        line.kind = LineKind::Refused;
+        return nullptr;
+    }
     if (space == std::string_view::npos || !isPeer(event.substr(0, space)))
         return "not an event of the servers' log";
     line.peer = event.substr(0, space);

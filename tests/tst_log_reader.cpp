@@ -183,6 +183,8 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
     printer.lineReceived(2, peer, {"1048.0 246.0;0.0", false});
     printer.linesDropped(2, peer, 25);
     printer.connectionRefused("192.168.1.21:4001", "8 players already (--max-players)");
+    printer.refusalsCounted("192.168.1.21", "8 players already (--max-players)", 41);
+    printer.refusalsCounted("192.168.1.21", "not in --allow", 1);
     written.log().print(written.log().now(), game_log::droppedEventsText(3));
     printer.clientDisconnected(2, peer, {}, 0);
     printer.clientDisconnected(1, peer, {}, 0);
@@ -197,6 +199,10 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
              (QList<Kind>{Kind::Opened, Kind::Opened, Kind::Line, Kind::Closed, Kind::Closed}));
     QVERIFY2(QString::fromStdString(written.text())
                  .contains(peer.c_str() + QString(" dropped 25 lines, over its budget #2\n")),
+             written.text().c_str());
+    QVERIFY2(QString::fromStdString(written.text())
+                 .contains(" 192.168.1.21 refused 41 more connections: 8 players already "
+                           "(--max-players)\n"),
              written.text().c_str());
 }
 

@@ -38,9 +38,9 @@ using command_line::UsageError;
 
 // The command line without the program name, read as the servers read theirs: from left to
 // right up to the first error or --help, a later option overriding an earlier one; a server's
-// option that is not the swarm's is an error. --clients and
-// --seconds are required, so that every run has a size and an end, but for a replay, whose log
-// sets both, as it sets the player numbers and the lines.
+// option that is not the swarm's is an error. --clients and --seconds are required, so that every
+// run has a size and an end, but for --replay, whose log sets both, as it sets the player numbers
+// and the lines.
 std::variant<Options, ShowHelp, UsageError> parseOptions(std::span<const std::string_view> args);
 
 std::string_view usageLine();

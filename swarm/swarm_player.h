@@ -14,7 +14,7 @@ namespace swarm {
 // Plays one client as a player at its window might: the dial set before "start" and turned again
 // now and then between two drive ticks, and a shell always in flight, fired again as soon as a
 // flight ends and now and then while one flies. The same seed and client number give the same
-// game, so that a test can replay what a connection sent.
+// game, so that a test can play again what a connection sent.
 class SwarmPlayer {
 public:
     // Sets the dial and fires the first shell, before the first tick.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "duel.h"
+#include "duel_clients.h"
 #include "field_picture.h"
 #include "loopback_server.h"
 #include "no_display.h"
@@ -22,11 +24,13 @@
 using support::connectToLoopback;
 using support::eventOf;
 using support::FieldPicture;
+using support::hitTheTarget;
 using support::LoopbackServer;
 using support::mappedFiles;
 using support::pagePortOf;
 using support::pageUrl;
 using support::PageViewer;
+using support::placeTheDuelsTanks;
 using support::playerColour;
 using support::PrivateDisplay;
 using support::runWithoutDisplay;
@@ -271,16 +275,11 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
     // It referees: player 1 fires straight up at player 2's tank, and hits it.
     LoopbackServer::Peer shooter = connectToLoopback(field.port());
     LoopbackServer::Peer target = connectToLoopback(field.port());
-    target.send("20150.0 200.0;0.0\r\n");
-    shooter.send("10150.0 300.0;0.0\r\n");
-    QVERIFY(field.waitForEvents(R"(line "10150.0 300.0;0.0")", 1));
-    // A shell step a second; the third reaches the target after its first 3 s on the field.
+    placeTheDuelsTanks(shooter, target);
+    QVERIFY(field.waitForEvents(QString(R"(line "%1")").arg(support::duel::kShooterTank), 1));
     QElapsedTimer sinceTheyCame;
     sinceTheyCame.start();
-    sendOnTime(shooter, sinceTheyCame,
-               {{1000, "11150.0 270.0;0.0\r\n"},
-                {2000, "11150.0 240.0;0.0\r\n"},
-                {3200, "11150.0 210.0;0.0\r\n"}});
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_VERIFY_WITH_TIMEOUT(field.events().filter(R"("1" hit )").size() == 1, kShowTimeoutMs);
 
     // And a browser sees the page, and on it the game with the point scored.

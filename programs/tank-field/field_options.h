@@ -56,8 +56,9 @@ inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
                here that is taken ends tank-field with status 3.
   --no-web     serve no page
   --max-viewers N
-               at most N browsers watch at once, 1 to 1000 (default 64);
-               one more is told so and turned away
+               at most N browsers watch at once, 1 to 1000 (default 64),
+               N/8 of them (at least one) from one address; one more is
+               told so and turned away
   --replay FILE
                plays back the game that FILE, a saved output of tank-field or
                tank-server, recorded: the game recomputed, with play, pause,

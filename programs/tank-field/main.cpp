@@ -17,6 +17,7 @@
 #include "server/options.h"
 #include "server/stop_signals.h"
 #include "views/game_refresh.h"
+#include "web/page_limits.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -44,12 +45,12 @@ Closing its window stops it, as Ctrl-C does.
 };
 
 // Qt opens descriptors of its own as the window draws, such as one for each painting thread that
-// it starts, up to one per core; GLib aborts when it finds none free. The page's viewers take
-// theirs from the same room.
+// it starts, up to one per core; GLib aborts when it finds none free. The page's port takes its
+// connections from the same room, and never more than it is kept, whatever it is sent.
 int descriptorHeadroom(const tank_field::PageOptions &page)
 {
     const int qtOwn = 32 + 2 * int(std::thread::hardware_concurrency());
-    return page.serve ? qtOwn + page.mostViewers : qtOwn;
+    return page.serve ? qtOwn + web::PageLimits(page.mostViewers).descriptors() : qtOwn;
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 
 const kRetryMs = 1000;
 const kRefusedRetryMs = 10000;
-// The server's close code when the field already has as many viewers as it takes.
+// The server's close code when the field already has as many viewers as it takes, in all or from
+// the viewer's address.
 const kRefusedCode = 1008;
 const kQuietZone = 4;
 // The ring about the viewer's own tank, in field pixels beyond the tank's reach, and its width.

@@ -112,18 +112,21 @@ void Replay::feed(referee::GameKeeper &keeper, const game_log::Event &event)
 {
     log_.setTime(event.at, event.lineNumber);
     const server::ClientId id = event.connection + 1;
-    const std::string &peer = recording().connections[event.connection];
+    // A new round names no connection, and there may be none yet.
+    const auto peer = [&]() -> const std::string & {
+        return recording().connections[event.connection];
+    };
     switch (event.kind) {
     case game_log::Event::Kind::Opened:
-        keeper.clientConnected(id, peer, -1);
+        keeper.clientConnected(id, peer(), -1);
         break;
     case game_log::Event::Kind::Line:
         line_.text.assign(recording().bytesOf(event));
         line_.cut = event.cut;
-        keeper.lineReceived(id, peer, line_);
+        keeper.lineReceived(id, peer(), line_);
         break;
     case game_log::Event::Kind::Closed:
-        keeper.clientDisconnected(id, peer, recording().bytesOf(event), 0);
+        keeper.clientDisconnected(id, peer(), recording().bytesOf(event), 0);
         break;
     case game_log::Event::Kind::NewRound:
         keeper.startNewRound();

@@ -305,6 +305,14 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
     QTest::newRow("a round that the log does not end")
         << joined(early) << QList<int>{} << QList<int>{} << 1 << 2;
 
+    // As "New round" pressed before anyone connected prints it.
+    QList<QByteArray> roundFirst = lines;
+    const QByteArray started = lines[1].left(13);
+    roundFirst.insert(2, started + "new round");
+    roundFirst.insert(2, started + "round over: nobody played");
+    QTest::newRow("a new round before anyone connects")
+        << joined(roundFirst) << QList<int>{} << QList<int>{} << 1 << 0;
+
     QList<QByteArray> damagedStart = lines;
     for (int i = 0; i < 5; ++i)
         damagedStart.prepend("#!/bin/sh");

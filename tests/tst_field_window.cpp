@@ -243,6 +243,7 @@ private slots:
     void scoreboardListsLeaversAfterThePlayersStillThere();
     void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
     void showsHowToJoinAndTheQrCodeOfThePage();
+    void tellsPlayersWhoShareANumberAndWhichAreFree();
     void aLiveGameAndItsReplayAgree();
     void replayControlsWorkAsAMediaPlayersDo();
     void whatAReplayFindsInALogStaysPlainText();
@@ -459,6 +460,45 @@ void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
     QCOMPARE(text(replayed, "pageAddress"),
              "Watch in a browser: http://192.168.1.20:8080/ or http://10.0.0.5:8080/");
     QVERIFY(replayed.findChild<field::QrView *>());
+
+    // Only this machine: no code that would lead a phone to itself.
+    field::FieldWindow local(keeper, refresh, "127.0.0.1:1234",
+                             views::joinInfo("127.0.0.1", 1234, 8080, lan));
+    QCOMPARE(text(local, "joinAddress"), "Only this machine can join: 127.0.0.1, port 1234");
+    QCOMPARE(text(local, "pageAddress"),
+             "Watch in a browser on this machine: http://127.0.0.1:8080/");
+    QVERIFY(!local.findChild<field::QrView *>());
+
+    // Where it is looking: a game port that the client does not use, and a page not served.
+    views::JoinInfo elsewhere = views::joinInfo("0.0.0.0", 30100, std::nullopt, lan);
+    elsewhere.pageProblem = "cannot serve the page on 0.0.0.0:8080: Address already in use";
+    field::FieldWindow unserved(keeper, refresh, "0.0.0.0:30100", elsewhere);
+    QCOMPARE(text(unserved, "portNote"), "The client connects to port 1234 only, never to 30100.");
+    QCOMPARE(text(unserved, "pageProblem"),
+             "No live page: cannot serve the page on 0.0.0.0:8080: Address already in use");
+}
+
+// Every client starts at number 1: the window says who shares one, until it is settled.
+void FieldWindowTest::tellsPlayersWhoShareANumberAndWhichAreFree()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    const auto *shared = served.window.findChild<QLabel *>("sharedNumbers");
+    const auto *steps = served.window.findChild<QLabel *>("joinSteps");
+    QVERIFY(shared && steps);
+    LoopbackServer::Peer first = served.connect();
+    LoopbackServer::Peer second = served.connect();
+    first.send("1048.0 246.0;0.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(steps->text().contains("(2, 3 and 4 are free)"), kTimeoutMs);
+    QVERIFY(!shared->isVisible());
+
+    second.send("1048.0 246.0;0.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(shared->isVisible(), kTimeoutMs);
+    QCOMPARE(shared->text(), "two players are 1: one of you, change your number");
+
+    second.send("2058.0 246.0;90.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!shared->isVisible(), kTimeoutMs);
+    QVERIFY(steps->text().contains("(3, 4 and 5 are free)"));
 }
 
 void FieldWindowTest::aLiveGameAndItsReplayAgree()

@@ -403,7 +403,8 @@ void LiveServerTest::aViewerIsToldHowToJoinThenShownTheFieldAndEachChange()
     QCOMPARE(join.value("addresses").toArray(), QJsonArray{"127.0.0.1"});
     QCOMPARE(join.value("port"), 1234);
     QCOMPARE(join.value("pages").toArray().at(0).toString(), served.url("/").toString());
-    QVERIFY(join.value("qr").toArray().size() >= 21);
+    // Only this machine reaches it: no code for a second device to scan.
+    QCOMPARE(join.value("qr").toArray(), QJsonArray());
     QCOMPARE(viewer.message(1).value("full"), 1);
     QCOMPARE(viewer.message(1).value("t").toArray().size(), 2);
 

@@ -21,10 +21,13 @@ namespace {
 
 constexpr quint16 kDefaultPagePort = 8080;
 
-// tank-field without a window and with its page on a port of the system's choice: the port.
+// tank-field without a window and with its page on a port of the system's choice: the port, from
+// the line after the one of where players join.
 std::optional<quint16> startWithPage(ServerProcess &field)
 {
-    return field.port() != 0 ? support::pagePortOf(field.nextEvent()) : std::nullopt;
+    if (field.port() == 0 || !field.nextEvent().startsWith("only this machine can join, at "))
+        return std::nullopt;
+    return support::pagePortOf(field.nextEvent());
 }
 
 // The first line of the page's answer to a GET of `path` on a new connection.
@@ -86,6 +89,7 @@ void PagePortTest::theGameComesFirstWhenThePagesPortIsTaken()
         occupant.emplace(kDefaultPagePort);
     ServerProcess field(TANK_FIELD_PATH, {"--no-window"}, runWithoutDisplay);
     QVERIFY(field.port() != 0);
+    QVERIFY(field.nextEvent().startsWith("only this machine can join, at 127.0.0.1, "));
     QCOMPARE(field.nextEvent(), said);
 
     // The game is served either way.

@@ -4,7 +4,6 @@
 #include "web/live_server.h"
 
 #include "server/sockets.h"
-#include "views/qr_code.h"
 #include "web/hello_json.h"
 #include "web/http_connection.h"
 #include "web/own_origin.h"
@@ -140,9 +139,7 @@ std::uint16_t LiveServer::port() const
 
 void LiveServer::setJoin(const views::JoinInfo &join)
 {
-    const views::QrCode qr =
-        join.pageAddresses.empty() ? views::QrCode{} : views::qrCode(join.pageAddresses.front());
-    viewers_.setHello(helloText(join, qr, tankSheet_.cell));
+    viewers_.setHello(helloText(join, views::pageQrCode(join), tankSheet_.cell));
 }
 
 void LiveServer::showGame(const views::GameViews &views)

@@ -34,6 +34,8 @@ struct FieldOptions {
     PageOptions page;
     // A saved log to play back instead of serving a game.
     std::optional<std::string> replayFile;
+    // Started from the desktop's menu, where no terminal shows what it says.
+    bool fromMenu = false;
 };
 
 // The options that fill `options`, which must outlive the parsing.
@@ -42,7 +44,7 @@ std::vector<command_line::Option> programOptions(FieldOptions &options);
 // For the help: the usage line's part and the lines of these options.
 inline constexpr std::string_view kOptionsUsage =
     " [--round-seconds N] [--no-window] [--web-port N | --no-web] [--max-viewers N]"
-    " [--replay FILE]";
+    " [--replay FILE] [--from-menu]";
 inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
                timed rounds of N seconds, 1 to 86400, counted down from the
                first report: at the end of each the result shows and the
@@ -66,6 +68,8 @@ inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
                page. It takes no players: the page's options and --address
                apply, the others do not, and the log says how rounds end. It
                does not go with --no-window.
+  --from-menu  as the menu entry starts it, where no terminal shows what it
+               says: a failure to start shows in a message box as well
 )";
 
 } // namespace tank_field

@@ -68,8 +68,8 @@ class Field:
                 [self.program, "--no-window", "--port", str(game_port),
                  "--web-port", str(page_port), *options],
                 stdout=output, stdin=subprocess.DEVNULL)
-        listening = self.wait_for(r"listening on 127\.0\.0\.1:(\d+)$")
-        watching = self.wait_for(r"watching at (http://127\.0\.0\.1:(\d+)/)$")
+        listening = self.wait_for(r"listening on [\d.]+:(\d+)$")
+        watching = self.wait_for(r"watching at (http://[\d.]+:(\d+)/)$")
         return int(listening.group(1)), watching.group(1), int(watching.group(2))
 
     def events(self, timed=False):

@@ -88,7 +88,9 @@ RecordingReader::RecordingReader(const std::string &path)
 
 bool RecordingReader::readSome(std::size_t lines)
 {
-    for (std::size_t read = 0; read < lines && !finished_; ++read) {
+    const std::uint64_t from = consumed_;
+    for (std::size_t read = 0; read < lines && !finished_ && consumed_ - from < kMostBytesAtOnce;
+         ++read) {
         std::size_t end = buffer_.find('\n', taken_);
         while (end == std::string::npos) {
             if (!skippingLongLine_ && buffer_.size() - taken_ > kLongestLine)
@@ -98,6 +100,8 @@ bool RecordingReader::readSome(std::size_t lines)
             consumed_ += dropped - std::min(dropped, taken_);
             buffer_.erase(0, dropped);
             taken_ = 0;
+            if (skippingLongLine_ && consumed_ - from >= kMostBytesAtOnce)
+                return true;
             const std::size_t had = buffer_.size();
             buffer_.resize(had + kChunk);
             const std::size_t got = std::fread(buffer_.data() + had, 1, kChunk, file_.get());

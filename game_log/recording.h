@@ -132,13 +132,17 @@ public:
     // A log line is never longer: the longest that the servers print, a round's result of a few
     // hundred players, is far shorter.
     static constexpr std::size_t kLongestLine = 1 << 20;
+    // What readSome() reads at most in one call, a few milliseconds' work.
+    static constexpr std::uint64_t kMostBytesAtOnce = 16 << 20;
     // A log holds one of the servers' lines among its first lines, or it is no log of theirs.
     static constexpr std::uint32_t kLinesToFindALogIn = 1000;
 
     // Throws std::system_error when the file cannot be opened or is a directory.
     explicit RecordingReader(const std::string &path);
 
-    // Reads up to `lines` more lines; false once the whole log is read.
+    // Reads up to `lines` more lines, and no more once it has read kMostBytesAtOnce in this call,
+    // so that a step of a few thousand lines is short however long they are; false once the
+    // whole log is read.
     bool readSome(std::size_t lines);
     // Reads until the first event, so that what the log's start says is known, or the end. Throws
     // std::runtime_error, saying so, when the file is no log of the servers: none of its first

@@ -668,7 +668,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     const QStringList live = scoresOf(served->keeper, replay.endsAt());
     served.reset();
     std::fclose(out);
-    QCOMPARE(replay.recording().skipped.size(), 0u);
+    QCOMPARE(replay.recording().skipped.count, 0u);
     QCOMPARE(replay.recording().hits.size(), 3u);
     QCOMPARE(linesOf(replay.hits()), linesOf(replay.recording().hits));
     // And prints the same notes and rounds' ends, at the same times.

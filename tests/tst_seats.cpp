@@ -62,6 +62,11 @@ public:
     {
         note(QString("%1 refused: %2").arg(text(peer), text(reason)));
     }
+    void refusalsCounted(std::string_view address, std::string_view reason,
+                         std::uint64_t count) override
+    {
+        note(QString("%1 refused %2 more: %3").arg(text(address)).arg(count).arg(text(reason)));
+    }
 
 private:
     static QString text(std::string_view bytes)

@@ -151,8 +151,9 @@ int main(int argc, char **argv)
         page.printWhere();
         tank_field::Console console(refresh, STDIN_FILENO, stderr);
         QCoreApplication::exec();
-        // Once the event loop has ended, so that the events that it handled with the stop signal
-        // come before this last line.
+        // Once the event loop has ended, so that the events that it handled with the stop signal,
+        // and what the last second dropped or refused, come before this last line.
+        server.tellUntold();
         keeper.printStopped(stopSignal ? game_log::stoppedText(*stopSignal)
                                        : game_log::windowClosedText());
         return game_log::finishLog(exitStopped);

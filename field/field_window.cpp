@@ -244,6 +244,7 @@ bool FieldWindow::confirmsNewRound()
 void FieldWindow::showGame(const views::GameViews &views)
 {
     scene_->show(views);
+    scoreboard_->markSeats(views.seats);
     showScoreboard(views);
     join_->showNumbers(views);
     showCountdown(views.roundTimeLeft);

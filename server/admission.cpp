@@ -34,7 +34,7 @@ std::string Admission::admit(std::uint32_t address, int fd)
             return range.contains(address);
         }))
         return "not in --allow";
-    if (withinHeadroom(fd, descriptorHeadroom_))
+    if (fd >= 0 && withinHeadroom(fd, descriptorHeadroom_))
         return "out of descriptors";
     if (players_ >= limits_.maxPlayers)
         return std::to_string(limits_.maxPlayers) + " players already (--max-players)";

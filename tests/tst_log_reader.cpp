@@ -96,7 +96,7 @@ void LogReaderTest::readsBackTheTimesThatTheGameWasGiven()
     for (const game_log::Event &event : recording.events)
         read << event.at;
     QCOMPARE(read, given);
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(QString::fromStdString(written.text()).count(" date "), dateLines);
 }
 
@@ -124,7 +124,7 @@ void LogReaderTest::tellsApartConnectionsFromOneAddressAndPort()
     printer.clientDisconnected(3, peer, {}, 0);
     const game_log::Recording recording = readBack(written);
 
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(recording.connections.size(), 3u);
     QList<QStringList> sent(3);
     for (const game_log::Event &event : recording.events)
@@ -158,7 +158,7 @@ void LogReaderTest::readsBackEveryByteThatAConnectionSent()
     printer.clientDisconnected(1, peer, unended, 0);
     const game_log::Recording recording = readBack(written);
 
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(recording.events.size(), 5u);
     const auto bytes = [&](std::size_t event) {
         return recording.bytesOf(recording.events[event]);
@@ -183,12 +183,14 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
     printer.lineReceived(2, peer, {"1048.0 246.0;0.0", false});
     printer.linesDropped(2, peer, 25);
     printer.connectionRefused("192.168.1.21:4001", "8 players already (--max-players)");
+    printer.refusalsCounted("192.168.1.21", "8 players already (--max-players)", 41);
+    printer.refusalsCounted("192.168.1.21", "not in --allow", 1);
     written.log().print(written.log().now(), game_log::droppedEventsText(3));
     printer.clientDisconnected(2, peer, {}, 0);
     printer.clientDisconnected(1, peer, {}, 0);
     const game_log::Recording recording = readBack(written);
 
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QList<game_log::Event::Kind> kinds;
     for (const game_log::Event &event : recording.events)
         kinds << event.kind;
@@ -197,6 +199,10 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
              (QList<Kind>{Kind::Opened, Kind::Opened, Kind::Line, Kind::Closed, Kind::Closed}));
     QVERIFY2(QString::fromStdString(written.text())
                  .contains(peer.c_str() + QString(" dropped 25 lines, over its budget #2\n")),
+             written.text().c_str());
+    QVERIFY2(QString::fromStdString(written.text())
+                 .contains(" 192.168.1.21 refused 41 more connections: 8 players already "
+                           "(--max-players)\n"),
              written.text().c_str());
 }
 

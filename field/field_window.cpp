@@ -183,13 +183,14 @@ void FieldWindow::fitSidePanel()
     const int narrow = scoreboardView_->oneColumnWidth();
     int width = narrow;
     if (isFullScreen()) {
+        // From the window's width, which the layout has settled, not the view's, which may not
+        // yet have followed the panel's last width.
         const QLayout *layout = centralWidget()->layout();
         const QMargins margins = layout->contentsMargins();
-        const int besideTheField = centralWidget()->width() - margins.left() - margins.right() -
-                                   layout->spacing() - view_->minimumWidth();
+        const int room =
+            centralWidget()->width() - margins.left() - margins.right() - layout->spacing();
         const int field = int(std::ceil(view_->height() * core::kFieldWidth / core::kFieldHeight));
-        width = std::max(narrow,
-                         std::min(besideTheField, besideTheField + view_->minimumWidth() - field));
+        width = std::max(narrow, room - std::max(field, view_->minimumWidth()));
     }
     if (sidePanel_->minimumWidth() != width || sidePanel_->maximumWidth() != width)
         sidePanel_->setFixedWidth(width);

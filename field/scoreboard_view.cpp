@@ -95,11 +95,16 @@ QTableView *ScoreboardView::makeTable()
     table->verticalHeader()->setMinimumSectionSize(1);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table->horizontalHeader()->setStretchLastSection(true);
+    showDetailsIn(table);
+    layout_->addWidget(table);
+    return table;
+}
+
+void ScoreboardView::showDetailsIn(QTableView *table) const
+{
     for (int column = ScoreboardModel::kFirstDetail; column < ScoreboardModel::ColumnCount;
          ++column)
         table->setColumnHidden(column, !details_);
-    layout_->addWidget(table);
-    return table;
 }
 
 void ScoreboardView::setTextPixels(int most, int least)
@@ -113,9 +118,7 @@ void ScoreboardView::showDetails(bool shown)
 {
     details_ = shown;
     for (QTableView *table : tables_)
-        for (int column = ScoreboardModel::kFirstDetail; column < ScoreboardModel::ColumnCount;
-             ++column)
-            table->setColumnHidden(column, !shown);
+        showDetailsIn(table);
     fit();
 }
 

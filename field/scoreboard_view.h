@@ -43,6 +43,7 @@ private:
     };
 
     QTableView *makeTable();
+    void showDetailsIn(QTableView *table) const;
     int tableWidth(int pixels) const;
     Fit bestFit() const;
     void fit();

@@ -24,6 +24,10 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
                             went away
   TIME PEER disconnected
   TIME PEER disconnected: REASON    when the connection failed, e.g. a reset
+  TIME PEER disconnected: idle, its place given to a new player
+                            closed by the server to let a new player in:
+                            every place was taken, and this connection
+                            had sent no line for 30 s, the longest of all
   TIME accept failed: REASON        new clients wait half a second; the
                                     connected ones are served meanwhile
   TIME PEER refused: REASON         closed at once: over a limit, not in

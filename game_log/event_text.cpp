@@ -76,6 +76,8 @@ std::string partialText(std::string_view peer, std::string_view unended)
 
 std::string disconnectedText(std::string_view peer, int error)
 {
+    if (error == server::kClosedWhileIdle)
+        return about(peer, "disconnected: idle, its place given to a new player");
     return error == 0 ? about(peer, "disconnected")
                       : about(peer, std::string("disconnected: ") + std::strerror(error));
 }

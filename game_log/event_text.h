@@ -4,6 +4,7 @@
 #pragma once
 
 #include "server/line_assembler.h"
+#include "server/line_server.h"
 
 #include <chrono>
 #include <cstdint>
@@ -26,7 +27,7 @@ std::string connectedText(std::string_view peer);
 std::string lineText(std::string_view peer, const server::AssembledLine &line);
 // The bytes after a client's last line end when it went away, quoted.
 std::string partialText(std::string_view peer, std::string_view unended);
-// With the reason when error is an errno, not 0.
+// With the reason when error is an errno or server::kClosedWhileIdle, not 0.
 std::string disconnectedText(std::string_view peer, int error);
 std::string acceptFailedText(int error);
 // A connection closed at once, over a limit.

@@ -91,6 +91,7 @@ LineOutcome GameState::lineReceived(ConnectionId id, std::string_view text, bool
     }
     if (!player->firstReportAt)
         player->firstReportAt = now;
+    lastReportAt_ = now;
     round_.start(now);
     if (!player->shown().lastReportedTheShell())
         return {true, true, std::nullopt};
@@ -142,8 +143,11 @@ void GameState::newRound(Clock::time_point now)
 
 void GameState::advanceTo(Clock::time_point now)
 {
+    const std::optional<Clock::time_point> startedAt = round_.startedAt();
     if (const std::optional<Clock::time_point> end = round_.advance(now)) {
-        endRound(*end);
+        // Only the first of the ends passed can close a round with reports in it.
+        if (lastReportAt_ && *lastReportAt_ >= *startedAt)
+            endRound(*end);
         if (!isAnyoneOnTheField())
             round_.stop();
     }

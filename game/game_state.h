@@ -76,7 +76,10 @@ public:
     // The round's result, every score to zero, and the players who have left are forgotten.
     void newRound(Clock::time_point now);
     // Starts the next timed round when the current one is over, and forgets what no longer
-    // shows. Every call above does this first; call it also when nextTimedChange falls due.
+    // shows. Every call above does this first; call it also when nextTimedChange falls due. A
+    // round in which nobody reported passes without a result, so that however far `now` lies
+    // ahead (the clock may jump), one round ends at most, with the result of its reports; the
+    // next round runs from the last of the ends passed.
     void advanceTo(Clock::time_point now);
 
     std::vector<TankView> tanks(Clock::time_point now) const;
@@ -124,6 +127,8 @@ private:
     std::deque<HitEvent> recentHits_;
     std::uint64_t nextHitSequence_ = 0;
     std::optional<RoundResult> lastRoundResult_;
+    // The last report that a real client can have sent, of any player.
+    std::optional<Clock::time_point> lastReportAt_;
     // Closed connections in the order they closed, so that those that never played can be
     // forgotten once they no longer show.
     std::deque<std::pair<Clock::time_point, ConnectionId>> departures_;

@@ -57,18 +57,19 @@ GameKeeper::Clock::time_point GameKeeper::advance()
 }
 
 // A round ends at its time, whichever event comes after it: the window's timer in a live game,
-// the next recorded event in a replay. Its lines carry that time, so both print them alike.
+// the next recorded event in a replay. Its lines carry that time, so both print them alike; and
+// one advance ends one round at most, however many ends it passes.
 GameKeeper::Clock::time_point GameKeeper::advanceTo(game_log::LogTime at)
 {
     const Clock::time_point now = gameTime(at);
-    for (std::optional<Clock::time_point> end = game_.roundEndsAt(); end && *end <= now;
-         end = game_.roundEndsAt()) {
-        game_.advanceTo(*end);
-        const game_log::LogTime endedAt{logMilliseconds(*end), at.utcOffsetSeconds};
+    const std::uint64_t round = game_.roundNumber();
+    game_.advanceTo(now);
+    if (game_.roundNumber() != round) {
+        const game_log::LogTime endedAt{logMilliseconds(game_.lastRoundResult()->endedAt),
+                                        at.utcOffsetSeconds};
         printRoundOver(endedAt);
         log_->print(endedAt, game_log::roundTimeUpText());
     }
-    game_.advanceTo(now);
     return now;
 }
 

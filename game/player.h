@@ -24,10 +24,11 @@ struct Player {
     ConnectionId id;
     // The peer's address and port, "a.b.c.d:port".
     std::string peer;
+    TimePoint openedAt;
     // Index into kPlayerColours.
     int colour;
     // What its reports say; the field shows the likeliest reading.
-    Tracks tracks{};
+    Tracks tracks;
 
     std::uint64_t linesReceived = 0;
     std::uint64_t linesNotReports = 0;

@@ -42,9 +42,12 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
   TIME stopped by SIGINT            or SIGTERM, or SIGHUP
 )";
 
-constexpr std::string_view fieldLines = R"(  TIME tank-field VERSION started, rounds of N s
+constexpr std::string_view fieldLines =
+    R"(  TIME tank-field VERSION started, rounds of N s, rejoin within S s
                             or ", untimed rounds": in place of tank-server's
-                            line, how rounds end
+                            line, how rounds end, and for how long after
+                            leaving a player may come back (nothing when
+                            --rejoin-seconds is 0)
   TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
                             cut line is noted so too
@@ -56,9 +59,16 @@ constexpr std::string_view fieldLines = R"(  TIME tank-field VERSION started, ro
                             the tank of the second, player M; X Y is the
                             shell's centre then, in the client's field
                             pixels
+  TIME PEER "N" rejoined: the place of FORMER, P points, H hits taken
+                            the first report of this connection, from the
+                            address and with the number of a player who
+                            left from FORMER within the grace: the player's
+                            place, colour, points and hits taken are back,
+                            and the tank is not spawn-protected again
   TIME round over: "N" POINTS, ...
                             the players of the round that ended, most
-                            points first, at the time it ended
+                            points first, at the time it ended; a timed
+                            round in which nobody reported has none
   TIME new round            then every score back to zero, by "New round"
   TIME new round (time is up)
                             the same at the end of a timed round

@@ -41,8 +41,10 @@ std::string stoppedText(int signal);
 // tank-field's own terminal lines, beside the ones that it shares with tank-server, as its help
 // lists them; the log stamps each with the time.
 
-// The log's first line after the date: the program, its version, and how its rounds end.
-std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength);
+// The log's first line after the date: the program, its version, how its rounds end, and how long
+// after leaving a player may come back to their place (nothing when not at all).
+std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength,
+                             std::chrono::seconds rejoinGrace);
 // End the line of a line that changed nothing on the field: not a report, or a report that no real
 // client can send.
 std::string_view notReportNote();
@@ -58,6 +60,17 @@ struct Hit {
     double y;
 };
 std::string hitText(const Hit &hit);
+// PEER "N" rejoined: the place of FORMER, P points, H hits taken: the connection's first report
+// brought back the player who had left from FORMER, with the points and hits taken that they have
+// again.
+struct Rejoined {
+    std::string_view peer;
+    std::string_view playerNumber;
+    std::string_view formerPeer;
+    std::uint64_t points;
+    std::uint64_t hitsTaken;
+};
+std::string rejoinedText(const Rejoined &rejoined);
 // round over: "N" POINTS, ...: every player who played in the round, most points first; "round
 // over: nobody played" when none did. At the time the round ended, before the new round's line.
 struct Standing {

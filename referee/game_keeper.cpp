@@ -22,18 +22,20 @@ std::int64_t logMilliseconds(GameKeeper::Clock::time_point time)
 
 } // namespace
 
-GameKeeper::GameKeeper(game_log::EventLog &log, std::optional<std::chrono::seconds> roundLength)
+GameKeeper::GameKeeper(game_log::EventLog &log, std::optional<std::chrono::seconds> roundLength,
+                       std::chrono::seconds rejoinGrace)
     : log_(&log)
     , printer_(log)
     , startedAt_(log.now())
     , roundLength_(roundLength)
-    , game_(roundLength)
+    , rejoinGrace_(rejoinGrace)
+    , game_(roundLength, rejoinGrace)
 {
 }
 
 void GameKeeper::printStart() const
 {
-    log_->print(startedAt_, game_log::fieldStartedText(roundLength_));
+    log_->print(startedAt_, game_log::fieldStartedText(roundLength_, rejoinGrace_));
 }
 
 void GameKeeper::startNewRound()
@@ -98,6 +100,9 @@ void GameKeeper::lineReceived(server::ClientId id, std::string_view peer,
                                   : !outcome.plausible ? game_log::implausibleNote()
                                                        : std::string_view();
     printer_.printLine(at, id, peer, line, note);
+    if (const std::optional<game::Rejoin> &back = outcome.rejoined)
+        log_->print(at, game_log::rejoinedText({peer, back->playerNumber, back->formerPeer,
+                                                back->points, back->hitsTaken}));
     if (const std::optional<game::HitEvent> &hit = outcome.hit)
         log_->print(at, game_log::hitText({hit->shooterPeer, hit->shooterNumber, hit->targetPeer,
                                            hit->targetNumber, hit->where.x, hit->where.y}));

@@ -42,6 +42,8 @@ private slots:
     void tellsApartConnectionsFromOneAddressAndPort();
     void readsBackEveryByteThatAConnectionSent();
     void readsTheServingRulesLinesAsInformation();
+    void readsHowTheGameWasPlayedFromItsStart_data();
+    void readsHowTheGameWasPlayedFromItsStart();
 };
 
 void LogReaderTest::readsBackTheTimesThatTheGameWasGiven_data()
@@ -186,6 +188,9 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
     written.log().print(written.log().now(), game_log::droppedEventsText(3));
     printer.clientDisconnected(2, peer, {}, 0);
     printer.clientDisconnected(1, peer, {}, 0);
+    // The server made room for a newcomer: this connection ends as any other.
+    printer.clientConnected(3, "192.168.1.22:4002", -1);
+    printer.clientDisconnected(3, "192.168.1.22:4002", {}, server::kClosedWhileIdle);
     const game_log::Recording recording = readBack(written);
 
     QCOMPARE(recording.skipped.size(), 0u);
@@ -193,11 +198,54 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
     for (const game_log::Event &event : recording.events)
         kinds << event.kind;
     using Kind = game_log::Event::Kind;
-    QCOMPARE(kinds,
-             (QList<Kind>{Kind::Opened, Kind::Opened, Kind::Line, Kind::Closed, Kind::Closed}));
-    QVERIFY2(QString::fromStdString(written.text())
-                 .contains(peer.c_str() + QString(" dropped 25 lines, over its budget #2\n")),
-             written.text().c_str());
+    QCOMPARE(kinds, (QList<Kind>{Kind::Opened, Kind::Opened, Kind::Line, Kind::Closed, Kind::Closed,
+                                 Kind::Opened, Kind::Closed}));
+    const QString text = QString::fromStdString(written.text());
+    QVERIFY2(text.contains(peer.c_str() + QString(" dropped 25 lines, over its budget #2\n")),
+             qPrintable(text));
+    QVERIFY2(text.contains(" 192.168.1.22:4002 disconnected: idle, its place given to a new "
+                           "player\n"),
+             qPrintable(text));
+}
+
+void LogReaderTest::readsHowTheGameWasPlayedFromItsStart_data()
+{
+    QTest::addColumn<QString>("event");
+    // -1 for none; a grace of 0 turns rejoining off.
+    QTest::addColumn<int>("roundSeconds");
+    QTest::addColumn<int>("rejoinSeconds");
+
+    QTest::newRow("untimed") << "tank-field 1.0.0 started, untimed rounds" << -1 << 0;
+    QTest::newRow("timed") << "tank-field 1.0.0 started, rounds of 60 s" << 60 << 0;
+    QTest::newRow("rejoin") << "tank-field 1.0.0 started, untimed rounds, rejoin within 60 s" << -1
+                            << 60;
+    QTest::newRow("timed, rejoin")
+        << "tank-field 1.0.0 started, rounds of 300 s, rejoin within 5 s" << 300 << 5;
+    QTest::newRow("tank-server") << "tank-server 1.0.0 started" << -1 << 0;
+}
+
+// The log's first line says how rounds ended and how long a leaver could come back, in the words
+// that tank-field writes.
+void LogReaderTest::readsHowTheGameWasPlayedFromItsStart()
+{
+    QFETCH(QString, event);
+    QFETCH(int, roundSeconds);
+    QFETCH(int, rejoinSeconds);
+
+    const std::string text = event.toStdString();
+    game_log::LogLine line;
+    QCOMPARE(game_log::readLogEvent(text, line), nullptr);
+    QCOMPARE(line.kind, game_log::LineKind::Started);
+    const std::optional<std::chrono::seconds> rounds =
+        roundSeconds < 0 ? std::nullopt : std::optional(std::chrono::seconds(roundSeconds));
+    QCOMPARE(line.roundLength, rounds);
+    QCOMPARE(line.rejoinGrace, std::chrono::seconds(rejoinSeconds));
+    if (line.program == "tank-field") {
+        const std::string written =
+            game_log::fieldStartedText(rounds, std::chrono::seconds(rejoinSeconds));
+        QCOMPARE(written.substr(written.find(" started")), text.substr(text.find(" started")));
+    }
+    QVERIFY(game_log::readLogEvent(text + ", rejoin within s", line) != nullptr);
 }
 
 QTEST_GUILESS_MAIN(LogReaderTest)

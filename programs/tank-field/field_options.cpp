@@ -44,6 +44,17 @@ std::vector<command_line::Option> programOptions(FieldOptions &options)
     PageOptions &page = options.page;
     return {
         roundSecondsOption(options.roundLength),
+        {"--rejoin-seconds",
+         [&options](std::string_view value) -> std::optional<std::string> {
+             const auto seconds =
+                 wholeNumber<std::chrono::seconds::rep>(value, 0, kLongestRejoinGrace.count());
+             if (!seconds)
+                 return "--rejoin-seconds needs a whole number of seconds from 0 to " +
+                        std::to_string(kLongestRejoinGrace.count()) + ", not '" +
+                        std::string(value) + "'";
+             options.rejoinGrace = std::chrono::seconds(*seconds);
+             return std::nullopt;
+         }},
         {"--no-window",
          [&options](std::string_view) -> std::optional<std::string> {
              if (options.replayFile)

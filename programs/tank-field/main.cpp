@@ -74,7 +74,8 @@ int main(int argc, char **argv)
         }
         const descriptors::Fd stopSignals = catchStopSignals();
         game_log::standardOutput().onClosed = [] { requestStop(SIGTERM); };
-        referee::GameKeeper keeper(game_log::terminalLog(), fieldOptions.roundLength);
+        referee::GameKeeper keeper(game_log::terminalLog(), fieldOptions.roundLength,
+                                   fieldOptions.rejoinGrace);
         tank_field::ServerNotifiers notifiers(keeper);
         // The ports first, so that one in use is told without a display.
         ServingRules rules;

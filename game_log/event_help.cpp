@@ -83,7 +83,8 @@ constexpr std::string_view fieldLines =
 constexpr std::string_view textOfLines =
     R"(A connection that opens while another from its address:port is still open
 gets a number N from 2 up, and its lines end with " #N". The time never goes
-back: if the clock is set back, it holds until the clock has caught up.
+back: if the clock is set back, it goes on as time passes, ahead of the clock,
+until the clock has caught up.
 In TEXT, printable ASCII stands for itself except \ and ", written \\ and
 \"; tab and CR are \t and \r; any other byte is \xNN (lowercase hex).
 

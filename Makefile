@@ -35,10 +35,11 @@ $(BUILD_DIR)/werror-$(WERROR):
 build: test-deps $(BUILD_DIR)/werror-$(WERROR)
 	cmake --build --preset default
 
-# The field's window beside the client, so that the tank moves in both; only these two are built.
+# The field's window beside the client, so that the tank moves in both, a game of this machine
+# alone; only these two are built.
 run: run-deps $(BUILD_DIR)/werror-$(WERROR)
 	cmake --build --preset default --target tank-client tank-field
-	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-field
+	scripts/run-with-server $(BUILD_DIR)/tank-client $(BUILD_DIR)/tank-field --address 127.0.0.1
 
 test: build
 	ctest --preset default

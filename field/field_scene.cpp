@@ -10,6 +10,7 @@
 #include "field/round_result_item.h"
 #include "field/shell_item.h"
 #include "field/tank_item.h"
+#include "views/field_look.h"
 
 namespace field {
 
@@ -23,8 +24,6 @@ constexpr double kHitLayer = 2;
 constexpr double kLabelLayer = 3;
 // A round's result, large over the whole field for its few seconds.
 constexpr double kRoundResultLayer = 4;
-// How far a label may move to keep clear of the others, in label heights either way.
-constexpr int kMostLabelNudges = 2;
 
 // Leaves one item in `items` for each view, under its key: shows each view in the item it had,
 // or in one that `make` adds to the scene, and deletes the items that no view has any more.
@@ -89,7 +88,7 @@ void FieldScene::placeLabels(const std::vector<game::TankView> &tanks)
     for (const game::TankView &tank : tanks)
         wanted.push_back(tanks_.at(tank.id)->labelBox());
     const double height = wanted.empty() ? 0 : wanted.front().height();
-    const std::vector<double> nudges = labelNudges(wanted, height, kMostLabelNudges);
+    const std::vector<double> nudges = labelNudges(wanted, height, views::kMostLabelNudges);
     for (std::size_t i = 0; i < tanks.size(); ++i)
         tanks_.at(tanks[i].id)->placeLabel(wanted[i].topLeft() + QPointF(0, nudges[i]));
 }

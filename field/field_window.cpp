@@ -66,7 +66,8 @@ QWidget *FieldWindow::makeSidePanel(const views::JoinInfo &join)
     auto *panel = new QWidget(this);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new JoinPanel(join, panel));
+    join_ = new JoinPanel(join, panel);
+    layout->addWidget(join_);
     scoreboardTable_ = makeScoreboard(panel);
     layout->addWidget(scoreboardTable_, 1);
 
@@ -196,8 +197,7 @@ void FieldWindow::newRoundClicked()
 {
     if (keeper_.game().hasScores() && !confirmsNewRound())
         return;
-    keeper_.startNewRound();
-    refresh_.request();
+    refresh_.startNewRound();
 }
 
 // A click on the button should not wipe a game's scores by mistake: keeping them is the default.
@@ -220,6 +220,7 @@ void FieldWindow::showGame(const views::GameViews &views)
 {
     scene_->show(views);
     scoreboard_->show(views.scoreboard);
+    join_->showNumbers(views);
     showCountdown(views.roundTimeLeft);
     showStatus(views.connectedCount);
 }

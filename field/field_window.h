@@ -25,6 +25,7 @@ namespace field {
 
 class FieldScene;
 class FieldView;
+class JoinPanel;
 class ReplayControls;
 class ScoreboardModel;
 
@@ -71,6 +72,7 @@ private:
     FieldView *view_;
     QVBoxLayout *fieldColumn_;
     QWidget *sidePanel_;
+    JoinPanel *join_;
     ScoreboardModel *scoreboard_;
     QTableView *scoreboardTable_;
     QLabel *countdown_;

@@ -10,8 +10,6 @@ namespace field {
 
 namespace {
 
-// In modules, on every side.
-constexpr int kQuietZone = 4;
 constexpr int kModulePixels = 4;
 
 } // namespace
@@ -26,7 +24,7 @@ QrView::QrView(views::QrCode code, QWidget *parent)
 
 QSize QrView::sizeHint() const
 {
-    const int side = (code_.size + 2 * kQuietZone) * kModulePixels;
+    const int side = (code_.size + 2 * views::kQrQuietZone) * kModulePixels;
     return {side, side};
 }
 
@@ -34,14 +32,15 @@ void QrView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const int modules = code_.size + 2 * kQuietZone;
+    const int modules = code_.size + 2 * views::kQrQuietZone;
     const int pixels = std::max(1, std::min(width(), height()) / modules);
     const int offset = (std::min(width(), height()) - modules * pixels) / 2;
     for (int y = 0; y < code_.size; ++y) {
         for (int x = 0; x < code_.size; ++x) {
             if (code_.isDark(x, y)) {
-                painter.fillRect(offset + (x + kQuietZone) * pixels,
-                                 offset + (y + kQuietZone) * pixels, pixels, pixels, Qt::black);
+                painter.fillRect(offset + (x + views::kQrQuietZone) * pixels,
+                                 offset + (y + views::kQrQuietZone) * pixels, pixels, pixels,
+                                 Qt::black);
             }
         }
     }

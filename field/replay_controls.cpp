@@ -5,6 +5,7 @@
 
 #include "field/seek_bar.h"
 #include "replay/findings.h"
+#include "views/playback_text.h"
 #include "views/time_texts.h"
 
 #include <QComboBox>
@@ -33,11 +34,6 @@ constexpr qint64 kArrowStep = 5000;
 constexpr int kNormalSpeed = 2;
 // Of what loading found, the tooltip lists this much.
 constexpr std::size_t kFindingsShown = 40;
-
-QString speedText(double speed)
-{
-    return QString::number(speed) + QStringLiteral("\u00d7");
-}
 
 QToolButton *mediaButton(QStyle::StandardPixmap icon, const QString &name, const QString &tip,
                          QWidget *parent)
@@ -79,7 +75,7 @@ ReplayControls::ReplayControls(replay::Replay &replay, QWidget *parent)
     speed_->setAccessibleName(QStringLiteral("Speed"));
     speed_->setFocusPolicy(Qt::NoFocus);
     for (const double speed : kSpeeds)
-        speed_->addItem(speedText(speed), speed);
+        speed_->addItem(views::speedText(speed), speed);
     speed_->setCurrentIndex(kNormalSpeed);
     for (QWidget *control : std::initializer_list<QWidget *>{previous_, play_, next_})
         row->addWidget(control);
@@ -103,7 +99,10 @@ ReplayControls::ReplayControls(replay::Replay &replay, QWidget *parent)
     connect(previous_, &QToolButton::clicked, this, &ReplayControls::previousHit);
     connect(next_, &QToolButton::clicked, this, &ReplayControls::nextHit);
     connect(seekBar_, &QSlider::valueChanged, this, &ReplayControls::seekTo);
-    connect(speed_, &QComboBox::currentIndexChanged, this, [this] { sinceFrame_.restart(); });
+    connect(speed_, &QComboBox::currentIndexChanged, this, [this] {
+        sinceFrame_.restart();
+        emit playbackChanged();
+    });
 
     const auto key = [this](QKeySequence sequence, auto action) {
         auto *shortcut = new QShortcut(sequence, this);
@@ -201,6 +200,7 @@ void ReplayControls::setPlaying(bool playing)
     } else {
         frames_.stop();
     }
+    emit playbackChanged();
 }
 
 void ReplayControls::playFrame()

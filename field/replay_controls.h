@@ -42,6 +42,8 @@ signals:
     void moved();
     // The whole log is loaded.
     void loaded();
+    // Played or paused, or at another speed.
+    void playbackChanged();
 
 private:
     void setControlsEnabled(bool enabled);

@@ -72,6 +72,12 @@ constexpr std::string_view fieldLines =
   TIME new round            then every score back to zero, by "New round"
   TIME new round (time is up)
                             the same at the end of a timed round
+  TIME join at ADDRESS, port N
+                            where players join: each of this machine's LAN
+                            addresses, or, on loopback or on no network,
+                            "only this machine can join, at ADDRESS, port
+                            N"; a note follows when N is not 1234, the
+                            client's port
   TIME watching at URL      where a browser shows the game live; one URL
                             for each of this machine's LAN addresses
   TIME page not served: REASON

@@ -3,6 +3,7 @@
 
 #include "game_log/event_text.h"
 
+#include "core/game_port.h"
 #include "game_log/quoting.h"
 
 #include <algorithm>
@@ -172,6 +173,18 @@ std::string roundTimeUpText()
 std::string windowClosedText()
 {
     return "stopped by closing the window";
+}
+
+std::string joinText(const std::vector<std::string> &addresses, std::uint16_t port,
+                     bool thisMachineOnly)
+{
+    std::string text = thisMachineOnly ? "only this machine can join, at" : "join at";
+    for (const std::string &address : addresses)
+        text += (&address == &addresses.front() ? " " : " or ") + address;
+    text += ", port " + std::to_string(port);
+    if (port != core::kGamePort)
+        text += " (the client connects to port " + std::to_string(core::kGamePort) + " only)";
+    return text;
 }
 
 std::string watchingText(const std::vector<std::string> &pageAddresses)

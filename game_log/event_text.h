@@ -83,6 +83,10 @@ std::string newRoundText();
 // At the end of a timed round.
 std::string roundTimeUpText();
 std::string windowClosedText();
+// Where players join, after the line of where the server listens: "join at A or B, port N", or
+// "only this machine can join, at A, port N", with a note when N is not the client's port.
+std::string joinText(const std::vector<std::string> &addresses, std::uint16_t port,
+                     bool thisMachineOnly);
 // Where the live page is served, each address after the other.
 std::string watchingText(const std::vector<std::string> &pageAddresses);
 // Why the page is not served, when the game is served without it.

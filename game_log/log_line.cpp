@@ -320,7 +320,8 @@ const char *readLogEvent(std::string_view event, LogLine &line)
         line.kind = LineKind::Started;
         return readStarted(event, line) ? nullptr : "not an event of the servers' log";
     }
-    if (event.starts_with("listening on ")) {
+    if (event.starts_with("listening on ") || event.starts_with("join at ") ||
+        event.starts_with("only this machine can join, at ")) {
         line.kind = LineKind::Listening;
         return nullptr;
     }

@@ -16,6 +16,7 @@ namespace game_log {
 enum class LineKind {
     Date,
     Started,
+    // Where the server listens, and where tank-field's players join.
     Listening,
     // Where tank-field's page is watched, or why it is not served.
     Page,

@@ -7,11 +7,20 @@ namespace server {
 
 namespace {
 
-constexpr std::string_view sharedOptions = R"(
+constexpr std::string_view thisMachineAddressHelp = R"(
   --address A  numeric IPv4 address to listen on (default 127.0.0.1: this
                machine only). --address 0.0.0.0 listens on every network
                interface and so serves a real game over the LAN.
-  --port N     TCP port, 0 to 65535 (default 1234; 0 picks a free one)
+)";
+
+constexpr std::string_view everyInterfaceAddressHelp = R"(
+  --address A  numeric IPv4 address to listen on (default 0.0.0.0: every
+               network interface, so that players on the LAN can join).
+               --address 127.0.0.1 serves this machine only.
+)";
+
+constexpr std::string_view sharedOptions =
+    R"(  --port N     TCP port, 0 to 65535 (default 1234; 0 picks a free one)
   --max-players N
                players connected at once, at least 1 (default 64)
   --max-per-address N
@@ -54,11 +63,14 @@ std::string helpText(const ProgramHelp &program)
     std::string text = usageLine(program);
     text += "\n\n";
     text += program.about;
+    text += program.defaultAddress == kEveryInterface ? everyInterfaceAddressHelp
+                                                      : thisMachineAddressHelp;
     text += sharedOptions;
     text += program.ownOptions;
     text += helpOption;
     text += program.output;
     text += exitStatuses;
+    text += program.ownStatuses;
     return text;
 }
 

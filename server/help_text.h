@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "server/listen_addresses.h"
+
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,10 @@ struct ProgramHelp {
     std::string_view ownOptions = {};
     // What it prints: its log's lines and how they read, from game_log's help.
     std::string output;
+    // Where it listens without --address.
+    std::string_view defaultAddress = kThisMachineOnly;
+    // Its own exit statuses, after the shared ones, laid out as those.
+    std::string_view ownStatuses = {};
 };
 
 std::string usageLine(const ProgramHelp &program);

@@ -94,9 +94,11 @@ std::vector<command_line::Option> sharedOptions(Options &options)
 } // namespace
 
 std::variant<Options, command_line::ShowHelp, command_line::UsageError>
-parseOptions(std::span<const std::string_view> args, std::span<const command_line::Option> own)
+parseOptions(std::span<const std::string_view> args, std::span<const command_line::Option> own,
+             std::string_view address)
 {
     Options options;
+    options.address = address;
     std::vector<command_line::Option> all = sharedOptions(options);
     all.insert(all.end(), own.begin(), own.end());
     const auto read = command_line::readOptions(args, all);
@@ -111,7 +113,7 @@ std::variant<Options, int> readCommandLine(int argc, char **argv, const ProgramH
                                            std::span<const command_line::Option> own)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const auto parsed = parseOptions(args, own);
+    const auto parsed = parseOptions(args, own, help.defaultAddress);
     if (std::holds_alternative<command_line::ShowHelp>(parsed)) {
         const std::string text = helpText(help);
         std::fwrite(text.data(), 1, text.size(), stdout);

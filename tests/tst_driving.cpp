@@ -10,6 +10,7 @@
 #include <QtTest>
 
 using support::ConnectedWindow;
+using support::ConnectionLoss;
 using support::ErrorBoxes;
 using support::ShownWindow;
 
@@ -163,21 +164,18 @@ void DrivingTest::reportsThePlayerNumberAsItStandsAtTheTick()
 
 void DrivingTest::failedWriteStopsTheDriveSilentlyAfterTheStep_data()
 {
-    QTest::addColumn<bool>("reconnectRefused");
+    QTest::addColumn<ConnectionLoss>("loss");
 
-    QTest::newRow("connection reset") << false;
-    QTest::newRow("no connection after a refused reconnect") << true;
+    QTest::newRow("connection reset") << ConnectionLoss::ResetByTheServer;
+    QTest::newRow("no connection after a refused reconnect") << ConnectionLoss::RefusedReconnect;
 }
 
 void DrivingTest::failedWriteStopsTheDriveSilentlyAfterTheStep()
 {
-    QFETCH(bool, reconnectRefused);
+    QFETCH(ConnectionLoss, loss);
     ConnectedWindow window;
     ErrorBoxes boxes;
-    if (reconnectRefused)
-        window.loseTheConnectionToARefusedReconnect();
-    else
-        window.resetByTheServer();
+    window.loseTheConnection(loss);
     const qsizetype reportsBefore = boxes.seen().size();
     window.Timer1->setEnabled(true);
 

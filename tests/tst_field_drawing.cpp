@@ -74,17 +74,21 @@ void FieldDrawingTest::roundResultNamesTheWinnersAndEveryonesPoints_data()
 
     QTest::newRow("one winner, in their colour")
         << Players{{1, "3", 4, 5, true}, {2, "1", 0, 2, false}, {3, "", 1, 0, false}}
-        << "Winner 3 with 5 points"
+        << "3 wins with 5 points"
         << R"(3: 5 · 1: 2 · "": 0)" << std::optional<int>(4);
     QTest::newRow("a tie at one point")
-        << Players{{1, "7", 2, 1, true}, {2, "8", 3, 1, true}} << "Winners 7, 8 with 1 point"
+        << Players{{1, "7", 2, 1, true}, {2, "8", 3, 1, true}} << "7 and 8 win with 1 point each"
         << "7: 1 · 8: 1" << std::optional<int>();
-    QTest::newRow("nobody scored") << Players{{1, "7", 2, 0, false}} << "Nobody scored"
+    QTest::newRow("a tie of three")
+        << Players{{1, "7", 2, 2, true}, {2, "8", 3, 2, true}, {3, "9", 5, 2, true}}
+        << "7, 8 and 9 win with 2 points each"
+        << "7: 2 · 8: 2 · 9: 2" << std::optional<int>();
+    QTest::newRow("nobody scored") << Players{{1, "7", 2, 0, false}} << "Round over: nobody scored"
                                    << "7: 0" << std::optional<int>();
-    QTest::newRow("nobody played") << Players{} << "Nobody played"
+    QTest::newRow("nobody played") << Players{} << "Round over: nobody played"
                                    << "" << std::optional<int>();
     QTest::newRow("a number that is not printable")
-        << Players{{1, "\x01\n", 0, 1, true}} << "Winner \uFFFD\uFFFD with 1 point"
+        << Players{{1, "\x01\n", 0, 1, true}} << "\uFFFD\uFFFD wins with 1 point"
         << "\uFFFD\uFFFD: 1" << std::optional<int>(0);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "duel.h"
+#include "duel_clients.h"
 #include "field/field_window.h"
 #include "field/qr_view.h"
 #include "field/replay_controls.h"
@@ -14,7 +16,6 @@
 #include "server/line_server.h"
 #include "server_process.h"
 #include "swarm_game_log.h"
-#include "timed_lines.h"
 #include "views/game_refresh.h"
 #include "views/join_info.h"
 #include "views/scoreboard_ranks.h"
@@ -38,11 +39,13 @@
 #include <unistd.h>
 
 using support::connectToLoopback;
+using support::hitTheTarget;
 using support::LoopbackServer;
+using support::placeTheDuelsTanks;
 using support::scoreboardText;
-using support::sendOnTime;
 using support::writeSwarmGameLog;
 using support::WrittenLog;
+using support::duel::kShellFromAfar;
 
 namespace {
 
@@ -240,6 +243,7 @@ private slots:
     void scoreboardListsLeaversAfterThePlayersStillThere();
     void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
     void showsHowToJoinAndTheQrCodeOfThePage();
+    void tellsPlayersWhoShareANumberAndWhichAreFree();
     void aLiveGameAndItsReplayAgree();
     void replayControlsWorkAsAMediaPlayersDo();
     void whatAReplayFindsInALogStaysPlainText();
@@ -252,18 +256,12 @@ void FieldWindowTest::hitScoresAPointUntilANewRound()
     LoopbackServer::Peer shooter = served.connect();
     LoopbackServer::Peer target = served.connect();
 
-    // Player 2's tank stands above player 1's, which fires straight up at it, a shell step a
-    // second: the third reaches it, after its first 3 s on the field.
-    target.send("20150.0 200.0;0.0\r\n");
-    shooter.send("10150.0 300.0;0.0\r\n");
+    placeTheDuelsTanks(shooter, target);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "2", "Lines"), "1", kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Lines"), "1", kTimeoutMs);
     QElapsedTimer sinceTheyCame;
     sinceTheyCame.start();
-    sendOnTime(shooter, sinceTheyCame,
-               {{1000, "11150.0 270.0;0.0\r\n"},
-                {2000, "11150.0 240.0;0.0\r\n"},
-                {3200, "11150.0 210.0;0.0\r\n"}});
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "1", "Points"), "1", kTimeoutMs);
     QCOMPARE(scoreOf(served.window, "1", "Hits taken"), "0");
     QCOMPARE(scoreOf(served.window, "2", "Points"), "0");
@@ -462,6 +460,45 @@ void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()
     QCOMPARE(text(replayed, "pageAddress"),
              "Watch in a browser: http://192.168.1.20:8080/ or http://10.0.0.5:8080/");
     QVERIFY(replayed.findChild<field::QrView *>());
+
+    // Only this machine: no code that would lead a phone to itself.
+    field::FieldWindow local(keeper, refresh, "127.0.0.1:1234",
+                             views::joinInfo("127.0.0.1", 1234, 8080, lan));
+    QCOMPARE(text(local, "joinAddress"), "Only this machine can join: 127.0.0.1, port 1234");
+    QCOMPARE(text(local, "pageAddress"),
+             "Watch in a browser on this machine: http://127.0.0.1:8080/");
+    QVERIFY(!local.findChild<field::QrView *>());
+
+    // Where it is looking: a game port that the client does not use, and a page not served.
+    views::JoinInfo elsewhere = views::joinInfo("0.0.0.0", 30100, std::nullopt, lan);
+    elsewhere.pageProblem = "cannot serve the page on 0.0.0.0:8080: Address already in use";
+    field::FieldWindow unserved(keeper, refresh, "0.0.0.0:30100", elsewhere);
+    QCOMPARE(text(unserved, "portNote"), "The client connects to port 1234 only, never to 30100.");
+    QCOMPARE(text(unserved, "pageProblem"),
+             "No live page: cannot serve the page on 0.0.0.0:8080: Address already in use");
+}
+
+// Every client starts at number 1: the window says who shares one, until it is settled.
+void FieldWindowTest::tellsPlayersWhoShareANumberAndWhichAreFree()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    const auto *shared = served.window.findChild<QLabel *>("sharedNumbers");
+    const auto *steps = served.window.findChild<QLabel *>("joinSteps");
+    QVERIFY(shared && steps);
+    LoopbackServer::Peer first = served.connect();
+    LoopbackServer::Peer second = served.connect();
+    first.send("1048.0 246.0;0.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(steps->text().contains("(2, 3 and 4 are free)"), kTimeoutMs);
+    QVERIFY(!shared->isVisible());
+
+    second.send("1048.0 246.0;0.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(shared->isVisible(), kTimeoutMs);
+    QCOMPARE(shared->text(), "two players are 1: one of you, change your number");
+
+    second.send("2058.0 246.0;90.0\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!shared->isVisible(), kTimeoutMs);
+    QVERIFY(steps->text().contains("(3, 4 and 5 are free)"));
 }
 
 void FieldWindowTest::aLiveGameAndItsReplayAgree()
@@ -477,37 +514,23 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     LoopbackServer::Peer shooter = served->connect();
     LoopbackServer::Peer target = served->connect();
     const auto scoreOfShooter = [&] { return scoreOf(served->window, "1", "Points"); };
-    // Straight up from the shooter's tank at the target's, a shell step a second, as the client
-    // flies a shell: the third step reaches it.
-    const auto fire = [&](const QElapsedTimer &since, qint64 fromMs) {
-        sendOnTime(shooter, since,
-                   {{fromMs, "11150.0 270.0;0.0\r\n"},
-                    {fromMs + 1000, "11150.0 240.0;0.0\r\n"},
-                    {fromMs + 2000, "11150.0 210.0;0.0\r\n"}});
-    };
-
     // The first reports start the first round of 6 s. A shell beside the target, far from the
     // shooter's tank, is no client's. A hit once the target's first 3 s are over, in the round
     // that its time ends; one in the next, which "New round" ends; one more; then a player
     // sends a line that is not a report and leaves with half a line unsent.
-    target.send("20150.0 200.0;0.0\r\n");
-    shooter.send("10150.0 300.0;0.0\r\n");
+    placeTheDuelsTanks(shooter, target);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served->window, "1", "Lines"), "1", kTimeoutMs);
     QElapsedTimer sinceTheyCame;
     sinceTheyCame.start();
-    shooter.send("11150.0 230.0;0.0\r\n");
-    fire(sinceTheyCame, 1200);
+    shooter.send(kShellFromAfar + std::string("\r\n"));
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
-    QElapsedTimer sinceTheRoundEnded;
-    sinceTheRoundEnded.start();
-    fire(sinceTheRoundEnded, 0);
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     QVERIFY(answerNewRound(served->window, "New round"));
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "0", kTimeoutMs);
-    QElapsedTimer sinceNewRound;
-    sinceNewRound.start();
-    fire(sinceNewRound, 0);
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_COMPARE_WITH_TIMEOUT(scoreOfShooter(), "1", kTimeoutMs);
     target.send("garbage\r\n20150.0 2");
     target.close();
@@ -527,7 +550,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     QStringList verdicts;
     for (const auto &[at, verdict] : linesOf(replay.recording().verdicts))
         verdicts << verdict;
-    QCOMPARE(verdicts.filter(R"(line "11150.0 230.0;0.0" (implausible))").size(), 1);
+    QCOMPARE(verdicts.filter(QString(R"(line "%1" (implausible))").arg(kShellFromAfar)).size(), 1);
     QCOMPARE(verdicts.filter(R"(line "garbage" (not a report))").size(), 1);
     QCOMPARE(verdicts.filter(R"(round over: "1" 1, "2" 0)").size(), 2);
     QCOMPARE(verdicts.filter("new round (time is up)").size(), 1);

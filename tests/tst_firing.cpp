@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using support::ConnectedWindow;
+using support::ConnectionLoss;
 using support::ErrorBoxes;
 
 using namespace std::chrono_literals;
@@ -143,30 +144,27 @@ void FiringTest::stopDuringAFlightStopsOnlyTheTank()
 
 void FiringTest::failedWriteIsReportedEachTickAndTheFlightGoesOn_data()
 {
-    QTest::addColumn<bool>("reconnectRefused");
+    QTest::addColumn<ConnectionLoss>("loss");
     QTest::addColumn<QStringList>("reports");
 
     // After the reset the system refuses every later send as on a broken pipe.
     const QString brokenPipe = "Socket Error # 32\nBroken pipe.";
     QTest::newRow("connection reset")
-        << false
+        << ConnectionLoss::ResetByTheServer
         << QStringList{"Socket Error # 10054\nConnection reset by peer.", brokenPipe, brokenPipe};
     QTest::newRow("no connection after a refused reconnect")
-        << true << QStringList(3, "Not Connected.");
+        << ConnectionLoss::RefusedReconnect << QStringList(3, "Not Connected.");
 }
 
 void FiringTest::failedWriteIsReportedEachTickAndTheFlightGoesOn()
 {
-    QFETCH(bool, reconnectRefused);
+    QFETCH(ConnectionLoss, loss);
     QFETCH(QStringList, reports);
     ConnectedWindow window;
     window.Image1->setPosition({48, 70});
     QTest::mouseClick(window.Button4, Qt::LeftButton);
     ErrorBoxes boxes;
-    if (reconnectRefused)
-        window.loseTheConnectionToARefusedReconnect();
-    else
-        window.resetByTheServer();
+    window.loseTheConnection(loss);
     const qsizetype reportsBefore = boxes.seen().size();
 
     emit window.Timer2->tick();

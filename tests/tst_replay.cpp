@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "duel.h"
 #include "game_log/event_printer.h"
 #include "game_log/event_text.h"
 #include "referee/game_keeper.h"
@@ -21,6 +22,8 @@ using support::ScopedTimeZone;
 using support::scoreboardText;
 using support::writeSwarmGameLog;
 using support::WrittenLog;
+
+namespace duel = support::duel;
 
 namespace {
 
@@ -54,10 +57,9 @@ std::int64_t millisecondsOf(referee::GameKeeper::Clock::time_point time)
     return std::chrono::ceil<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
-// Two players, the second's tank in the way of the first's shell, which hits it at its third
-// step, once its first 3 s on the field are over; a shell line beside it from far away, which no
-// client sends; then both leave. As tank-field logs it, with its page, or tank-server; in rounds
-// of `roundLength`, the first of which ends as the target leaves.
+// The duel of duel.h, with its shell from afar first, the hit at the third shell step once the
+// target's first 3 s on the field are over; then both leave. As tank-field logs it, with its
+// page, or tank-server; in rounds of `roundLength`, the first of which ends as the target leaves.
 QByteArray duelLog(std::int64_t start, bool fromTankServer,
                    std::optional<std::chrono::seconds> roundLength = std::nullopt)
 {
@@ -96,12 +98,12 @@ QByteArray duelLog(std::int64_t start, bool fromTankServer,
     at(1);
     server->clientConnected(1, shooter, -1);
     server->clientConnected(2, target, -1);
-    send(2, target, "20150.0 200.0;0.0");
-    send(2, shooter, "10150.0 300.0;0.0");
-    send(2, shooter, "11150.0 230.0;0.0");
-    send(3, shooter, "11150.0 270.0;0.0");
-    send(4, shooter, "11150.0 240.0;0.0");
-    send(5, shooter, "11150.0 210.0;0.0");
+    send(2, target, duel::kTargetTank);
+    send(2, shooter, duel::kShooterTank);
+    send(2, shooter, duel::kShellFromAfar);
+    int second = 3;
+    for (const char *step : duel::kShellSteps)
+        send(second++, shooter, step);
     at(7);
     server->clientDisconnected(2, target, {}, 0);
     at(8);
@@ -224,7 +226,7 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
 
     // Without the target's tank, nothing is hit: the log's hit is not the replay's.
     QList<QByteArray> back = lines;
-    const int targetTank = lineWith(lines, "20150.0 200.0");
+    const int targetTank = lineWith(lines, duel::kTargetTank);
     back[targetTank - 1] = withTime(back[targetTank - 1], "09:00:00.000");
     QTest::newRow("a time that falls back") << joined(back) << QList<int>{targetTank} << 0 << 1;
 

@@ -181,8 +181,8 @@ void RunWithServerTest::stopsItsServerOnCtrlC()
 // session before it says that it listens.
 void RunWithServerTest::runsTankFieldThatWarnsBeforeItListens()
 {
-    Run run("echo client started", {"--port", "0", "--no-web"}, withDisplay(),
-            "echo 'Qt: a warning' >&2\nexec '" TANK_FIELD_PATH "' \"$@\"");
+    Run run("echo client started", {"--address", "127.0.0.1", "--port", "0", "--no-web"},
+            withDisplay(), "echo 'Qt: a warning' >&2\nexec '" TANK_FIELD_PATH "' \"$@\"");
     const QStringList lines = run.linesToEnd();
 
     QCOMPARE(run.process.exitCode(), 0);

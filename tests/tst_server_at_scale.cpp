@@ -301,8 +301,11 @@ void ServerAtScaleTest::outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreS
         });
     });
     QVERIFY(server.port() != 0);
-    if (arguments.contains("--web-port"))
+    // tank-field's lines of where to join and where to watch.
+    if (arguments.contains("--web-port")) {
+        QVERIFY(server.nextEvent().startsWith("only this machine can join, at 127.0.0.1, "));
         QVERIFY(support::pagePortOf(server.nextEvent()));
+    }
 
     // Idle clients take every descriptor that the server lets clients have; the next is refused
     // at once.

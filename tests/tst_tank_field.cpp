@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
+#include "duel.h"
+#include "duel_clients.h"
 #include "field_picture.h"
 #include "loopback_server.h"
 #include "no_display.h"
@@ -10,6 +12,7 @@
 #include "server_process.h"
 #include "timed_lines.h"
 #include "window_pixels.h"
+#include "x_tools.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -22,14 +25,17 @@
 using support::connectToLoopback;
 using support::eventOf;
 using support::FieldPicture;
+using support::hitTheTarget;
 using support::LoopbackServer;
 using support::mappedFiles;
 using support::pagePortOf;
 using support::pageUrl;
 using support::PageViewer;
+using support::placeTheDuelsTanks;
 using support::playerColour;
 using support::PrivateDisplay;
 using support::runWithoutDisplay;
+using support::runXTool;
 using support::sendOnTime;
 using support::ServerProcess;
 using support::shownWindowOf;
@@ -88,6 +94,10 @@ private slots:
     void badOptionsAreAUsageError();
     void aReplayTellsWhatItCannotReadAndTakesNoPlayers();
     void aReplayIsShownOnThePageWithNothingToJoin();
+    void withoutADisplayItSaysSoInOneLineAndEndsWithStatus4_data();
+    void withoutADisplayItSaysSoInOneLineAndEndsWithStatus4();
+    void startedFromTheMenuAFailureShowsInAMessageBoxToo();
+    void aHeadlessHostEndsRoundsFromItsConsole();
 
 private:
     FieldPicture picture();
@@ -244,7 +254,8 @@ void TankFieldTest::portInUseIsOneLineAndStatus3WithoutADisplay()
 
     QProcess field;
     runWithoutDisplay(field);
-    field.start(TANK_FIELD_PATH, arguments.replaceInStrings("PORT", port));
+    field.start(TANK_FIELD_PATH,
+                QStringList{"--address", "127.0.0.1"} + arguments.replaceInStrings("PORT", port));
     QVERIFY(field.waitForFinished(10000));
 
     QCOMPARE(field.exitStatus(), QProcess::NormalExit);
@@ -258,6 +269,9 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
 {
     ServerProcess field(TANK_FIELD_PATH, {"--no-window", "--web-port", "0"}, runWithoutDisplay);
     QVERIFY(field.port() != 0);
+    QCOMPARE(field.nextEvent(), QString("only this machine can join, at 127.0.0.1, port %1 (the "
+                                        "client connects to port 1234 only)")
+                                    .arg(field.port()));
     const std::optional<quint16> pagePort = pagePortOf(field.nextEvent());
     QVERIFY2(pagePort, qPrintable(field.events().join('\n')));
     // No platform of Qt's, so nothing that could open a window or talk to a display.
@@ -269,16 +283,11 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
     // It referees: player 1 fires straight up at player 2's tank, and hits it.
     LoopbackServer::Peer shooter = connectToLoopback(field.port());
     LoopbackServer::Peer target = connectToLoopback(field.port());
-    target.send("20150.0 200.0;0.0\r\n");
-    shooter.send("10150.0 300.0;0.0\r\n");
-    QVERIFY(field.waitForEvents(R"(line "10150.0 300.0;0.0")", 1));
-    // A shell step a second; the third reaches the target after its first 3 s on the field.
+    placeTheDuelsTanks(shooter, target);
+    QVERIFY(field.waitForEvents(QString(R"(line "%1")").arg(support::duel::kShooterTank), 1));
     QElapsedTimer sinceTheyCame;
     sinceTheyCame.start();
-    sendOnTime(shooter, sinceTheyCame,
-               {{1000, "11150.0 270.0;0.0\r\n"},
-                {2000, "11150.0 240.0;0.0\r\n"},
-                {3200, "11150.0 210.0;0.0\r\n"}});
+    hitTheTarget(shooter, sinceTheyCame);
     QTRY_VERIFY_WITH_TIMEOUT(field.events().filter(R"("1" hit )").size() == 1, kShowTimeoutMs);
 
     // And a browser sees the page, and on it the game with the point scored.
@@ -432,7 +441,8 @@ void TankFieldTest::aReplayIsShownOnThePageWithNothingToJoin()
                                     "10:00:00.500 127.0.0.1:40001 connected\n"
                                     "10:00:01.000 127.0.0.1:40001 line \"1048.0 246.0;0.0\"\n");
     QProcess replaying;
-    replaying.start(TANK_FIELD_PATH, {"--replay", log, "--web-port", "0"});
+    replaying.start(TANK_FIELD_PATH,
+                    {"--replay", log, "--address", "127.0.0.1", "--web-port", "0"});
     QStringList printed;
     const auto pagePort = [&] {
         printed += QString::fromLatin1(replaying.readAllStandardOutput()).split('\n');
@@ -464,6 +474,108 @@ void TankFieldTest::aReplayIsShownOnThePageWithNothingToJoin()
     replaying.terminate();
     QVERIFY(replaying.waitForFinished(10000));
     QCOMPARE(replaying.exitCode(), 0);
+}
+
+void TankFieldTest::withoutADisplayItSaysSoInOneLineAndEndsWithStatus4_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("a live game")
+        << QStringList{"--address", "127.0.0.1", "--port", "0", "--no-web"}
+        << "tank-field: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+           "set); --no-window serves the game without one";
+    QTest::newRow("a replay") << QStringList{"--replay", "LOG", "--no-web"}
+                              << "tank-field: no display to show the replay on (neither DISPLAY "
+                                 "nor WAYLAND_DISPLAY is set)";
+}
+
+void TankFieldTest::withoutADisplayItSaysSoInOneLineAndEndsWithStatus4()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+
+    QTemporaryDir folder;
+    const QString log = writtenFile(folder, "game.log",
+                                    "10:00:00.000 date 2026-12-16 +00:00\n"
+                                    "10:00:00.000 tank-field 1.0.0 started, untimed rounds\n");
+    QProcess field;
+    runWithoutDisplay(field);
+    QElapsedTimer sinceStarted;
+    sinceStarted.start();
+    field.start(TANK_FIELD_PATH, arguments.replaceInStrings("LOG", log));
+    QVERIFY(field.waitForFinished(10000));
+
+    QCOMPARE(field.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(field.exitCode(), 4);
+    QCOMPARE(field.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromLatin1(field.readAllStandardError()), said + '\n');
+    QVERIFY(sinceStarted.elapsed() < 5000);
+}
+
+// The menu's entry starts it with no terminal to show what it says: the box says it as well.
+void TankFieldTest::startedFromTheMenuAFailureShowsInAMessageBoxToo()
+{
+    LoopbackServer occupant;
+    const QString port = QString::number(occupant.port());
+    QProcess field;
+    field.start(TANK_FIELD_PATH,
+                {"--from-menu", "--address", "127.0.0.1", "--port", port, "--no-web"});
+    QVERIFY(field.waitForStarted());
+    const quint32 box = shownWindowOf(field.processId());
+    QVERIFY(box != 0);
+    QCOMPARE(runXTool("xdotool", {"getwindowname", QString::number(box)}), "Tank Field");
+    QCOMPARE(field.state(), QProcess::Running);
+
+    runXTool("xdotool", {"windowfocus", "--sync", QString::number(box)});
+    runXTool("xdotool", {"key", "Return"});
+    QVERIFY(field.waitForFinished(10000));
+    QCOMPARE(field.exitCode(), 3);
+    QCOMPARE(QString::fromLatin1(field.readAllStandardError()).section('\n', 0, 0),
+             "tank-field: cannot listen on 127.0.0.1:" + port + ": Address already in use");
+}
+
+// As a dedicated game server takes its host's commands: a line each on standard input, the
+// answers on standard error, the log's lines on standard output as the window's button prints
+// them.
+void TankFieldTest::aHeadlessHostEndsRoundsFromItsConsole()
+{
+    QTemporaryDir folder;
+    const QString answers = folder.filePath("answers");
+    ServerProcess field(TANK_FIELD_PATH, {"--no-window", "--no-web"}, [&](QProcess &process) {
+        runWithoutDisplay(process);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setStandardErrorFile(answers);
+    });
+    QVERIFY(field.port() != 0);
+    const auto answered = [&] {
+        QFile file(answers);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    };
+    LoopbackServer::Peer player = connectToLoopback(field.port());
+    player.send("1048.0 246.0;0.0\r\n");
+    QVERIFY(field.waitForEvents(R"(line "1048.0 246.0;0.0")", 1));
+
+    field.process().write("help\n  status \n\nnew game\nnew round\n");
+    QTRY_VERIFY_WITH_TIMEOUT(answered().size() >= 8, kShowTimeoutMs);
+    const QStringList said = answered();
+    QCOMPARE(said.value(0), "Commands, one a line:");
+    QVERIFY2(said.value(1).startsWith("  new round  end the round now"), qPrintable(said.value(1)));
+    QVERIFY2(said.value(2).startsWith("  status     "), qPrintable(said.value(2)));
+    QVERIFY2(said.value(3).startsWith("  help       "), qPrintable(said.value(3)));
+    QCOMPARE(said.mid(4), (QStringList{"1 player connected", "  1. 1: 0 points, 0 hits taken",
+                                       R"(unknown command "new game"; "help" lists the commands)",
+                                       "Round over: nobody scored (1: 0)"}));
+    QVERIFY(field.waitForEvents(R"(round over: "1" 0)", 1));
+    QCOMPARE(field.events().constLast(), "new round");
+
+    // The end of its input changes nothing: the game goes on.
+    field.process().closeWriteChannel();
+    player.send("1058.0 246.0;90.0\r\n");
+    QVERIFY(field.waitForEvents(R"(line "1058.0 246.0;90.0")", 1));
+    QCOMPARE(field.process().state(), QProcess::Running);
+    QCOMPARE(answered().size(), said.size());
 }
 
 QTEST_GUILESS_MAIN(TankFieldTest)

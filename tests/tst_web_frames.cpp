@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "game_fixture.h"
+#include "views/join_info.h"
 #include "web/frame_json.h"
+#include "web/hello_json.h"
 #include "web/live_frames.h"
 
 #include <QJsonArray>
@@ -57,6 +59,7 @@ private slots:
     void playerNumbersArriveAsTheTextTheWindowShows();
     void hitsGoFromTheOldestAndComeAfterTheNewest();
     void thePageGetsTheGamesReadingOfItsLines();
+    void theHelloSaysHowToJoinInTheWindowsWords();
 };
 
 void WebFramesTest::initTestCase()
@@ -101,11 +104,25 @@ void WebFramesTest::aChangeHoldsOnlyWhatChanged_data()
     views::GameViews ended = twoPlayers();
     ended.roundResult =
         game::RoundResult{Clock::now(), {{1, "1", 1, 3, true}, {2, "", 2, 0, false}}};
-    QTest::newRow("a round's result") << ended << R"({"w":[["1",1,3,1],["\"\"",2,0,0]]})";
+    QTest::newRow("a round's result, titled as the window titles it")
+        << ended << R"({"w":["1 wins with 3 points",[["1",1,3,1],["\"\"",2,0,0]]]})";
     views::GameViews hit = twoPlayers();
     hit.hits = {{1, Clock::now(), 1, "1", "", 1, 2, "2", "", {265.04, 115.0}}};
     hit.tanks[1].recentlyHit = true;
     QTest::newRow("a hit") << hit << R"({"h":[[265,115,1]],"t":[[2,265,115,90,3]]})";
+    views::GameViews shared = twoPlayers();
+    shared.sharedNumbers = {{"7", {2, 1}}};
+    QTest::newRow("players who share a number")
+        << shared << R"({"n":[["two players are 7: one of you, change your number",2,1]]})";
+    views::GameViews free = twoPlayers();
+    free.freeNumbers = {"3", "4"};
+    QTest::newRow("the numbers that are free")
+        << free
+        << R"({"j":"Type the address into the client's box, a number of your own into its number )"
+           R"(box (3 and 4 are free), and press “con”."})";
+    views::GameViews replayed = twoPlayers();
+    replayed.playback = views::Playback{true, 0.5};
+    QTest::newRow("a replay's speed") << replayed << R"({"rp":"Replay · 0.5×"})";
 }
 
 void WebFramesTest::aChangeHoldsOnlyWhatChanged()
@@ -135,6 +152,9 @@ void WebFramesTest::aFullFrameHoldsEverything()
     QCOMPARE(full.value("r"), "");
     QCOMPARE(full.value("c"), 2);
     QCOMPARE(full.value("w"), QJsonValue::Null);
+    QCOMPARE(full.value("n"), QJsonArray());
+    QCOMPARE(full.value("rp"), "");
+    QVERIFY(full.value("j").toString().startsWith("Type the address"));
     // An empty field still says so under every key, so that the page drops what it had.
     web::LiveFrames empty;
     empty.next({});
@@ -234,6 +254,32 @@ void WebFramesTest::thePageGetsTheGamesReadingOfItsLines()
     QCOMPARE(snapshot.tanks.at(2).y, 271);
     QCOMPARE(snapshot.tanks.at(3).x, 63);
     QCOMPARE(snapshot.tanks.at(3).y, 261);
+}
+
+void WebFramesTest::theHelloSaysHowToJoinInTheWindowsWords()
+{
+    const std::vector<views::InterfaceAddress> lan{{"192.168.1.20", true, true, false}};
+    const views::JoinInfo join = views::joinInfo("0.0.0.0", 30100, 8080, lan);
+    const views::QrCode qr = views::pageQrCode(join);
+    const QJsonObject hello = parsed(web::helloText(join, qr, {10, 10})).value("hello").toObject();
+    const QJsonObject shown = hello.value("join").toObject();
+
+    QCOMPARE(shown.value("headline"), "Join at 192.168.1.20, port 30100");
+    QCOMPARE(shown.value("portNote"), "The client connects to port 1234 only, never to 30100.");
+    QCOMPARE(shown.value("page"), "Watch in a browser: http://192.168.1.20:8080/");
+    // The code's rows within its quiet zone, 4 light modules on every side.
+    const QJsonArray rows = shown.value("qr").toArray();
+    QCOMPARE(rows.size(), qr.size + 8);
+    const QString light(rows.size(), '0');
+    for (int edge : {0, 3, int(rows.size()) - 4, int(rows.size()) - 1})
+        QCOMPARE(rows.at(edge).toString(), light);
+    for (const QJsonValue &row : rows) {
+        QCOMPARE(row.toString().size(), rows.size());
+        QVERIFY(row.toString().startsWith("0000") && row.toString().endsWith("0000"));
+    }
+    // Inside it, the code's first row begins with the top of a finder pattern, 7 dark modules.
+    QVERIFY(rows.at(4).toString().startsWith("00001111111"));
+    QVERIFY(hello.value("run").isDouble());
 }
 
 QTEST_GUILESS_MAIN(WebFramesTest)

@@ -23,4 +23,12 @@ QString playerText(const std::optional<std::string> &number)
     return number->empty() ? QStringLiteral("\"\"") : displayText(*number);
 }
 
+QString listedText(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.first(items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           items.constLast();
+}
+
 } // namespace views

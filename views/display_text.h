@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,8 @@ QString displayText(std::string_view bytes);
 // A player on the scoreboard: their number as text, a dash before their first report, and its
 // quotes for an empty number.
 QString playerText(const std::optional<std::string> &number);
+
+// Items named one after the other: "3", "3 and 1", "3, 1 and 7".
+QString listedText(const QStringList &items);
 
 } // namespace views

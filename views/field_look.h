@@ -41,6 +41,8 @@ inline constexpr core::Rgb kLabelHaloRgb{255, 255, 255};
 inline constexpr double kLabelHalo = 1.5;
 // Beyond this x a label on the right would leave the field.
 inline const double kLabelsTurnLeftAt = core::kFieldWidth - kLongestLabel - kBoxReach;
+// How far a label may move up or down to keep clear of the others, in label heights.
+inline constexpr int kMostLabelNudges = 2;
 
 // A hit: a star of rays in the shooter's colour about a white core.
 inline constexpr double kBurstOuterRadius = 20;

@@ -37,10 +37,35 @@ void GameRefresh::request()
     pacer_->request();
 }
 
+game::RoundResult GameRefresh::startNewRound()
+{
+    keeper_.startNewRound();
+    request();
+    return *keeper_.game().lastRoundResult();
+}
+
+GameViews GameRefresh::current()
+{
+    return viewsAt(keeper_.advance());
+}
+
+GameViews GameRefresh::viewsAt(Clock::time_point now) const
+{
+    GameViews views = viewsOf(keeper_.game(), now);
+    views.playback = playback_;
+    return views;
+}
+
+void GameRefresh::showPlayback(const Playback &playback)
+{
+    playback_ = playback;
+    request();
+}
+
 void GameRefresh::refresh()
 {
     const Clock::time_point now = keeper_.advance();
-    emit refreshed(viewsOf(keeper_.game(), now));
+    emit refreshed(viewsAt(now));
     scheduleTimedChange(now);
 }
 

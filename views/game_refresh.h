@@ -25,18 +25,27 @@ public:
 
     // The game may have changed: shown at the next refresh.
     void request();
+    // Ends the round now, as the host asks ("New round" in the window, or at the console): its
+    // result printed and shown, every score back to zero. Returns that result.
+    game::RoundResult startNewRound();
+    // What the views show of the game brought up to now.
+    GameViews current();
+    // The game is a replay that plays so: shown with it from now on.
+    void showPlayback(const Playback &playback);
 
 signals:
     void refreshed(const views::GameViews &views);
 
 private:
     void refresh();
+    GameViews viewsAt(game::GameState::Clock::time_point now) const;
     void scheduleTimedChange(game::GameState::Clock::time_point now);
 
     referee::GameKeeper &keeper_;
     RefreshPacer *pacer_;
     QTimer timedChange_;
     QTimer everySecond_;
+    std::optional<Playback> playback_;
 };
 
 } // namespace views

@@ -14,6 +14,8 @@ GameViews viewsOf(const game::GameState &game, game::GameState::Clock::time_poin
     views.scoreboard = game.scoreboard(now);
     views.roundTimeLeft = game.roundTimeLeft(now);
     views.connectedCount = game.connectedCount();
+    views.sharedNumbers = sharedNumbers(views.scoreboard);
+    views.freeNumbers = freeNumbers(views.scoreboard, kFreeNumbersNamed);
     if (const auto &result = game.lastRoundResult(); result && result->isShownAt(now))
         views.roundResult = result;
     return views;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "views/playback_text.h"
+#include "views/player_numbers.h"
 
 #include <cstddef>
 #include <optional>
@@ -21,9 +23,17 @@ struct GameViews {
     // Empty without timed rounds.
     std::optional<game::GameState::Clock::duration> roundTimeLeft;
     std::size_t connectedCount = 0;
+    // Numbers that connected players share, and a few that nobody has, for a newcomer.
+    std::vector<SharedNumber> sharedNumbers;
+    std::vector<std::string> freeNumbers;
     // The round that ended last, while the views show it.
     std::optional<game::RoundResult> roundResult;
+    // How a replay plays; empty in a live game.
+    std::optional<Playback> playback;
 };
+
+// How many free numbers the views name.
+inline constexpr std::size_t kFreeNumbersNamed = 3;
 
 GameViews viewsOf(const game::GameState &game, game::GameState::Clock::time_point now);
 

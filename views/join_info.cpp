@@ -3,6 +3,8 @@
 
 #include "views/join_info.h"
 
+#include "server/listen_addresses.h"
+
 #include <QNetworkInterface>
 #include <algorithm>
 #include <charconv>
@@ -11,15 +13,18 @@ namespace views {
 
 namespace {
 
-const std::string kEveryInterface = "0.0.0.0";
-const std::string kLoopback = "127.0.0.1";
+// 127.0.0.0/8.
+bool isLoopback(const std::string &address)
+{
+    return address.starts_with("127.");
+}
 
 } // namespace
 
 std::vector<std::string> joinAddresses(const std::string &served,
                                        const std::vector<InterfaceAddress> &interfaces)
 {
-    if (served != kEveryInterface)
+    if (served != server::kEveryInterface)
         return {served};
     std::vector<std::string> addresses;
     for (const InterfaceAddress &interface : interfaces)
@@ -27,7 +32,7 @@ std::vector<std::string> joinAddresses(const std::string &served,
             std::find(addresses.begin(), addresses.end(), interface.address) == addresses.end())
             addresses.push_back(interface.address);
     if (addresses.empty())
-        addresses.push_back(kLoopback);
+        addresses.emplace_back(server::kThisMachineOnly);
     return addresses;
 }
 
@@ -37,6 +42,7 @@ JoinInfo joinInfo(const std::string &served, std::optional<std::uint16_t> gamePo
 {
     const std::vector<std::string> reached = joinAddresses(served, interfaces);
     JoinInfo join;
+    join.thisMachineOnly = std::all_of(reached.begin(), reached.end(), isLoopback);
     if (gamePort) {
         join.addresses = reached;
         join.port = *gamePort;
@@ -47,6 +53,13 @@ JoinInfo joinInfo(const std::string &served, std::optional<std::uint16_t> gamePo
                                          '/');
     }
     return join;
+}
+
+QrCode pageQrCode(const JoinInfo &join)
+{
+    if (join.pageAddresses.empty() || join.thisMachineOnly)
+        return {};
+    return qrCode(join.pageAddresses.front());
 }
 
 std::uint16_t portOf(std::string_view endpoint)

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "views/qr_code.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,10 @@ struct JoinInfo {
     std::vector<std::string> addresses;
     std::uint16_t port = 0;
     std::vector<std::string> pageAddresses;
+    // Every address reached is a loopback one: no other machine can join, or watch.
+    bool thisMachineOnly = false;
+    // Why the page is not served, when it was to be and could not be; empty otherwise.
+    std::string pageProblem;
 };
 
 // The addresses at which players reach a game served on `served`: that address, or for 0.0.0.0
@@ -38,6 +44,10 @@ std::vector<std::string> joinAddresses(const std::string &served,
 JoinInfo joinInfo(const std::string &served, std::optional<std::uint16_t> gamePort,
                   std::optional<std::uint16_t> pagePort,
                   const std::vector<InterfaceAddress> &interfaces);
+
+// The QR code that a second device scans to watch: of the page's first address, when another
+// machine can reach it; none (size 0) without the page or when only this machine can.
+QrCode pageQrCode(const JoinInfo &join);
 
 // The port of an endpoint, address:port.
 std::uint16_t portOf(std::string_view endpoint);

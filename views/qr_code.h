@@ -8,8 +8,10 @@
 
 namespace views {
 
-// A QR code as its modules, `size` by `size`, without the quiet zone that a reader needs about
-// it.
+// The light margin that a reader needs about a QR code, in modules on every side.
+inline constexpr int kQrQuietZone = 4;
+
+// A QR code as its modules, `size` by `size`, without its quiet zone.
 struct QrCode {
     int size = 0;
     // Row by row from the top left; true for a dark module.

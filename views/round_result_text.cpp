@@ -23,7 +23,7 @@ RoundResultText roundResultText(const game::RoundResult &result)
 {
     RoundResultText text;
     if (result.players.empty()) {
-        text.winners = QStringLiteral("Nobody played");
+        text.winners = QStringLiteral("Round over: nobody played");
         return text;
     }
     QStringList winners;
@@ -40,11 +40,12 @@ RoundResultText roundResultText(const game::RoundResult &result)
     }
     text.standings = standings.join(QStringLiteral(" \u00b7 "));
     if (winners.isEmpty())
-        text.winners = QStringLiteral("Nobody scored");
+        text.winners = QStringLiteral("Round over: nobody scored");
+    else if (winners.size() == 1)
+        text.winners = winners.constFirst() + QStringLiteral(" wins with ") + pointsText(best);
     else
-        text.winners =
-            (winners.size() == 1 ? QStringLiteral("Winner ") : QStringLiteral("Winners ")) +
-            winners.join(QStringLiteral(", ")) + QStringLiteral(" with ") + pointsText(best);
+        text.winners = listedText(winners) + QStringLiteral(" win with ") + pointsText(best) +
+                       QStringLiteral(" each");
     return text;
 }
 

@@ -10,8 +10,11 @@
 
 namespace views {
 
-// What the field shows of a round that has just ended; the players' numbers are plain text.
+// What the window and the page show of a round that has just ended, in one wording; the players'
+// numbers are plain text.
 struct RoundResultText {
+    // "3 wins with 1 point", "3 and 1 win with 2 points each", "Round over: nobody scored",
+    // "Round over: nobody played".
     QString winners;
     // The points of every player who played, in the scoreboard's order.
     QString standings;

@@ -47,16 +47,28 @@ QJsonArray entry(game::ConnectionId id, const PlayerMark &player)
             player.left};
 }
 
-QJsonValue resultValue(const std::optional<std::vector<ResultMark>> &result)
+QJsonValue resultValue(const std::optional<ResultShown> &result)
 {
     if (!result)
         return QJsonValue::Null;
     QJsonArray players;
-    for (const ResultMark &player : *result) {
+    for (const ResultMark &player : result->players) {
         players.append(QJsonArray{player.name, player.colour, countValue(player.points),
                                   player.winner ? 1 : 0});
     }
-    return players;
+    return QJsonArray{result->title, players};
+}
+
+QJsonArray sharedValue(const std::vector<SharedMark> &shared)
+{
+    QJsonArray numbers;
+    for (const SharedMark &number : shared) {
+        QJsonArray entry{number.text};
+        for (const game::ConnectionId id : number.players)
+            entry.append(idValue(id));
+        numbers.append(entry);
+    }
+    return numbers;
 }
 
 QJsonArray hitsValue(std::vector<HitMark>::const_iterator first,
@@ -161,6 +173,9 @@ QString fullFrame(const Snapshot &snapshot)
     frame.insert(QStringLiteral("r"), snapshot.countdown);
     frame.insert(QStringLiteral("c"), snapshot.connectedCount);
     frame.insert(QStringLiteral("w"), resultValue(snapshot.result));
+    frame.insert(QStringLiteral("j"), snapshot.joinSteps);
+    frame.insert(QStringLiteral("n"), sharedValue(snapshot.sharedNumbers));
+    frame.insert(QStringLiteral("rp"), snapshot.playback);
     return text(frame);
 }
 
@@ -178,6 +193,12 @@ QString changeFrame(const Snapshot &before, const Snapshot &after)
         frame.insert(QStringLiteral("c"), after.connectedCount);
     if (after.result != before.result)
         frame.insert(QStringLiteral("w"), resultValue(after.result));
+    if (after.joinSteps != before.joinSteps)
+        frame.insert(QStringLiteral("j"), after.joinSteps);
+    if (after.sharedNumbers != before.sharedNumbers)
+        frame.insert(QStringLiteral("n"), sharedValue(after.sharedNumbers));
+    if (after.playback != before.playback)
+        frame.insert(QStringLiteral("rp"), after.playback);
     return frame.isEmpty() ? QString() : text(frame);
 }
 

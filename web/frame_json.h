@@ -26,8 +26,14 @@ namespace web {
 //         hits went, before those came
 //   "r":  the countdown's text, "" without timed rounds
 //   "c":  the number of connected players
-//   "w":  the round that ended, while its result shows: [name, colour, points, winner (1 or 0)]
-//         for each player who played, in the scoreboard's order; null when none shows
+//   "w":  the round that ended, while its result shows: [title, players], the title as the window
+//         words it ("3 wins with 1 point") and [name, colour, points, winner (1 or 0)] for each
+//         player who played, in the scoreboard's order; null when none shows
+//   "j":  what a newcomer does to join, naming numbers that nobody has
+//   "n":  numbers that connected players share, [text, id, id, ...] each: what to tell them
+//         ("two players are 1: one of you, change your number") and who they are, in the
+//         scoreboard's order of the first of each
+//   "rp": how a replay plays, "Replay · paused" or "Replay · 2×"; "" in a live game
 //
 // A full frame has "full": 1 and every key: it replaces what the page had. A change frame holds
 // the keys that differ from the frame before.

@@ -7,10 +7,12 @@
 #include "game/palette.h"
 #include "views/colour_names.h"
 #include "views/field_look.h"
+#include "views/join_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 
 namespace web {
 
@@ -37,16 +39,31 @@ QJsonArray textsValue(const std::vector<std::string> &texts)
     return array;
 }
 
+// With its quiet zone, so that the page draws the rows as they are.
 QJsonArray qrValue(const views::QrCode &qr)
 {
     QJsonArray rows;
-    for (int y = 0; y < qr.size; ++y) {
-        QString row;
-        for (int x = 0; x < qr.size; ++x)
-            row += qr.isDark(x, y) ? QLatin1Char('1') : QLatin1Char('0');
+    if (qr.size == 0)
+        return rows;
+    const int side = qr.size + 2 * views::kQrQuietZone;
+    const QString light(side, QLatin1Char('0'));
+    for (int y = -views::kQrQuietZone; y < qr.size + views::kQrQuietZone; ++y) {
+        QString row = light;
+        if (y >= 0 && y < qr.size)
+            for (int x = 0; x < qr.size; ++x)
+                if (qr.isDark(x, y))
+                    row[x + views::kQrQuietZone] = QLatin1Char('1');
         rows.append(row);
     }
     return rows;
+}
+
+// The same in every hello of this run of the program, and most likely another in the next: a page
+// that connects again tells a server that restarted from one that it only lost for a while.
+qint64 runNumber()
+{
+    static const qint64 number = QRandomGenerator::system()->bounded(qint64(1) << 52);
+    return number;
 }
 
 } // namespace
@@ -77,16 +94,21 @@ QString helloText(const views::JoinInfo &join, const views::QrCode &qr, QSize ta
         {QStringLiteral("labelSize"), views::kLabelSize},
         {QStringLiteral("longestLabel"), views::kLongestLabel},
         {QStringLiteral("labelsTurnLeftAt"), views::kLabelsTurnLeftAt},
+        {QStringLiteral("labelNudges"), views::kMostLabelNudges},
         {QStringLiteral("burstOuter"), views::kBurstOuterRadius},
         {QStringLiteral("burstInner"), views::kBurstInnerRadius},
         {QStringLiteral("burstCore"), views::kBurstCoreRadius},
         {QStringLiteral("burstRays"), views::kBurstRays},
     };
+    const views::JoinTexts texts = views::joinTexts(join);
     const QJsonObject joinValue{
         {QStringLiteral("addresses"), textsValue(join.addresses)},
         {QStringLiteral("port"), join.port},
         {QStringLiteral("pages"), textsValue(join.pageAddresses)},
         {QStringLiteral("qr"), qrValue(qr)},
+        {QStringLiteral("headline"), texts.headline},
+        {QStringLiteral("portNote"), texts.portNote},
+        {QStringLiteral("page"), texts.page},
     };
     const QJsonObject hello{
         {QStringLiteral("field"), QJsonArray{core::kFieldWidth, core::kFieldHeight}},
@@ -96,6 +118,7 @@ QString helloText(const views::JoinInfo &join, const views::QrCode &qr, QSize ta
         {QStringLiteral("look"), look},
         {QStringLiteral("sheetCell"), QJsonArray{tankCell.width(), tankCell.height()}},
         {QStringLiteral("join"), joinValue},
+        {QStringLiteral("run"), runNumber()},
     };
     return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("hello"), hello}})
                                  .toJson(QJsonDocument::Compact));

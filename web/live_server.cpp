@@ -4,8 +4,11 @@
 #include "web/live_server.h"
 
 #include "server/sockets.h"
-#include "views/qr_code.h"
 #include "web/hello_json.h"
+#include "web/http_connection.h"
+#include "web/own_origin.h"
+#include "web/page_answer.h"
+#include "web/page_listener.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -21,24 +24,13 @@ namespace web {
 namespace {
 
 using Status = QHttpServerResponder::StatusCode;
-
-// The page's own script, style sheet and pictures, and nothing else; no frames, forms or plugins.
-constexpr const char *kSecurityPolicy =
-    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
-    "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+using Method = QHttpServerRequest::Method;
 
 // What the system may hold for each viewer's socket beyond what the viewers hold: every socket
 // that the listener accepts takes it on.
 constexpr int kSystemSendBuffer = 64 * 1024;
 
-void addPageHeaders(QHttpServerResponse &response)
-{
-    response.setHeader("Content-Security-Policy", kSecurityPolicy);
-    response.setHeader("X-Content-Type-Options", "nosniff");
-    response.setHeader("Referrer-Policy", "no-referrer");
-    // The page is part of the program: a new version shows at once.
-    response.setHeader("Cache-Control", "no-cache");
-}
+const QString kViewersPath = QStringLiteral("/live");
 
 QByteArray resource(const QString &path)
 {
@@ -53,12 +45,24 @@ bool asksForWebSocket(const QHttpServerRequest &request)
     return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
 }
 
-void answerBare(Status status, QHttpServerResponder &&responder)
+bool comesFromOwnPage(const QHttpServerRequest &request)
 {
-    QHttpServerResponse response(status);
-    addPageHeaders(response);
-    response.write(std::move(responder));
+    return isOwnOrigin(request.value("origin"), request.value("host"));
 }
+
+// The viewers' stream only for the pages that this server served, or for no page: a browser lets
+// any site's page open a WebSocket anywhere, and a site that a viewer on the LAN has open would
+// read the game, this machine's addresses among it, and take the viewers' places.
+class OwnPagesRule : public QHttpServerRouterRule {
+public:
+    using QHttpServerRouterRule::QHttpServerRouterRule;
+
+protected:
+    bool matches(const QHttpServerRequest &request, QRegularExpressionMatch *match) const override
+    {
+        return comesFromOwnPage(request) && QHttpServerRouterRule::matches(request, match);
+    }
+};
 
 } // namespace
 
@@ -78,8 +82,9 @@ server::Listener openPagePort(const std::string &address, std::uint16_t port)
 LiveServer::LiveServer(server::Listener listener, int mostViewers, QObject *parent)
     : QObject(parent)
     , tankSheet_(tankSheet())
-    , viewers_(mostViewers, frames_)
-    , listener_(new QTcpServer(this))
+    , limits_(mostViewers)
+    , viewers_(limits_, frames_)
+    , listener_(new PageListener(limits_, this))
 {
     // Qt's server closes the descriptor it has when it goes; ours goes now.
     const bool taken = listener_->setSocketDescriptor(::dup(listener.fd.get()));
@@ -97,8 +102,11 @@ void LiveServer::declareRoutes()
 {
     const auto serve = [this](const QString &path, QByteArray type, QByteArray body) {
         // A route is a pattern: its dots are meant as dots.
-        http_.route(QRegularExpression::escape(path), QHttpServerRequest::Method::Get,
-                    [type, body] { return QHttpServerResponse(type, body); });
+        http_.route(
+            QRegularExpression::escape(path), Method::Get | Method::Head,
+            [type, body](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                answer(request, std::move(responder), Status::Ok, type, body);
+            });
     };
     serve(QStringLiteral("/"), "text/html; charset=utf-8",
           resource(QStringLiteral(":/web/index.html")));
@@ -109,19 +117,18 @@ void LiveServer::declareRoutes()
     serve(QStringLiteral("/tanks.png"), "image/png", tankSheet_.png);
     // The viewers' WebSocket: the server hands the upgraded socket on when this route takes the
     // request and answers nothing itself.
-    http_.route(QStringLiteral("/live"), QHttpServerRequest::Method::Get,
-                [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-                    if (!asksForWebSocket(request)) {
-                        answerBare(Status::UpgradeRequired, std::move(responder));
-                    }
-                });
-
-    http_.afterRequest([](QHttpServerResponse &&response) {
-        addPageHeaders(response);
-        return std::move(response);
-    });
-    http_.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
-        answerBare(Status::NotFound, std::move(responder));
+    http_.route<OwnPagesRule>(
+        kViewersPath, Method::Get | Method::Head,
+        [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            if (asksForWebSocket(request))
+                HttpConnection::handedToViewers(responder.socket());
+            else
+                answer(request, std::move(responder), Status::UpgradeRequired);
+        });
+    http_.setMissingHandler([](const QHttpServerRequest &request,
+                               QHttpServerResponder &&responder) {
+        const bool forbidden = request.url().path() == kViewersPath && !comesFromOwnPage(request);
+        answer(request, std::move(responder), forbidden ? Status::Forbidden : Status::NotFound);
     });
 }
 
@@ -132,9 +139,7 @@ std::uint16_t LiveServer::port() const
 
 void LiveServer::setJoin(const views::JoinInfo &join)
 {
-    const views::QrCode qr =
-        join.pageAddresses.empty() ? views::QrCode{} : views::qrCode(join.pageAddresses.front());
-    viewers_.setHello(helloText(join, qr, tankSheet_.cell));
+    viewers_.setHello(helloText(join, views::pageQrCode(join), tankSheet_.cell));
 }
 
 void LiveServer::showGame(const views::GameViews &views)

@@ -6,6 +6,7 @@
 #include "views/game_views.h"
 #include "views/join_info.h"
 #include "web/live_frames.h"
+#include "web/page_limits.h"
 #include "web/tank_sheet.h"
 #include "web/viewers.h"
 
@@ -29,12 +30,14 @@ server::Listener openPagePort(const std::string &address, std::uint16_t port);
 
 // The live page of the game: its few files over HTTP, and the game to every viewer over a
 // WebSocket, a frame at each refresh of the game that changed what it shows. Any other path is
-// not found; nothing is stored with the viewer and nothing it sends is read but the request.
+// not found; nothing is stored with the viewer and nothing it sends is read but the request. One
+// request a connection; the WebSocket only for the page's own pages.
 class LiveServer : public QObject {
     Q_OBJECT
 
 public:
-    // Serves on a port that openPagePort opened, and takes it over.
+    // Serves on a port that openPagePort opened, and takes it over; holds to the PageLimits of
+    // `mostViewers`.
     LiveServer(server::Listener listener, int mostViewers, QObject *parent = nullptr);
 
     std::uint16_t port() const;
@@ -49,6 +52,7 @@ private:
     void takeViewers();
 
     TankSheet tankSheet_;
+    PageLimits limits_;
     LiveFrames frames_;
     Viewers viewers_;
     QHttpServer http_;

@@ -6,6 +6,8 @@
 #include "game/field_edge.h"
 #include "game/shapes.h"
 #include "views/display_text.h"
+#include "views/join_text.h"
+#include "views/round_result_text.h"
 #include "views/time_texts.h"
 
 #include <cmath>
@@ -44,14 +46,14 @@ PlayerMark playerMark(const game::ScoreLine &line)
             line.leftAt ? views::clockTimeText(*line.leftAt) : QString()};
 }
 
-std::vector<ResultMark> resultMarks(const game::RoundResult &result)
+ResultShown resultShown(const game::RoundResult &result)
 {
-    std::vector<ResultMark> marks;
+    ResultShown shown{views::roundResultText(result).winners, {}};
     for (const game::RoundPlayer &player : result.players) {
-        marks.push_back(
+        shown.players.push_back(
             {views::playerText(player.playerNumber), player.colour, player.points, player.winner});
     }
-    return marks;
+    return shown;
 }
 
 } // namespace
@@ -75,7 +77,12 @@ Snapshot snapshotOf(const views::GameViews &views)
         snapshot.countdown = views::countdownText(*views.roundTimeLeft);
     snapshot.connectedCount = int(views.connectedCount);
     if (views.roundResult)
-        snapshot.result = resultMarks(*views.roundResult);
+        snapshot.result = resultShown(*views.roundResult);
+    snapshot.joinSteps = views::joinSteps(views.freeNumbers);
+    for (const views::SharedNumber &shared : views.sharedNumbers)
+        snapshot.sharedNumbers.push_back({views::sharedNumberText(shared), shared.players});
+    if (views.playback)
+        snapshot.playback = views::playbackText(*views.playback);
     return snapshot;
 }
 

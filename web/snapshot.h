@@ -71,6 +71,23 @@ struct ResultMark {
     bool operator==(const ResultMark &) const = default;
 };
 
+// The round that ended: its title as the window words it, and every player who played, in the
+// scoreboard's order.
+struct ResultShown {
+    QString title;
+    std::vector<ResultMark> players;
+
+    bool operator==(const ResultShown &) const = default;
+};
+
+// Players who share a number: what to tell them, and who they are.
+struct SharedMark {
+    QString text;
+    std::vector<game::ConnectionId> players;
+
+    bool operator==(const SharedMark &) const = default;
+};
+
 struct Snapshot {
     std::map<game::ConnectionId, TankMark> tanks;
     std::map<game::ConnectionId, ShellMark> shells;
@@ -82,8 +99,14 @@ struct Snapshot {
     // Empty without timed rounds.
     QString countdown;
     int connectedCount = 0;
-    // The round that ended, while it shows: every player who played, in the scoreboard's order.
-    std::optional<std::vector<ResultMark>> result;
+    // The round that ended, while it shows.
+    std::optional<ResultShown> result;
+    // What a newcomer does to join, with the numbers that are free.
+    QString joinSteps;
+    // In the scoreboard's order of the first player of each.
+    std::vector<SharedMark> sharedNumbers;
+    // How a replay plays, "Replay · paused"; empty in a live game.
+    QString playback;
 
     bool operator==(const Snapshot &) const = default;
 };

@@ -22,10 +22,12 @@ bool isDrained(const QWebSocket &socket)
 
 } // namespace
 
-Viewers::Viewers(int most, LiveFrames &frames, QObject *parent)
+Viewers::Viewers(const PageLimits &limits, LiveFrames &frames, QObject *parent)
     : QObject(parent)
-    , most_(most)
+    , most_(limits.viewers)
+    , mostPerAddress_(limits.viewersPerAddress)
     , frames_(frames)
+    , shares_(limits.viewers, limits.viewersPerAddress)
 {
 }
 
@@ -38,11 +40,18 @@ void Viewers::add(std::unique_ptr<QWebSocket> socket)
 {
     QWebSocket *added = socket.release();
     added->setParent(this);
-    if (count() >= most_) {
+    const bool full = shares_.isFull();
+    std::optional<AddressShares::Share> share =
+        full ? std::nullopt : shares_.take(added->peerAddress().toIPv4Address());
+    if (!share) {
         connect(added, &QWebSocket::disconnected, added, &QObject::deleteLater);
         added->close(
             QWebSocketProtocol::CloseCodePolicyViolated,
-            QStringLiteral("This field already has its %1 viewers: try again later.").arg(most_));
+            full ? QStringLiteral("This field already has its %1 viewers: try again later.")
+                       .arg(most_)
+                 : QStringLiteral("This field already has %1 viewers from your address: try again "
+                                  "later.")
+                       .arg(mostPerAddress_));
         return;
     }
     added->setMaxAllowedIncomingFrameSize(kLongestFromViewer);
@@ -52,7 +61,7 @@ void Viewers::add(std::unique_ptr<QWebSocket> socket)
         if (Viewer *viewer = find(added); viewer && !viewer->inStep)
             sendFullIfDrained(*viewer);
     });
-    viewers_.push_back({added, false});
+    viewers_.push_back({added, std::move(*share), false});
     added->sendTextMessage(hello_);
     sendFullIfDrained(viewers_.back());
 }

@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "web/address_shares.h"
+#include "web/page_limits.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -17,13 +20,14 @@ class LiveFrames;
 // Every viewer's WebSocket, and what each is sent: the hello and a full frame when it comes, then
 // each change. A viewer that has more than a bound of frames queued, one that reads slowly or not
 // at all, is sent nothing until it has drained; then it gets a full frame, so that it shows the
-// newest state and its queue never grows. The rest keep their pace. Beyond the most viewers, one
-// more is turned away with a reason that the page shows. What viewers send is never read.
+// newest state and its queue never grows. The rest keep their pace. Beyond the most viewers, or
+// beyond an address's share of them, one more is turned away with a reason that the page shows.
+// What viewers send is never read.
 class Viewers : public QObject {
     Q_OBJECT
 
 public:
-    Viewers(int most, LiveFrames &frames, QObject *parent = nullptr);
+    Viewers(const PageLimits &limits, LiveFrames &frames, QObject *parent = nullptr);
 
     void setHello(const QString &hello);
     void add(std::unique_ptr<QWebSocket> socket);
@@ -36,6 +40,7 @@ public:
 private:
     struct Viewer {
         QWebSocket *socket;
+        AddressShares::Share share;
         // Has every frame since its last full one: a change applies to what it shows.
         bool inStep;
     };
@@ -45,8 +50,10 @@ private:
     Viewer *find(QWebSocket *socket);
 
     int most_;
+    int mostPerAddress_;
     LiveFrames &frames_;
     QString hello_;
+    AddressShares shares_;
     std::vector<Viewer> viewers_;
 };
 

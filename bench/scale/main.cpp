@@ -68,6 +68,8 @@ const Server kTankField{"tank-field", TANK_FIELD_PATH, kLimitsLifted + QStringLi
 // with tank-field serving without a window, so that what the page costs shows alone.
 constexpr int kPagePlayerCounts[] = {10, 100};
 constexpr int kViewers = 50;
+// Every viewer comes from 127.0.0.1, and one address may have an eighth of the page's viewers.
+const QStringList kViewersLifted{"--max-viewers", QString::number(8 * kViewers)};
 constexpr std::chrono::seconds kPageSeconds{20};
 constexpr std::chrono::milliseconds kLatencyAim{100};
 constexpr double kBytesAim = 10'000; // per viewer and second, at 100 players
@@ -209,7 +211,7 @@ PageRun runWatched(int players, int viewers)
     PageRun run;
     run.field = bench::scale::runAgainst(
         TANK_FIELD_PATH, players - 1, kPageSeconds, nullptr,
-        kLimitsLifted + QStringList{"--no-window", "--web-port", "0"},
+        kLimitsLifted + kViewersLifted + QStringList{"--no-window", "--web-port", "0"},
         [&](ServerProcess &server, std::chrono::steady_clock::time_point start) {
             run.page = bench::scale::watchPage(server.port(), pagePortOf(server), viewers, start,
                                                kPageSeconds);

@@ -64,6 +64,7 @@ std::vector<command_line::Option> programOptions(FieldOptions &options)
          },
          true},
         flag("--no-web", page.serve, false),
+        flag("--from-menu", options.fromMenu, true),
         {"--web-port",
          [&page](std::string_view value) -> std::optional<std::string> {
              const auto port = wholeNumber<std::uint16_t>(value, 0, UINT16_MAX);

@@ -37,6 +37,8 @@ struct FieldOptions {
     PageOptions page;
     // A saved log to play back instead of serving a game.
     std::optional<std::string> replayFile;
+    // Started from the desktop's menu, where no terminal shows what it says.
+    bool fromMenu = false;
 };
 
 // The options that fill `options`, which must outlive the parsing.
@@ -45,7 +47,7 @@ std::vector<command_line::Option> programOptions(FieldOptions &options);
 // For the help: the usage line's part and the lines of these options.
 inline constexpr std::string_view kOptionsUsage =
     " [--round-seconds N] [--rejoin-seconds N] [--no-window] [--web-port N | --no-web]"
-    " [--max-viewers N] [--replay FILE]";
+    " [--max-viewers N] [--replay FILE] [--from-menu]";
 inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
                timed rounds of N seconds, 1 to 86400, counted down from the
                first report: at the end of each the result shows and the
@@ -64,8 +66,9 @@ inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
                here that is taken ends tank-field with status 3.
   --no-web     serve no page
   --max-viewers N
-               at most N browsers watch at once, 1 to 1000 (default 64);
-               one more is told so and turned away
+               at most N browsers watch at once, 1 to 1000 (default 64),
+               N/8 of them (at least one) from one address; one more is
+               told so and turned away
   --replay FILE
                plays back the game that FILE, a saved output of tank-field or
                tank-server, recorded: the game recomputed, with play, pause,
@@ -74,6 +77,8 @@ inline constexpr std::string_view kOptionsHelp = R"(  --round-seconds N
                apply, the others do not, and the log says how rounds end and
                for how long a player could come back. It does not go with
                --no-window.
+  --from-menu  as the menu entry starts it, where no terminal shows what it
+               says: a failure to start shows in a message box as well
 )";
 
 } // namespace tank_field

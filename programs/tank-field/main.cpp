@@ -7,16 +7,19 @@
 #include "game_log/event_text.h"
 #include "game_log/print_event.h"
 #include "game_log/terminal_log.h"
+#include "programs/tank-field/console.h"
 #include "programs/tank-field/field_options.h"
 #include "programs/tank-field/replay_program.h"
 #include "programs/tank-field/served_page.h"
 #include "programs/tank-field/server_notifiers.h"
+#include "programs/tank-field/window_application.h"
 #include "referee/game_keeper.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
 #include "server/stop_signals.h"
 #include "views/game_refresh.h"
+#include "web/page_limits.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -26,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -36,20 +40,27 @@ window that shows every player's tank and shell where their reports put them,
 scores a hit when a shell meets another player's tank, and keeps the
 scoreboard. It serves the port as tank-server does and prints the same lines,
 and serves a live page of the game that any browser on the network can watch.
+It listens on every network interface unless --address says otherwise, and
+the window, the page and the terminal tell where to join. It takes the host's
+commands on standard input, a line each: "new round", "status" and "help".
 Closing its window stops it, as Ctrl-C does.
 )",
     .ownUsage = tank_field::kOptionsUsage,
     .ownOptions = tank_field::kOptionsHelp,
     .output = game_log::fieldOutputHelp(),
+    .defaultAddress = server::kEveryInterface,
+    .ownStatuses = R"(  4  no display to show the window on (--no-window serves the game without
+     one)
+)",
 };
 
 // Qt opens descriptors of its own as the window draws, such as one for each painting thread that
-// it starts, up to one per core; GLib aborts when it finds none free. The page's viewers take
-// theirs from the same room.
+// it starts, up to one per core; GLib aborts when it finds none free. The page's port takes its
+// connections from the same room, and never more than it is kept, whatever it is sent.
 int descriptorHeadroom(const tank_field::PageOptions &page)
 {
     const int qtOwn = 32 + 2 * int(std::thread::hardware_concurrency());
-    return page.serve ? qtOwn + page.mostViewers : qtOwn;
+    return page.serve ? qtOwn + web::PageLimits(page.mostViewers).descriptors() : qtOwn;
 }
 
 } // namespace
@@ -83,12 +94,15 @@ int main(int argc, char **argv)
         rules.descriptorHeadroom = descriptorHeadroom(fieldOptions.page);
         LineServer server(options.address, options.port, notifiers, rules);
         tank_field::ServedPage page(fieldOptions.page, options.address);
-        keeper.printStart();
 
         // Without a window nothing needs a display: no widget, and no connection to one.
         const std::unique_ptr<QCoreApplication> application =
-            fieldOptions.window ? std::make_unique<QApplication>(argc, argv)
-                                : std::make_unique<QCoreApplication>(argc, argv);
+            fieldOptions.window
+                ? tank_field::windowApplication(argc, argv, tank_field::kExitNoDisplay,
+                                                tank_field::noDisplayText(false))
+                : std::make_unique<QCoreApplication>(argc, argv);
+        // Once it is sure to serve, so that a program that cannot start prints nothing here.
+        keeper.printStart();
         if (fieldOptions.window)
             QApplication::setDesktopFileName(QStringLiteral("tank-field"));
         // Qt takes the user's locale for the C library too; the terminal lines stay as
@@ -123,7 +137,9 @@ int main(int argc, char **argv)
             window->grab();
         }
         game_log::printEvent(game_log::listeningText(server.endpoint()));
+        game_log::printEvent(game_log::joinText(join.addresses, join.port, join.thisMachineOnly));
         page.printWhere();
+        tank_field::Console console(refresh, STDIN_FILENO, stderr);
         QCoreApplication::exec();
         // Once the event loop has ended, so that the events that it handled with the stop signal
         // come before this last line.
@@ -131,6 +147,9 @@ int main(int argc, char **argv)
                                        : game_log::windowClosedText());
         return game_log::finishLog(exitStopped);
     } catch (const std::exception &error) {
-        return reportFailure(help.name, error);
+        const int status = reportFailure(help.name, error);
+        if (fieldOptions.fromMenu)
+            tank_field::showFailure(argc, argv, error.what(), status);
+        return status;
     }
 }

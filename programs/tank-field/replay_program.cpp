@@ -6,6 +6,7 @@
 #include "field/field_window.h"
 #include "field/replay_controls.h"
 #include "programs/tank-field/served_page.h"
+#include "programs/tank-field/window_application.h"
 #include "replay/findings.h"
 #include "replay/replay.h"
 #include "server/exit_status.h"
@@ -25,7 +26,8 @@ int runReplay(int &argc, char **argv, const std::string &file, const PageOptions
     replay::Replay replay(file);
     ServedPage served(page, address);
 
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application =
+        windowApplication(argc, argv, kExitNoDisplay, noDisplayText(true));
     QApplication::setDesktopFileName(QStringLiteral("tank-field"));
 
     views::GameRefresh refresh(replay.keeper());
@@ -33,6 +35,11 @@ int runReplay(int &argc, char **argv, const std::string &file, const PageOptions
     field::FieldWindow window(replay.keeper(), refresh, {}, join);
     auto *controls = new field::ReplayControls(replay);
     window.showReplay(QString::fromLocal8Bit(file), controls);
+    const auto showPlayback = [&refresh, controls] {
+        refresh.showPlayback({controls->isPlaying(), controls->speed()});
+    };
+    QObject::connect(controls, &field::ReplayControls::playbackChanged, showPlayback);
+    showPlayback();
     QObject::connect(controls, &field::ReplayControls::loaded, [&replay, &file] {
         for (const replay::Finding &found : replay::findings(replay))
             std::fprintf(stderr, "tank-field: %s: %s\n", file.c_str(), found.text.c_str());

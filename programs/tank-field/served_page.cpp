@@ -23,7 +23,7 @@ ServedPage::ServedPage(const PageOptions &options, const std::string &address)
     } catch (const std::system_error &error) {
         if (options.portNamed)
             throw;
-        problem_ = game_log::pageNotServedText(error.what());
+        problem_ = error.what();
     }
 }
 
@@ -36,9 +36,10 @@ views::JoinInfo ServedPage::serve(views::GameRefresh &refresh,
         server_ = std::make_unique<web::LiveServer>(std::move(*port_), mostViewers_);
         port_.reset();
     }
-    const views::JoinInfo join =
+    views::JoinInfo join =
         views::joinInfo(address_, gamePort, server_ ? std::optional(server_->port()) : std::nullopt,
                         views::machineAddresses());
+    join.pageProblem = problem_;
     if (server_) {
         server_->setJoin(join);
         QObject::connect(&refresh, &views::GameRefresh::refreshed, server_.get(),
@@ -53,7 +54,7 @@ void ServedPage::printWhere() const
     if (server_)
         game_log::printEvent(game_log::watchingText(pageAddresses_));
     else if (!problem_.empty())
-        game_log::printEvent(problem_);
+        game_log::printEvent(game_log::pageNotServedText(problem_));
 }
 
 } // namespace tank_field

@@ -28,8 +28,8 @@ namespace tank_field {
 // application runs, the page fed by the game's refresh.
 class ServedPage {
 public:
-    // On `address`, the game's. Without the page's default port the game goes on alone, and the
-    // line that says so is kept for the log; a port named on the command line that cannot be had
+    // On `address`, the game's. Without the page's default port the game goes on alone, and why
+    // is kept for the log and the window; a port named on the command line that cannot be had
     // throws std::system_error.
     ServedPage(const PageOptions &options, const std::string &address);
     ~ServedPage();
@@ -46,6 +46,7 @@ private:
     std::string address_;
     int mostViewers_;
     std::optional<server::Listener> port_;
+    // Why the page is not served, when it was to be.
     std::string problem_;
     std::unique_ptr<web::LiveServer> server_;
     std::vector<std::string> pageAddresses_;

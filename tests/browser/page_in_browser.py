@@ -9,7 +9,7 @@ session for every check, each said before it is made. The test runs in a network
 own (run-in-own-network --only), and Chromium's background networking is off, so nothing leaves
 the machine.
 
-Usage: page_in_browser.py TANK-FIELD [--keep-screenshot PNG]
+Usage: page_in_browser.py TANK-FIELD DUEL-LINES [--keep-screenshot PNG]
 """
 
 import argparse
@@ -68,8 +68,8 @@ class Field:
                 [self.program, "--no-window", "--port", str(game_port),
                  "--web-port", str(page_port), *options],
                 stdout=output, stdin=subprocess.DEVNULL)
-        listening = self.wait_for(r"listening on 127\.0\.0\.1:(\d+)$")
-        watching = self.wait_for(r"watching at (http://127\.0\.0\.1:(\d+)/)$")
+        listening = self.wait_for(r"listening on [\d.]+:(\d+)$")
+        watching = self.wait_for(r"watching at (http://[\d.]+:(\d+)/)$")
         return int(listening.group(1)), watching.group(1), int(watching.group(2))
 
     def events(self, timed=False):
@@ -202,11 +202,20 @@ class Page:
         return status.text if status.is_displayed() else ""
 
 
+def duel(program):
+    """The duel that ends in a hit, as the C++ tests play it, from the program of tests/support
+    that prints it: the target's tank, the shooter's, and the shooter's shell steps."""
+    target_tank, shooter_tank, *shell_steps = subprocess.run(
+        [program], check=True, capture_output=True, text=True).stdout.splitlines()
+    return target_tank, shooter_tank, shell_steps
+
+
 def check(what):
     print(f"checking that {what}", flush=True)
 
 
-def run(program, keep_screenshot):
+def run(program, duel_lines, keep_screenshot):
+    target_tank, shooter_tank, shell_steps = duel(duel_lines)
     folder = tempfile.mkdtemp(prefix="page-in-browser-")
     field = Field(program, folder)
     driver = None
@@ -215,9 +224,10 @@ def run(program, keep_screenshot):
         shooter = Player(game_port)
         target = Player(game_port)
         # The shooter's tank below the target's, both facing up; the target's number is markup.
-        shooter.report("10150.0 300.0;0.0")
-        target.report("<b>x</b>0150.0 200.0;0.0")
-        field.wait_for(r'line "<b>x</b>0150\.0 200\.0;0\.0"$')
+        target_tank = "<b>x</b>" + target_tank[1:]
+        shooter.report(shooter_tank)
+        target.report(target_tank)
+        field.wait_for(f'line "{re.escape(target_tank)}"$')
         target_came = time.monotonic()
 
         driver = start_browser(folder)
@@ -241,7 +251,7 @@ def run(program, keep_screenshot):
             raise CheckFailed("a player's colour where there is nothing")
 
         check("a shell shows in its player's colour")
-        shooter.report("11150.0 270.0;0.0")
+        shooter.report(shell_steps[0])
         # Its box's centre.
         wait_until("the blue shell", lambda: page.shows(((152, 273, 6, 9), BLUE, 8)))
 
@@ -258,9 +268,9 @@ def run(program, keep_screenshot):
         # A shell step a second, as the client flies it; the last once the target's first 3 s on
         # the field, when it cannot be hit, are over.
         time.sleep(1)
-        shooter.report("11150.0 240.0;0.0")
+        shooter.report(shell_steps[1])
         time.sleep(max(1.0, target_came + 3.2 - time.monotonic()))
-        shooter.report("11150.0 210.0;0.0")
+        shooter.report(shell_steps[2])
         hit = field.wait_for(r'"1" hit .* "<b>x</b>" at ([\d.]+) ([\d.]+)$')
         x, y = float(hit.group(1)), float(hit.group(2))
         # Between the burst's white core and its inner corners, the shooter's colour all round;
@@ -349,9 +359,10 @@ def narrow_and_in_proportion(page):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("tank_field")
+    parser.add_argument("duel_lines", help="the program that prints the duel's lines")
     parser.add_argument("--keep-screenshot", help="where to keep the page as it shows the hit")
     arguments = parser.parse_args()
-    return run(arguments.tank_field, arguments.keep_screenshot)
+    return run(arguments.tank_field, arguments.duel_lines, arguments.keep_screenshot)
 
 
 if __name__ == "__main__":

@@ -86,6 +86,22 @@ bool LoopbackServer::Peer::seesEndOfStream(std::chrono::milliseconds timeout)
     return recv(socket_.get(), &byte, 1, 0) == 0;
 }
 
+std::string LoopbackServer::Peer::readArrived(bool &ended)
+{
+    std::string arrived;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0) {
+            arrived.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            ended = true;
+        return arrived;
+    }
+}
+
 void LoopbackServer::Peer::send(std::string_view bytes)
 {
     if (::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
@@ -107,7 +123,12 @@ void LoopbackServer::Peer::close()
 
 std::string LoopbackServer::Peer::address() const
 {
-    return "127.0.0.1:" + std::to_string(localPort());
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    getsockname(socket_.get(), reinterpret_cast<sockaddr *>(&address), &size);
+    char text[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return std::string(text) + ':' + std::to_string(ntohs(address.sin_port));
 }
 
 std::uint16_t LoopbackServer::Peer::localPort() const
@@ -143,10 +164,15 @@ LoopbackServer::Peer LoopbackServer::accept(std::chrono::milliseconds timeout)
     return Peer(descriptors::Fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
 }
 
-LoopbackServer::Peer connectToLoopback(std::uint16_t port)
+LoopbackServer::Peer connectToLoopback(std::uint16_t port, const std::string &from)
 {
     descriptors::Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const sockaddr_in address = loopback(port);
+    sockaddr_in source = loopback(0);
+    if (!from.empty() &&
+        (inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+         ::bind(socket.get(), reinterpret_cast<const sockaddr *>(&source), sizeof source) != 0))
+        return LoopbackServer::Peer();
     if (!socket ||
         ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
         return LoopbackServer::Peer();

@@ -31,6 +31,8 @@ public:
         std::string readLine(std::chrono::milliseconds timeout = std::chrono::seconds(5));
         // Whether the client ends the stream, with nothing more sent, within the time.
         bool seesEndOfStream(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+        // What has come so far, without waiting; `ended` is set once the stream has ended.
+        std::string readArrived(bool &ended);
         void send(std::string_view bytes);
         // Sends what the system takes at once, without waiting; the count taken.
         std::size_t offer(std::string_view bytes);
@@ -59,9 +61,9 @@ private:
     std::uint16_t port_ = 0;
 };
 
-// A blocking connection to a server of the test's own on a loopback port: a peer that is invalid
-// when connecting failed.
-LoopbackServer::Peer connectToLoopback(std::uint16_t port);
+// A blocking connection to a server of the test's own on a loopback port, from another loopback
+// address such as 127.0.0.2 when `from` names one: a peer that is invalid when connecting failed.
+LoopbackServer::Peer connectToLoopback(std::uint16_t port, const std::string &from = {});
 
 // A loopback port that refuses connections for as long as this object lives: a socket is bound
 // to it but does not listen.

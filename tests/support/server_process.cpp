@@ -39,12 +39,13 @@ ServerProcess::ServerProcess(const QString &program, const QStringList &argument
     // What goes wrong in the server, a sanitizer's report among it, shows in the test's output.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setProgram(program);
-    process_.setArguments(QStringList{"--port", "0"} + arguments);
+    // On loopback unless the test says otherwise: a later option overrides an earlier one.
+    process_.setArguments(QStringList{"--address", "127.0.0.1", "--port", "0"} + arguments);
     if (setUp)
         setUp(process_);
     process_.start();
 
-    static const QRegularExpression listening(R"(^listening on 127\.0\.0\.1:(\d+)$)");
+    static const QRegularExpression listening(R"(^listening on [\d.]+:(\d+)$)");
     QDeadlineTimer deadline(kListeningWaitMs);
     while (port_ == 0 && !deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
         // After the lines that name the date and the program.

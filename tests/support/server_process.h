@@ -21,8 +21,9 @@ std::optional<QString> eventOf(const QString &line);
 std::optional<quint16> pagePortOf(const QString &event);
 
 // A game server program (tank-server or tank-field) started on a loopback port of the system's
-// choice. Its output goes to a file, read as it grows, so that the server never waits for a
-// reader however much it prints; its standard error is the test's.
+// choice, unless its arguments name another address or port. Its output goes to a file, read as it
+// grows, so that the server never waits for a reader however much it prints; its standard error is
+// the test's.
 class ServerProcess {
 public:
     // setUp runs before the start, e.g. to add arguments or limits.

@@ -64,8 +64,12 @@ void ConnectedWindow::resetByTheServer()
     client.waitForReset();
 }
 
-void ConnectedWindow::loseTheConnectionToARefusedReconnect()
+void ConnectedWindow::loseTheConnection(ConnectionLoss how)
 {
+    if (how == ConnectionLoss::ResetByTheServer) {
+        resetByTheServer();
+        return;
+    }
     RefusingPort refusing;
     const ClientEnd client(peer);
     peer.close();

@@ -7,6 +7,7 @@
 #include "window/tform2.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QPoint>
 #include <chrono>
 
@@ -27,6 +28,15 @@ struct ShownWindow : Unit2::TForm2 {
     void dragDial(QPoint offset);
 };
 
+// How a connected window loses its connection.
+enum class ConnectionLoss {
+    // The server resets the connection.
+    ResetByTheServer,
+    // The server closes the connection, and a press of "con" then finds nobody listening and
+    // reports it in a box: the window is left with no connection.
+    RefusedReconnect,
+};
+
 // A shown window connected with "con" to a loopback server of the test's own.
 struct ConnectedWindow : ShownWindow {
     LoopbackServer server;
@@ -34,11 +44,9 @@ struct ConnectedWindow : ShownWindow {
 
     ConnectedWindow();
 
-    // The server resets the connection.
+    void loseTheConnection(ConnectionLoss how);
+    // loseTheConnection(ConnectionLoss::ResetByTheServer).
     void resetByTheServer();
-    // The server closes the connection, and a press of "con" then finds nobody listening and
-    // reports it in a box: the window is left with no connection.
-    void loseTheConnectionToARefusedReconnect();
 
     QByteArray received(qsizetype count,
                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -49,3 +57,5 @@ struct ConnectedWindow : ShownWindow {
 };
 
 } // namespace support
+
+Q_DECLARE_METATYPE(support::ConnectionLoss)

@@ -3,19 +3,23 @@
 
 // The live field: what the server says is kept in `state`, drawn by draw() at the next animation
 // frame, and shown beside it in the scoreboard. Everything a player sent is set as text
-// (textContent) or drawn as text (fillText).
+// (textContent) or drawn as text (fillText). The server's messages are documented where the C++
+// writes them: the hello in web/hello_json.h, the frames' keys in web/frame_json.h. Texts that the
+// window shows too come written in the frames, so that both say the same.
 'use strict';
 
 const kRetryMs = 1000;
 const kRefusedRetryMs = 10000;
-// The server's close code when the field already has as many viewers as it takes.
+// The server's close code when the field already has as many viewers as it takes, in all or from
+// the viewer's address.
 const kRefusedCode = 1008;
-const kQuietZone = 4;
 // The ring about the viewer's own tank, in field pixels beyond the tank's reach, and its width.
 const kMarkGap = 1;
 const kMarkWidth = 3;
 // A round's result names this many players at most; a line says how many more played.
 const kResultLines = 10;
+// After the server restarted, how long at most the page tells players to join again.
+const kRestartNoticeMs = 60000;
 
 const state = {
   hello: null,
@@ -26,10 +30,19 @@ const state = {
   order: [],
   hits: [],
   countdown: '',
-  // The round that just ended, while it shows: [name, colour, points, winner] for each player
-  // who played, in the scoreboard's order; null when none shows.
+  // The round that just ended, while it shows: [title, [[name, colour, points, winner], ...]];
+  // null when none shows.
   result: null,
   connected: 0,
+  // What a newcomer does to join, and the numbers that players share: [text, id, id, ...] each.
+  joinSteps: '',
+  shared: [],
+  // How a replay plays; '' in a live game.
+  playback: '',
+  // Players connected when the server went away, and, once a restarted one is back, until when
+  // the page tells them to join again.
+  connectedWhenGone: 0,
+  restart: null,
   link: 'connecting',
   refusal: '',
   // The player whose row the viewer tapped as their own: this page's alone, never sent.
@@ -41,11 +54,14 @@ const page = {
   field: document.getElementById('field'),
   status: document.getElementById('status'),
   joinGame: document.getElementById('join-game'),
-  joinAddress: document.getElementById('join-address'),
-  joinPort: document.getElementById('join-port'),
+  joinHeadline: document.getElementById('join-headline'),
+  joinPortNote: document.getElementById('join-port-note'),
+  joinSteps: document.getElementById('join-steps'),
   pageLine: document.getElementById('page-line'),
-  pageAddress: document.getElementById('page-address'),
   qr: document.getElementById('qr'),
+  replay: document.getElementById('replay'),
+  restarted: document.getElementById('restarted'),
+  tapHint: document.getElementById('tap-hint'),
   countdown: document.getElementById('countdown'),
   result: document.getElementById('result'),
   resultTitle: document.getElementById('result-title'),
@@ -83,6 +99,9 @@ function connect() {
     state.mine = null;
     state.result = null;
     showResult();
+    if (state.link === 'live') {
+      state.connectedWhenGone = state.connected;
+    }
     const refused = event.code === kRefusedCode;
     state.link = refused ? 'refused' : 'gone';
     state.refusal = refused ? event.reason : '';
@@ -99,9 +118,10 @@ function receive(message) {
   apply(message);
   state.link = 'live';
   showStatus();
-  if (message.full || message.p || message.px || message.o) {
+  if (message.full || message.p || message.px || message.o || message.n || message.rp !== undefined) {
     showScoreboard();
   }
+  showJoin();
   showRound();
   redraw();
 }
@@ -154,11 +174,29 @@ function apply(frame) {
     state.result = frame.w;
     showResult();
   }
+  if (frame.j !== undefined) {
+    state.joinSteps = frame.j;
+  }
+  if (frame.n !== undefined) {
+    state.shared = frame.n;
+  }
+  if (frame.rp !== undefined) {
+    state.playback = frame.rp;
+    if (state.playback !== '') {
+      state.mine = null;
+    }
+  }
 }
 
 // What the server says once, on each connection.
 
 function setUp(hello) {
+  // Another run of the program: the players' clients lost their connections with the old one.
+  if (state.hello && hello.run !== state.hello.run && hello.join.addresses.length > 0) {
+    state.restart = { awaiting: Math.max(1, state.connectedWhenGone),
+                      until: performance.now() + kRestartNoticeMs };
+    setTimeout(showRound, kRestartNoticeMs);
+  }
   state.hello = hello;
   if (!state.sheet) {
     const sheet = new Image();
@@ -168,24 +206,26 @@ function setUp(hello) {
   }
   page.arena.style.backgroundColor = hello.colours.surround;
   // A replay has no game to join.
-  page.joinGame.hidden = hello.join.addresses.length === 0;
-  page.joinAddress.textContent = hello.join.addresses.join(' or ');
-  page.joinPort.textContent = String(hello.join.port);
-  page.pageLine.hidden = hello.join.pages.length === 0;
-  page.pageAddress.textContent = hello.join.pages.join(' or ');
-  drawQr(hello.join.qr);
+  const join = hello.join;
+  page.joinGame.hidden = join.headline === '';
+  page.joinHeadline.textContent = join.headline;
+  page.joinPortNote.hidden = join.portNote === '';
+  page.joinPortNote.textContent = join.portNote;
+  page.pageLine.hidden = join.page === '';
+  page.pageLine.textContent = join.page;
+  drawQr(join.qr);
   fit();
 }
 
+// The rows come with the code's quiet zone.
 function drawQr(rows) {
   page.qr.hidden = rows.length === 0;
   if (rows.length === 0) {
     return;
   }
-  const modules = rows.length + 2 * kQuietZone;
   const pixels = 4;
-  page.qr.width = modules * pixels;
-  page.qr.height = modules * pixels;
+  page.qr.width = rows.length * pixels;
+  page.qr.height = rows.length * pixels;
   const context = page.qr.getContext('2d');
   context.fillStyle = 'white';
   context.fillRect(0, 0, page.qr.width, page.qr.height);
@@ -193,7 +233,7 @@ function drawQr(rows) {
   rows.forEach((row, y) => {
     for (let x = 0; x < row.length; ++x) {
       if (row[x] === '1') {
-        context.fillRect((x + kQuietZone) * pixels, (y + kQuietZone) * pixels, pixels, pixels);
+        context.fillRect(x * pixels, y * pixels, pixels, pixels);
       }
     }
   });
@@ -316,15 +356,70 @@ function drawTank(context, id, tank) {
     context.fill();
     context.stroke();
   }
+  context.restore();
+}
+
+// Where each tank's label wants to be, beside it: its text and its box in field pixels.
+function labelOf(context, id, tank) {
+  const look = state.hello.look;
+  const player = state.players.get(id);
+  const text = elided(context, player ? player.label : '', look.longestLabel);
+  const width = context.measureText(text).width;
+  const gap = (tank.onField ? look.boxReach : look.markerRadius) + look.labelGap;
+  const left = tank.x > look.labelsTurnLeftAt ? tank.x - gap - width : tank.x + gap;
+  return { text, colour: colourOf(player),
+           box: { left, top: tank.y - look.labelSize / 2, width, height: look.labelSize } };
+}
+
+// As the window's labelNudges (field/label_nudge.cpp) moves its labels: the first stays, each
+// later one takes the nearest place, in whole label heights and at most look.labelNudges of
+// them, where it overlaps none placed before it, below before above; with none free, it stays.
+function labelNudges(boxes, step, most) {
+  // The boxes placed so far, by the rows of `step` that they cross.
+  const rows = new Map();
+  const rowsOf = (top, height) => {
+    const crossed = [];
+    for (let row = Math.floor(top / step); row <= Math.floor((top + height) / step); ++row) {
+      crossed.push(row);
+    }
+    return crossed;
+  };
+  const overlaps = (a, b) => a.left < b.left + b.width && b.left < a.left + a.width &&
+    a.top < b.top + b.height && b.top < a.top + a.height;
+  return boxes.map((box) => {
+    let nudge = 0;
+    for (let tried = 0; tried <= 2 * most; ++tried) {
+      const candidate = step * Math.floor((tried + 1) / 2) * (tried % 2 === 1 ? 1 : -1);
+      const moved = { ...box, top: box.top + candidate };
+      const free = rowsOf(moved.top, moved.height)
+        .every((row) => !(rows.get(row) ?? []).some((placed) => overlaps(placed, moved)));
+      if (free) {
+        nudge = candidate;
+        break;
+      }
+    }
+    const placed = { ...box, top: box.top + nudge };
+    for (const row of rowsOf(placed.top, placed.height)) {
+      if (!rows.has(row)) {
+        rows.set(row, []);
+      }
+      rows.get(row).push(placed);
+    }
+    return nudge;
+  });
+}
+
+// Over everything, so that a crowd's numbers stay legible.
+function drawLabels(context) {
+  const look = state.hello.look;
   context.font = look.labelSize + 'px sans-serif';
   context.textBaseline = 'middle';
-  const label = elided(context, player ? player.label : '', look.longestLabel);
-  const gap = (tank.onField ? look.boxReach : look.markerRadius) + look.labelGap;
-  const onTheLeft = tank.x > look.labelsTurnLeftAt;
-  const left = onTheLeft ? -gap - context.measureText(label).width : gap;
-  context.fillStyle = colour;
-  context.fillText(label, left, 0);
-  context.restore();
+  const labels = [...state.tanks].map(([id, tank]) => labelOf(context, id, tank));
+  const nudges = labelNudges(labels.map((label) => label.box), look.labelSize, look.labelNudges);
+  labels.forEach((label, i) => {
+    context.fillStyle = label.colour;
+    context.fillText(label.text, label.box.left, label.box.top + look.labelSize / 2 + nudges[i]);
+  });
 }
 
 function drawShell(context, id, shell) {
@@ -384,6 +479,7 @@ function draw() {
   state.tanks.forEach((tank, id) => drawTank(context, id, tank));
   state.shells.forEach((shell, id) => drawShell(context, id, shell));
   state.hits.forEach((hit) => drawHit(context, hit));
+  drawLabels(context);
 }
 
 // Beside the field: the connection, the scoreboard and the countdown.
@@ -406,9 +502,10 @@ function cell(row, text) {
   return td;
 }
 
-// As the window ranks its scoreboard, down the game's order (connected players first, most
-// points first): equal points share a rank, the next counts every connected player before it
-// (1, 1, 3), and one who has left has none.
+// As the window ranks its scoreboard, views::scoreboardRanks (views/scoreboard_ranks.cpp) does,
+// down the game's order (connected players first, most points first): equal points share a rank,
+// the next counts every connected player before it (1, 1, 3), and one who has left has none. The
+// frames leave the ranks out: sent with each player, most would go again at each point scored.
 function ranksOf(players) {
   const ranks = [];
   let connectedBefore = 0;
@@ -429,10 +526,31 @@ function ranksOf(players) {
   return ranks;
 }
 
+function isReplay() {
+  return state.playback !== '';
+}
+
+// A line across the scoreboard under the first of the players who share a number, telling them.
+function sharedNote(text) {
+  const row = document.createElement('tr');
+  row.className = 'shared-note';
+  const note = document.createElement('td');
+  note.colSpan = 6;
+  note.textContent = text;
+  row.appendChild(note);
+  return row;
+}
+
 function showScoreboard() {
   const rows = [];
   const shown = state.order.map((id) => state.players.get(id)).filter((player) => player);
   const ranks = ranksOf(shown);
+  // Each player who shares a number, with the note of their number.
+  const sharing = new Map();
+  for (const [text, ...ids] of state.shared) {
+    ids.forEach((id, i) => sharing.set(id, { text, first: i === 0 }));
+  }
+  let place = 0;
   for (const id of state.order) {
     const player = state.players.get(id);
     if (!player) {
@@ -440,16 +558,20 @@ function showScoreboard() {
     }
     const row = document.createElement('tr');
     row.dataset.id = String(id);
-    if (player.connected) {
-      row.tabIndex = 0;
-    } else {
+    if (!player.connected) {
       row.style.color = state.hello.colours.leaver;
+    } else if (!isReplay()) {
+      row.tabIndex = 0;
     }
     if (id === state.mine) {
-      row.className = 'mine';
+      row.classList.add('mine');
       row.setAttribute('aria-current', 'true');
     }
-    const rank = ranks[rows.length];
+    const shares = sharing.get(id);
+    if (shares) {
+      row.classList.add('shared');
+    }
+    const rank = ranks[place++];
     cell(row, rank > 0 ? String(rank) : '');
     const swatch = document.createElement('span');
     swatch.className = 'swatch';
@@ -460,6 +582,9 @@ function showScoreboard() {
     cell(row, String(player.hits));
     cell(row, player.left);
     rows.push(row);
+    if (shares?.first) {
+      rows.push(sharedNote(shares.text));
+    }
   }
   page.scoreboard.replaceChildren(...rows);
   showMine();
@@ -469,7 +594,7 @@ function showScoreboard() {
 // unmarks it.
 function toggleMine(row) {
   const id = Number(row.dataset.id);
-  if (!state.players.get(id)?.connected) {
+  if (isReplay() || !state.players.get(id)?.connected) {
     return;
   }
   state.mine = state.mine === id ? null : id;
@@ -485,37 +610,14 @@ function showMine() {
     : '';
 }
 
-// The players named one after the other: "3", "3 and 1", "3, 1 and 7".
-function listed(names) {
-  if (names.length < 2) {
-    return names.join('');
-  }
-  return names.slice(0, -1).join(', ') + ' and ' + names[names.length - 1];
-}
-
-function resultTitle(players) {
-  if (players.length === 0) {
-    return 'Round over: nobody played';
-  }
-  const winners = players.filter(([, , , winner]) => winner === 1);
-  if (winners.length === 0) {
-    return 'Round over: nobody scored';
-  }
-  const points = winners[0][2];
-  const unit = points === 1 ? 'point' : 'points';
-  return winners.length === 1
-    ? winners[0][0] + ' wins with ' + points + ' ' + unit
-    : listed(winners.map(([name]) => name)) + ' win with ' + points + ' ' + unit + ' each';
-}
-
 // Large over the field, for as long as the server keeps it in its frames.
 function showResult() {
-  const players = state.result;
-  page.result.hidden = players === null;
-  if (players === null) {
+  page.result.hidden = state.result === null;
+  if (state.result === null) {
     return;
   }
-  page.resultTitle.textContent = resultTitle(players);
+  const [title, players] = state.result;
+  page.resultTitle.textContent = title;
   const lines = players.slice(0, kResultLines).map(([name, colour, points, winner]) => {
     const line = document.createElement('li');
     const swatch = document.createElement('span');
@@ -536,11 +638,26 @@ function showResult() {
   page.resultPlayers.replaceChildren(...lines);
 }
 
+function showJoin() {
+  page.joinSteps.textContent = state.joinSteps;
+  page.replay.hidden = !isReplay();
+  page.replay.textContent = state.playback;
+  page.tapHint.hidden = isReplay();
+}
+
 function showRound() {
   page.countdown.hidden = state.countdown === '';
   page.countdown.textContent = state.countdown;
-  page.players.textContent =
-    state.connected === 1 ? '1 player connected' : state.connected + ' players connected';
+  const players = state.connected === 1 ? '1 player' : state.connected + ' players';
+  page.players.textContent = players + (isReplay() ? ' in the game' : ' connected');
+  const restart = state.restart;
+  if (restart && (state.connected >= restart.awaiting || performance.now() >= restart.until)) {
+    state.restart = null;
+  }
+  page.restarted.hidden = state.restart === null;
+  page.restarted.textContent = state.restart
+    ? 'The game restarted: every player presses \u201ccon\u201d in the client to join again.'
+    : '';
 }
 
 page.scoreboard.addEventListener('click', (event) => {

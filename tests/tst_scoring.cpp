@@ -65,7 +65,9 @@ int hitsTaken(const GameFixture &game, game::ConnectionId id, double seconds = 1
 
 } // namespace
 
-class RefereeTest : public QObject {
+// How the game scores: a shell's flight and what it hits, points and hits taken, the scoreboard's
+// order and the rounds.
+class ScoringTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -91,7 +93,7 @@ private slots:
     void playersOfOneNumberKeepTheirScoresApart();
 };
 
-void RefereeTest::flightContinuesOnlyWithItsNextStep_data()
+void ScoringTest::flightContinuesOnlyWithItsNextStep_data()
 {
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
@@ -112,7 +114,7 @@ void RefereeTest::flightContinuesOnlyWithItsNextStep_data()
     QTest::newRow("far out, off") << 150000.0 << 0.0 << 90.0 << 150033.0 << 0.0 << 90.0 << false;
 }
 
-void RefereeTest::flightContinuesOnlyWithItsNextStep()
+void ScoringTest::flightContinuesOnlyWithItsNextStep()
 {
     QFETCH(double, x);
     QFETCH(double, y);
@@ -126,7 +128,7 @@ void RefereeTest::flightContinuesOnlyWithItsNextStep()
     QCOMPARE(flight.isContinuedBy({{nextX, nextY}, nextAngle}), continues);
 }
 
-void RefereeTest::shellHitsTheFirstOtherTankInItsPath_data()
+void ScoringTest::shellHitsTheFirstOtherTankInItsPath_data()
 {
     QTest::addColumn<double>("heading");
     QTest::addColumn<QStringList>("numbers");
@@ -156,7 +158,7 @@ void RefereeTest::shellHitsTheFirstOtherTankInItsPath_data()
         << 3.0;
 }
 
-void RefereeTest::shellHitsTheFirstOtherTankInItsPath()
+void ScoringTest::shellHitsTheFirstOtherTankInItsPath()
 {
     QFETCH(double, heading);
     QFETCH(QStringList, numbers);
@@ -186,7 +188,7 @@ void RefereeTest::shellHitsTheFirstOtherTankInItsPath()
     QCOMPARE(hitsTaken(game, 1), 0);
 }
 
-void RefereeTest::hitIsReportedWhereItHappenedAndShownForASecond()
+void ScoringTest::hitIsReportedWhereItHappenedAndShownForASecond()
 {
     GameFixture game;
     SimulatedClient shooter = join(game, 1, u"1", {330, 400});
@@ -216,7 +218,7 @@ void RefereeTest::hitIsReportedWhereItHappenedAndShownForASecond()
     QVERIFY(game.state.recentHits(game.at(4)).empty());
 }
 
-void RefereeTest::playerWhoOnlyFiresHasATankWhereTheShellStarted_data()
+void ScoringTest::playerWhoOnlyFiresHasATankWhereTheShellStarted_data()
 {
     QTest::addColumn<double>("heading");
 
@@ -225,7 +227,7 @@ void RefereeTest::playerWhoOnlyFiresHasATankWhereTheShellStarted_data()
     QTest::newRow("left") << 270.0;
 }
 
-void RefereeTest::playerWhoOnlyFiresHasATankWhereTheShellStarted()
+void ScoringTest::playerWhoOnlyFiresHasATankWhereTheShellStarted()
 {
     QFETCH(double, heading);
 
@@ -248,7 +250,7 @@ void RefereeTest::playerWhoOnlyFiresHasATankWhereTheShellStarted()
     QCOMPARE(hits[0].target, 1u);
 }
 
-void RefereeTest::newFlightAfterAHitCanHitAgain()
+void ScoringTest::newFlightAfterAHitCanHitAgain()
 {
     GameFixture game;
     SimulatedClient shooter = join(game, 1, u"1", {48, 256});
@@ -265,7 +267,7 @@ void RefereeTest::newFlightAfterAHitCanHitAgain()
     QCOMPARE(hitsTaken(game, 2), 2);
 }
 
-void RefereeTest::tanksThatTakeNoPartAreNotHit_data()
+void ScoringTest::tanksThatTakeNoPartAreNotHit_data()
 {
     QTest::addColumn<QByteArray>("targetLine");
     QTest::addColumn<bool>("closes");
@@ -277,7 +279,7 @@ void RefereeTest::tanksThatTakeNoPartAreNotHit_data()
     QTest::newRow("left the game") << atTheTarget << true << false;
 }
 
-void RefereeTest::tanksThatTakeNoPartAreNotHit()
+void ScoringTest::tanksThatTakeNoPartAreNotHit()
 {
     QFETCH(QByteArray, targetLine);
     QFETCH(bool, closes);
@@ -295,7 +297,7 @@ void RefereeTest::tanksThatTakeNoPartAreNotHit()
 }
 
 // Every client's tank starts at one spot: a shell fired there at once sweeps through the others.
-void RefereeTest::tankCannotBeHitInItsFirstThreeSeconds()
+void ScoringTest::tankCannotBeHitInItsFirstThreeSeconds()
 {
     GameFixture game;
     game.open(1);
@@ -317,7 +319,7 @@ void RefereeTest::tankCannotBeHitInItsFirstThreeSeconds()
     QCOMPARE(hit->target, 2u);
 }
 
-void RefereeTest::scoreboardSortsByPointsThenJoinOrder()
+void ScoringTest::scoreboardSortsByPointsThenJoinOrder()
 {
     GameFixture game;
     join(game, 1, u"1", {40, 150});
@@ -342,7 +344,7 @@ void RefereeTest::scoreboardSortsByPointsThenJoinOrder()
     QCOMPARE(hitsTaken(game, 1), 3);
 }
 
-void RefereeTest::scoreboardListsLeaversAfterThePlayersStillThere()
+void ScoringTest::scoreboardListsLeaversAfterThePlayersStillThere()
 {
     GameFixture game;
     join(game, 1, u"1", {40, 150});
@@ -360,7 +362,7 @@ void RefereeTest::scoreboardListsLeaversAfterThePlayersStillThere()
     QCOMPARE(game.scoreLine(1, 30)->leftAt, std::nullopt);
 }
 
-void RefereeTest::newRoundZeroesScoresAndForgetsLeavers()
+void ScoringTest::newRoundZeroesScoresAndForgetsLeavers()
 {
     GameFixture game;
     SimulatedClient shooter = join(game, 1, u"1", {48, 256});
@@ -381,7 +383,7 @@ void RefereeTest::newRoundZeroesScoresAndForgetsLeavers()
     QCOMPARE(game.tank(2, 31)->pose.topLeft.y, 150.0);
 }
 
-void RefereeTest::timedRoundStartsAnewAtItsEnd()
+void ScoringTest::timedRoundStartsAnewAtItsEnd()
 {
     GameFixture game(60s);
     // The countdown waits for a player.
@@ -419,7 +421,7 @@ void RefereeTest::timedRoundStartsAnewAtItsEnd()
              std::optional<GameFixture::Clock::duration>(40s));
 }
 
-void RefereeTest::roundEndsWithItsResult()
+void ScoringTest::roundEndsWithItsResult()
 {
     GameFixture game(10s);
     SimulatedClient shooter = join(game, 1, u"1", {48, 256});
@@ -457,7 +459,7 @@ void RefereeTest::roundEndsWithItsResult()
 }
 
 // A flood of leavers with long numbers: the scoreboard keeps the latest 64, each number cut.
-void RefereeTest::keepsBoundedLeaversWithBoundedNumbers()
+void ScoringTest::keepsBoundedLeaversWithBoundedNumbers()
 {
     GameFixture game;
     const std::u16string longNumber(4096, u'7');
@@ -473,7 +475,7 @@ void RefereeTest::keepsBoundedLeaversWithBoundedNumbers()
     QCOMPARE(*lines.front().playerNumber, std::string(64, '7'));
 }
 
-void RefereeTest::playerWhoComesBackTakesTheirPlaceBack_data()
+void ScoringTest::playerWhoComesBackTakesTheirPlaceBack_data()
 {
     QTest::addColumn<int>("grace");
     QTest::addColumn<double>("away");
@@ -498,7 +500,7 @@ void RefereeTest::playerWhoComesBackTakesTheirPlaceBack_data()
 
 // Player 1 scores a hit and leaves at 20 s; a new connection reports its tank `away` seconds
 // later.
-void RefereeTest::playerWhoComesBackTakesTheirPlaceBack()
+void ScoringTest::playerWhoComesBackTakesTheirPlaceBack()
 {
     QFETCH(int, grace);
     QFETCH(double, away);
@@ -544,7 +546,7 @@ void RefereeTest::playerWhoComesBackTakesTheirPlaceBack()
 
 // Connections 1 and 2 from one machine both play as "9"; 1 hits 3. Each leaves, and a new
 // connection from there with "9" comes back: the latest to leave first.
-void RefereeTest::playersOfOneNumberKeepTheirScoresApart()
+void ScoringTest::playersOfOneNumberKeepTheirScoresApart()
 {
     GameFixture game(std::nullopt, 60s);
     SimulatedClient first = join(game, 1, u"9", {330, 400});
@@ -566,5 +568,5 @@ void RefereeTest::playersOfOneNumberKeepTheirScoresApart()
     QCOMPARE(game.state.scoreboard(game.at(23)).size(), 3u);
 }
 
-QTEST_APPLESS_MAIN(RefereeTest)
-#include "tst_referee.moc"
+QTEST_APPLESS_MAIN(ScoringTest)
+#include "tst_scoring.moc"

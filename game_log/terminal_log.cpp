@@ -69,12 +69,14 @@ LogTime TerminalLog::now()
         else
             milliseconds = passed + *aheadOfPassing_;
     } else if (latest_ && milliseconds < *latest_) {
-        aheadOfPassing_ = *latest_ - passed;
-        milliseconds = *latest_;
+        // On from the latest time by what has passed since it was given.
+        aheadOfPassing_ = *latest_ - latestPassed_;
+        milliseconds = passed + *aheadOfPassing_;
     }
     if (latest_)
         milliseconds = std::max(milliseconds, *latest_);
     latest_ = milliseconds;
+    latestPassed_ = passed;
     return {milliseconds, utcOffsetAt(milliseconds)};
 }
 

@@ -39,6 +39,8 @@ private:
     Clock passing_;
     Clock clock_;
     std::optional<std::int64_t> latest_;
+    // The passing time when latest_ was given.
+    std::int64_t latestPassed_ = 0;
     // While the clock is behind: how far the log's time is ahead of the passing time.
     std::optional<std::int64_t> aheadOfPassing_;
     std::optional<LogTime> lastDated_;

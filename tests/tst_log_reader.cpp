@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 
 using support::ScopedTimeZone;
 using support::WrittenLog;
@@ -39,6 +40,7 @@ class LogReaderTest : public QObject {
 private slots:
     void readsBackTheTimesThatTheGameWasGiven_data();
     void readsBackTheTimesThatTheGameWasGiven();
+    void timeGoesOnAsItPassesWhileTheClockIsBehind();
     void tellsApartConnectionsFromOneAddressAndPort();
     void readsBackEveryByteThatAConnectionSent();
     void readsTheServingRulesLinesAsInformation();
@@ -89,7 +91,7 @@ void LogReaderTest::readsBackTheTimesThatTheGameWasGiven()
     }
     const game_log::Recording recording = readBack(written);
 
-    // A clock that is set back holds at the latest time it gave.
+    // With no time passing, a clock that is set back holds at the latest time it gave.
     QList<qint64> expected;
     for (const qint64 reading : readings)
         expected << std::max(reading, expected.isEmpty() ? reading : expected.last());
@@ -100,6 +102,39 @@ void LogReaderTest::readsBackTheTimesThatTheGameWasGiven()
     QCOMPARE(read, given);
     QCOMPARE(recording.skipped.size(), 0u);
     QCOMPARE(QString::fromStdString(written.text()).count(" date "), dateLines);
+}
+
+void LogReaderTest::timeGoesOnAsItPassesWhileTheClockIsBehind()
+{
+    const ScopedTimeZone zone("UTC0");
+    constexpr qint64 kYear = 365LL * 86'400'000;
+    // The clock's reading and the time passed, and the time that the log gives.
+    const QList<std::array<qint64, 3>> readings{
+        {kMorning, 0, kMorning},
+        {kMorning + 1000, 1000, kMorning + 1000},
+        // Set back a minute: on from the latest time as the time passes.
+        {kMorning - 59000, 2000, kMorning + 2000},
+        {kMorning - 57500, 3500, kMorning + 3500},
+        // Set on again, past the log's time: the clock once more.
+        {kMorning + 9000, 4000, kMorning + 9000},
+        {kMorning + kYear, 5000, kMorning + kYear},
+    };
+    WrittenLog written;
+    QList<qint64> given;
+    QList<qint64> expected;
+    for (const auto &[reading, passed, time] : readings) {
+        written.reading = reading;
+        written.passed = passed;
+        const game_log::LogTime at = written.log().now();
+        given << at.milliseconds;
+        expected << time;
+        written.log().print(at, "new round");
+    }
+    QCOMPARE(given, expected);
+    QList<qint64> read;
+    for (const game_log::Event &event : readBack(written).events)
+        read << event.at;
+    QCOMPARE(read, given);
 }
 
 void LogReaderTest::tellsApartConnectionsFromOneAddressAndPort()

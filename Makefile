@@ -92,11 +92,11 @@ bench:
 	cmake --build --preset bench
 	$(BENCH_DIR)/tank-bench
 
-# The servers under tank-swarm, each beside the floor of serving as many sockets, and the live page
-# under 50 viewers: a Release build of its own, with the tests' support that runs the servers as
-# the tests do; tank-field's window on an Xvfb of its own, watched through the X Damage
-# extension; gnuplot draws the CPU per server into $(BENCH_SCALE_DIR)/bench-scale.png. Takes some
-# ten minutes.
+# The servers under tank-swarm, each beside the floor of serving as many sockets, tank-field's
+# window beside the floor of drawing the game, and the live page under 50 viewers: a Release build
+# of its own, with the tests' support that runs the servers as the tests do; the windows on an
+# Xvfb of its own, watched through the X Damage extension; gnuplot draws the CPU per server into
+# $(BENCH_SCALE_DIR)/bench-scale.png. Takes some twelve minutes.
 bench-scale:
 	@scripts/install-deps test libxcb-damage0-dev gnuplot-nox
 	cmake --preset bench-scale

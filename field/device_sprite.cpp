@@ -24,16 +24,15 @@ QImage deviceSprite(double scale, double reach, const std::function<void(QPainte
     painter.translate(side / 2.0, side / 2.0);
     painter.scale(scale, scale);
     draw(painter);
-    return sprite;
+    painter.end();
+    // A copy, without the paint engine that an image keeps once painted on: some 40 kB each.
+    return sprite.copy();
 }
 
-void drawCopied(QPainter &painter, const QImage &sprite, QPointF itemPoint, QPointF spritePoint)
+QPoint copiedAt(const QTransform &toView, QPointF at, QPointF spritePoint)
 {
-    const QTransform transform = painter.worldTransform();
-    const QPointF topLeft = transform.map(itemPoint) - spritePoint;
-    painter.setWorldTransform(QTransform());
-    painter.drawImage(QPoint(int(std::lround(topLeft.x())), int(std::lround(topLeft.y()))), sprite);
-    painter.setWorldTransform(transform);
+    const QPointF topLeft = toView.map(at) - spritePoint;
+    return {int(std::lround(topLeft.x())), int(std::lround(topLeft.y()))};
 }
 
 } // namespace field

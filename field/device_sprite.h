@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 #include <functional>
 
 namespace field {
@@ -16,13 +17,14 @@ double viewScale(const QPainter &painter);
 // `reach` of it; its centre is (0, 0).
 QImage deviceSprite(double scale, double reach, const std::function<void(QPainter &)> &draw);
 
-// Copies `sprite` as it is, without a transform, so that its point `spritePoint` (in view pixels)
-// falls on the item's point `itemPoint`, to the nearest whole view pixel.
-void drawCopied(QPainter &painter, const QImage &sprite, QPointF itemPoint, QPointF spritePoint);
+// Where to copy a sprite as it is, without a transform, so that its point `spritePoint` (in view
+// pixels) falls on the point `at` that `toView` maps into the view, to the nearest whole view
+// pixel.
+QPoint copiedAt(const QTransform &toView, QPointF at, QPointF spritePoint);
 
-inline void drawCentred(QPainter &painter, const QImage &sprite)
+inline QPoint centredAt(const QTransform &toView, QPointF at, const QImage &sprite)
 {
-    drawCopied(painter, sprite, {0, 0}, {sprite.width() / 2.0, sprite.height() / 2.0});
+    return copiedAt(toView, at, {sprite.width() / 2.0, sprite.height() / 2.0});
 }
 
 } // namespace field

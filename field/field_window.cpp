@@ -31,6 +31,14 @@
 
 namespace field {
 
+namespace {
+
+// The scoreboard follows the game twice a second: in a busy game a hit re-ranks it at
+// nearly every refresh, and a table redrawn that often costs more than the field.
+constexpr std::chrono::milliseconds kScoreboardInterval{500};
+
+} // namespace
+
 FieldWindow::FieldWindow(referee::GameKeeper &keeper, views::GameRefresh &refresh,
                          std::string_view endpoint, const views::JoinInfo &join)
     : keeper_(keeper)
@@ -59,6 +67,8 @@ FieldWindow::FieldWindow(referee::GameKeeper &keeper, views::GameRefresh &refres
     placeOnScreen();
 
     connect(&refresh, &views::GameRefresh::refreshed, this, &FieldWindow::showGame);
+    scoreboardDue_.setSingleShot(true);
+    connect(&scoreboardDue_, &QTimer::timeout, &refresh_, &views::GameRefresh::request);
 }
 
 QWidget *FieldWindow::makeSidePanel(const views::JoinInfo &join)
@@ -151,6 +161,7 @@ void FieldWindow::changeEvent(QEvent *event)
 
 void FieldWindow::showDetails(bool shown)
 {
+    scoreboard_->reportDetails(shown);
     for (int column = ScoreboardModel::kFirstDetail; column < ScoreboardModel::ColumnCount;
          ++column)
         scoreboardTable_->setColumnHidden(column, !shown);
@@ -219,10 +230,25 @@ bool FieldWindow::confirmsNewRound()
 void FieldWindow::showGame(const views::GameViews &views)
 {
     scene_->show(views);
-    scoreboard_->show(views.scoreboard);
+    showScoreboard(views.scoreboard);
     join_->showNumbers(views);
     showCountdown(views.roundTimeLeft);
     showStatus(views.connectedCount);
+}
+
+// In the same frame as the field, so that the window changes once, and twice a second at most: a
+// change that comes sooner shows at the refresh that the end of the interval asks for.
+void FieldWindow::showScoreboard(const std::vector<game::ScoreLine> &lines)
+{
+    if (scoreboardShown_.isValid() && !scoreboardShown_.hasExpired(kScoreboardInterval.count())) {
+        if (!scoreboardDue_.isActive())
+            scoreboardDue_.start(kScoreboardInterval -
+                                 std::chrono::milliseconds(scoreboardShown_.elapsed()));
+        return;
+    }
+    scoreboardDue_.stop();
+    scoreboardShown_.start();
+    scoreboard_->show(lines);
 }
 
 void FieldWindow::showCountdown(const std::optional<game::GameState::Clock::duration> &left)

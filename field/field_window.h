@@ -7,8 +7,10 @@
 #include "views/game_views.h"
 #include "views/join_info.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 #include <string_view>
 
 class QAction;
@@ -61,6 +63,7 @@ private:
     void newRoundClicked();
     bool confirmsNewRound();
     void showGame(const views::GameViews &views);
+    void showScoreboard(const std::vector<game::ScoreLine> &lines);
     void showCountdown(const std::optional<game::GameState::Clock::duration> &left);
     void showStatus(std::size_t players);
 
@@ -74,6 +77,8 @@ private:
     QWidget *sidePanel_;
     JoinPanel *join_;
     ScoreboardModel *scoreboard_;
+    QElapsedTimer scoreboardShown_;
+    QTimer scoreboardDue_;
     QTableView *scoreboardTable_;
     QLabel *countdown_;
     QPushButton *newRound_;

@@ -5,65 +5,80 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <unordered_map>
 
 namespace field {
 
 namespace {
 
-// The labels placed so far, in cells of a grid, so that a crowd of a thousand is checked against
-// its neighbours only.
+// The labels placed so far, in the cells of a grid over where they may go, so that a crowd of a
+// thousand is checked against its neighbours only; each cell's labels are a list through one
+// array, so that a frame allocates next to nothing.
 class PlacedLabels {
 public:
-    explicit PlacedLabels(QSizeF cell)
+    PlacedLabels(QSizeF cell, QRectF reach)
         : cell_(cell)
+        , origin_(reach.topLeft())
+        , columns_(columnOf(reach.right()) + 1)
+        , firstIn_(std::size_t(columns_ * (rowOf(reach.bottom()) + 1)), kNone)
     {
     }
 
     bool isFree(const QRectF &box) const
     {
         bool free = true;
-        forEachCell(box, [&](std::int64_t key) {
-            const auto found = cells_.find(key);
-            if (found != cells_.end())
-                free = free &&
-                       std::none_of(found->second.begin(), found->second.end(),
-                                    [&](const QRectF &placed) { return placed.intersects(box); });
+        forEachCell(box, [&](std::size_t cell) {
+            for (int at = firstIn_[cell]; free && at != kNone; at = placed_[std::size_t(at)].next)
+                free = !placed_[std::size_t(at)].box.intersects(box);
         });
         return free;
     }
 
     void place(const QRectF &box)
     {
-        forEachCell(box, [&](std::int64_t key) { cells_[key].push_back(box); });
+        forEachCell(box, [&](std::size_t cell) {
+            placed_.push_back({box, firstIn_[cell]});
+            firstIn_[cell] = int(placed_.size() - 1);
+        });
     }
 
 private:
+    static constexpr int kNone = -1;
+    struct Placed {
+        QRectF box;
+        int next;
+    };
+
+    int columnOf(double x) const { return int(std::floor((x - origin_.x()) / cell_.width())); }
+    int rowOf(double y) const { return int(std::floor((y - origin_.y()) / cell_.height())); }
+
     template <typename Visit> void forEachCell(const QRectF &box, Visit visit) const
     {
-        const auto cellOf = [](double at, double size) {
-            return std::int64_t(std::floor(at / size));
-        };
-        for (std::int64_t column = cellOf(box.left(), cell_.width());
-             column <= cellOf(box.right(), cell_.width()); ++column)
-            for (std::int64_t row = cellOf(box.top(), cell_.height());
-                 row <= cellOf(box.bottom(), cell_.height()); ++row)
-                visit(column << 32 ^ (row & 0xffffffff));
+        for (int row = rowOf(box.top()); row <= rowOf(box.bottom()); ++row)
+            for (int column = columnOf(box.left()); column <= columnOf(box.right()); ++column)
+                visit(std::size_t(row * columns_ + column));
     }
 
     QSizeF cell_;
-    std::unordered_map<std::int64_t, std::vector<QRectF>> cells_;
+    QPointF origin_;
+    int columns_;
+    std::vector<int> firstIn_;
+    std::vector<Placed> placed_;
 };
 
 } // namespace
 
 std::vector<double> labelNudges(const std::vector<QRectF> &wanted, double step, int maxSteps)
 {
+    if (wanted.empty())
+        return {};
     double widest = step;
-    for (const QRectF &box : wanted)
+    QRectF reach = wanted.front();
+    for (const QRectF &box : wanted) {
         widest = std::max(widest, box.width());
-    PlacedLabels placed(QSizeF(widest, step));
+        reach |= box;
+    }
+    PlacedLabels placed(QSizeF(widest, step),
+                        reach.adjusted(0, -step * maxSteps, 0, step * maxSteps));
     std::vector<double> nudges;
     nudges.reserve(wanted.size());
     for (const QRectF &box : wanted) {

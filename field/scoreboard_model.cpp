@@ -11,7 +11,10 @@
 
 #include <QColor>
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace field {
 
@@ -48,26 +51,152 @@ void ScoreboardModel::show(const std::vector<game::ScoreLine> &lines)
     rows.reserve(lines.size());
     for (std::size_t line = 0; line < lines.size(); ++line)
         rows.push_back(rowOf(lines[line], ranks[line]));
+    removeGone(rows);
+    addNew(rows);
+    moveInto(rows);
+    reportChanges(std::move(rows));
+}
 
-    const bool samePlayers = std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(),
-                                        [](const Row &a, const Row &b) { return a.id == b.id; });
-    if (!samePlayers) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-        return;
+void ScoreboardModel::removeGone(const std::vector<Row> &rows)
+{
+    std::unordered_set<game::ConnectionId> kept;
+    for (const Row &row : rows)
+        kept.insert(row.id);
+    const auto gone = [&](std::size_t row) { return !kept.contains(rows_[row].id); };
+    // From the bottom up, a run of lines at a time, so that the rows above keep their numbers.
+    for (std::size_t end = rows_.size(); end > 0;) {
+        if (!gone(end - 1)) {
+            --end;
+            continue;
+        }
+        std::size_t first = end - 1;
+        while (first > 0 && gone(first - 1))
+            --first;
+        beginRemoveRows({}, int(first), int(end - 1));
+        rows_.erase(rows_.begin() + std::ptrdiff_t(first), rows_.begin() + std::ptrdiff_t(end));
+        endRemoveRows();
+        end = first;
     }
-    const auto differs = [&](std::size_t row) { return !(rows[row] == rows_[row]); };
-    std::size_t first = 0;
-    while (first < rows.size() && !differs(first))
-        ++first;
-    if (first == rows.size())
+}
+
+// Each new line at the end, to be moved into its place.
+void ScoreboardModel::addNew(const std::vector<Row> &rows)
+{
+    std::unordered_set<game::ConnectionId> listed;
+    for (const Row &row : rows_)
+        listed.insert(row.id);
+    std::vector<Row> added;
+    for (const Row &row : rows)
+        if (!listed.contains(row.id))
+            added.push_back(row);
+    if (added.empty())
         return;
-    std::size_t last = rows.size() - 1;
-    while (!differs(last))
-        --last;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + added.size() - 1));
+    rows_.insert(rows_.end(), added.begin(), added.end());
+    endInsertRows();
+}
+
+// The same lines into the order of `rows` with the fewest moves: the longest run of lines that
+// are already in order stays, and every other line moves once, to just after the line that
+// comes before it in the new order.
+void ScoreboardModel::moveInto(const std::vector<Row> &rows)
+{
+    std::unordered_map<game::ConnectionId, std::size_t> placeOf;
+    for (std::size_t place = 0; place < rows.size(); ++place)
+        placeOf.emplace(rows[place].id, place);
+
+    // The longest increasing run of new places down the current order, by patience sorting.
+    std::vector<std::size_t> tails;
+    std::vector<std::ptrdiff_t> before(rows_.size(), -1);
+    std::vector<std::size_t> tailRows;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        const std::size_t place = placeOf.at(rows_[row].id);
+        const auto pile =
+            std::size_t(std::lower_bound(tails.begin(), tails.end(), place) - tails.begin());
+        if (pile == tails.size()) {
+            tails.push_back(place);
+            tailRows.push_back(row);
+        } else {
+            tails[pile] = place;
+            tailRows[pile] = row;
+        }
+        before[row] = pile > 0 ? std::ptrdiff_t(tailRows[pile - 1]) : -1;
+    }
+    std::vector<bool> stays(rows.size(), false);
+    for (auto row = tailRows.empty() ? std::ptrdiff_t(-1) : std::ptrdiff_t(tailRows.back());
+         row >= 0; row = before[std::size_t(row)])
+        stays[placeOf.at(rows_[std::size_t(row)].id)] = true;
+
+    const auto rowOfId = [this](game::ConnectionId id) {
+        return std::size_t(std::find_if(rows_.begin(), rows_.end(),
+                                        [id](const Row &row) { return row.id == id; }) -
+                           rows_.begin());
+    };
+    for (std::size_t place = 0; place < rows.size(); ++place) {
+        if (stays[place])
+            continue;
+        const std::size_t from = rowOfId(rows[place].id);
+        const std::size_t to = place == 0 ? 0 : rowOfId(rows[place - 1].id) + 1;
+        if (from == to)
+            continue;
+        beginMoveRows({}, int(from), int(from), {}, int(to));
+        if (from < to)
+            std::rotate(rows_.begin() + std::ptrdiff_t(from),
+                        rows_.begin() + std::ptrdiff_t(from) + 1,
+                        rows_.begin() + std::ptrdiff_t(to));
+        else
+            std::rotate(rows_.begin() + std::ptrdiff_t(to), rows_.begin() + std::ptrdiff_t(from),
+                        rows_.begin() + std::ptrdiff_t(from) + 1);
+        endMoveRows();
+    }
+}
+
+unsigned ScoreboardModel::changedColumns(const Row &before, const Row &after)
+{
+    // Leaving greys the whole line.
+    if (before.connected != after.connected)
+        return (1u << ColumnCount) - 1;
+    unsigned changed = 0;
+    const auto mark = [&](bool differs, Column column) {
+        if (differs)
+            changed |= 1u << column;
+    };
+    mark(before.rank != after.rank, Rank);
+    mark(before.player != after.player || before.colour != after.colour, Player);
+    mark(before.points != after.points, Points);
+    mark(before.hitsTaken != after.hitsTaken, HitsTaken);
+    mark(before.left != after.left, Left);
+    mark(before.address != after.address, Address);
+    mark(before.lines != after.lines, Lines);
+    mark(before.notReports != after.notReports, NotReports);
+    mark(before.implausible != after.implausible, Implausible);
+    mark(before.secondsSinceLastLine != after.secondsSinceLastLine, LastLine);
+    return changed;
+}
+
+// `rows` are the lines in the order that the model now has.
+void ScoreboardModel::reportChanges(std::vector<Row> rows)
+{
+    const unsigned reported = detailsReported_ ? (1u << ColumnCount) - 1 : (1u << kFirstDetail) - 1;
+    std::vector<unsigned> changed(rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        changed[row] = changedColumns(rows_[row], rows[row]) & reported;
     rows_ = std::move(rows);
-    emit dataChanged(index(int(first), 0), index(int(last), ColumnCount - 1));
+    // A run of changed lines at a time, over the columns that changed in any of them.
+    for (std::size_t first = 0; first < changed.size();) {
+        if (changed[first] == 0) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first;
+        unsigned columns = 0;
+        while (end < changed.size() && changed[end] != 0)
+            columns |= changed[end++];
+        const int left = std::countr_zero(columns);
+        const int right = int(sizeof columns * 8) - 1 - std::countl_zero(columns);
+        emit dataChanged(index(int(first), left), index(int(end - 1), right));
+        first = end;
+    }
 }
 
 int ScoreboardModel::rowCount(const QModelIndex &parent) const

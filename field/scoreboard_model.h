@@ -39,8 +39,13 @@ public:
 
     explicit ScoreboardModel(QObject *parent = nullptr);
 
-    // Tells the views only of what changed.
+    // Tells the views only of what changed: the lines that came and went, the lines that moved,
+    // each as one move, and the texts that changed in the columns shown; never a reset, so that a
+    // view keeps its place and repaints only what it must.
     void show(const std::vector<game::ScoreLine> &lines);
+    // While the details are hidden their changes, which come with every line received, are not
+    // reported: a view reads them afresh once it shows them.
+    void reportDetails(bool reported) { detailsReported_ = reported; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -68,11 +73,18 @@ private:
     };
 
     static Row rowOf(const game::ScoreLine &line, int rank);
+    void removeGone(const std::vector<Row> &rows);
+    void addNew(const std::vector<Row> &rows);
+    void moveInto(const std::vector<Row> &rows);
+    void reportChanges(std::vector<Row> rows);
+    // The columns whose text or look differs between the two lines, one bit each.
+    static unsigned changedColumns(const Row &before, const Row &after);
     QVariant text(const Row &row, int column) const;
     static QString lastLineText(const Row &row);
     static QString detailsText(const Row &row);
 
     std::vector<Row> rows_;
+    bool detailsReported_ = true;
 };
 
 } // namespace field

@@ -6,6 +6,7 @@
 #include "field/field_window.h"
 #include "field/qr_view.h"
 #include "field/replay_controls.h"
+#include "field/scoreboard_model.h"
 #include "field/seek_bar.h"
 #include "game_log/terminal_log.h"
 #include "loopback_server.h"
@@ -22,6 +23,7 @@
 #include "views/time_texts.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGraphicsView>
@@ -240,6 +242,9 @@ private slots:
     void fieldFillsTheWindowBesideANarrowScoreboard();
     void ranksShareTiesAndSkipLeavers_data();
     void ranksShareTiesAndSkipLeavers();
+    void scoreboardFollowsTheGameByMovesNeverAReset_data();
+    void scoreboardFollowsTheGameByMovesNeverAReset();
+    void hiddenDetailsChangeWithoutTellingTheView();
     void scoreboardListsLeaversAfterThePlayersStillThere();
     void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
     void showsHowToJoinAndTheQrCodeOfThePage();
@@ -427,6 +432,97 @@ void FieldWindowTest::ranksShareTiesAndSkipLeavers()
     }
     const std::vector<int> ranked = views::scoreboardRanks(lines);
     QCOMPARE(QList<int>(ranked.begin(), ranked.end()), ranks);
+}
+
+namespace {
+
+// Each line's connection, which is also its player number, and points, from the top down.
+using Standings = QList<QPair<int, int>>;
+
+std::vector<game::ScoreLine> scoreLines(const Standings &standings)
+{
+    std::vector<game::ScoreLine> lines;
+    for (const auto &[id, points] : standings) {
+        game::ScoreLine line{};
+        line.id = game::ConnectionId(id);
+        line.playerNumber = std::to_string(id);
+        line.points = decltype(line.points)(points);
+        line.connected = true;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Standings standingsOf(const QAbstractItemModel &model)
+{
+    Standings standings;
+    for (int row = 0; row < model.rowCount(); ++row)
+        standings << qMakePair(model.index(row, field::ScoreboardModel::Player).data().toInt(),
+                               model.index(row, field::ScoreboardModel::Points).data().toInt());
+    return standings;
+}
+
+} // namespace
+
+void FieldWindowTest::scoreboardFollowsTheGameByMovesNeverAReset_data()
+{
+    QTest::addColumn<Standings>("before");
+    QTest::addColumn<Standings>("after");
+    QTest::addColumn<int>("moves");
+
+    QTest::newRow("a hit: the shooter passes those with fewer points")
+        << Standings{{1, 1}, {2, 0}, {3, 0}, {4, 0}} << Standings{{1, 1}, {4, 1}, {2, 0}, {3, 0}}
+        << 1;
+    QTest::newRow("a new round: back to the join order")
+        << Standings{{3, 2}, {1, 1}, {2, 1}, {4, 0}} << Standings{{1, 0}, {2, 0}, {3, 0}, {4, 0}}
+        << 1;
+    QTest::newRow("one leaves, one comes, at the end")
+        << Standings{{1, 0}, {2, 0}, {3, 0}} << Standings{{1, 0}, {3, 0}, {4, 0}} << 0;
+    QTest::newRow("one comes with a point, at the top")
+        << Standings{{1, 0}, {2, 0}} << Standings{{3, 1}, {1, 0}, {2, 0}} << 1;
+    QTest::newRow("turned round") << Standings{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}
+                                  << Standings{{5, 4}, {4, 3}, {3, 2}, {2, 1}, {1, 0}} << 4;
+    QTest::newRow("all gone") << Standings{{1, 0}, {2, 0}} << Standings{} << 0;
+}
+
+void FieldWindowTest::scoreboardFollowsTheGameByMovesNeverAReset()
+{
+    QFETCH(Standings, before);
+    QFETCH(Standings, after);
+    QFETCH(int, moves);
+
+    field::ScoreboardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.show(scoreLines(before));
+    QCOMPARE(standingsOf(model), before);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    model.show(scoreLines(after));
+    QCOMPARE(standingsOf(model), after);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(moved.count(), moves);
+}
+
+void FieldWindowTest::hiddenDetailsChangeWithoutTellingTheView()
+{
+    field::ScoreboardModel model;
+    std::vector<game::ScoreLine> lines = scoreLines({{1, 0}, {2, 0}});
+    model.show(lines);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.reportDetails(false);
+    ++lines[1].linesReceived;
+    model.show(lines);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(model.index(1, field::ScoreboardModel::Lines).data().toInt(), 1);
+
+    model.reportDetails(true);
+    ++lines[1].linesReceived;
+    ++lines[1].hitsTaken;
+    model.show(lines);
+    QCOMPARE(changed.count(), 1);
+    const QList<QVariant> range = changed.takeFirst();
+    QCOMPARE(range[0].toModelIndex(), model.index(1, field::ScoreboardModel::HitsTaken));
+    QCOMPARE(range[1].toModelIndex(), model.index(1, field::ScoreboardModel::Lines));
 }
 
 void FieldWindowTest::showsHowToJoinAndTheQrCodeOfThePage()

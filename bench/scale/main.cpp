@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 // make bench-scale: tank-swarm with 10 to 3000 clients against tank-server, tank-field, the floor
-// of serving as many sockets and a poll() loop, each on a loopback port of its own choice, the
-// live page's viewers and the replay of a long game; one table of what each took, and a plot of
-// the CPU per server.
+// of serving as many sockets, a poll() loop and the floor of drawing the game, each on a loopback
+// port of its own choice, the live page's viewers and the replay of a long game; one table of
+// what each took, and a plot of the CPU per server.
 #include "descriptors/open_files_limit.h"
 #include "machine.h"
 #include "page_watch.h"
@@ -38,14 +38,17 @@ constexpr int kClientCounts[] = {10, 100, 1000, 3000};
 constexpr std::chrono::seconds kSeconds{20};
 
 // The aims. tank-server's CPU is held to a multiple of the floor's from 1000 clients on, where
-// the floor's is large enough to compare with; tank-field's to a share of one core.
+// the floor's is large enough to compare with; tank-field's CPU and memory to multiples of the
+// draw floor's at 100 and 1000 clients, and its repaints at 1000.
 constexpr int kAimsFrom = 1000;
-constexpr double kServerCpuAim = 2.0;      // times the floor's
-constexpr double kFieldCpuAimAt100 = 0.03; // of one core
-constexpr double kFieldCpuAimAt1000 = 0.20;
-constexpr double kMemoryAimMiB = 150; // at 1000 clients
-constexpr double kRepaintsAim = 30;   // a second
-constexpr std::chrono::milliseconds kGapAim{200};
+constexpr double kServerCpuAim = 2.0; // times the floor's
+constexpr int kFieldAimsAt[] = {100, 1000};
+constexpr double kFieldCpuAim = 1.5;    // times the draw floor's
+constexpr double kFieldMemoryAim = 1.3; // times the draw floor's
+constexpr double kMemoryAimMiB = 150;   // tank-server's, at 1000 clients
+constexpr int kRepaintAimsAt = 1000;
+constexpr double kFewestRepaints = 27; // a second
+constexpr std::chrono::milliseconds kGapAim{100};
 
 // Every client of the swarm comes from 127.0.0.1: the game servers' limits are lifted.
 const QStringList kLimitsLifted{"--max-players", "100000", "--max-per-address", "100000"};
@@ -60,6 +63,7 @@ struct Server {
 const Server kFloor{"floor (epoll)", BENCH_SCALE_FLOOR_PATH, {}, false};
 const Server kPollLoop{"poll() loop", BENCH_SCALE_POLL_LOOP_PATH, {}, false};
 const Server kTankServer{"tank-server", TANK_SERVER_PATH, kLimitsLifted, false};
+const Server kDrawFloor{"draw floor", BENCH_SCALE_DRAW_FLOOR_PATH, {}, true};
 // tank-field without its page, which the page's own rows measure.
 const Server kTankField{"tank-field", TANK_FIELD_PATH, kLimitsLifted + QStringList{"--no-web"},
                         true};
@@ -94,6 +98,11 @@ std::string atMost(bool met, const std::string &aim)
     return std::string(met ? "ok" : "over the aim") + " (aim <= " + aim + ")";
 }
 
+std::string atLeast(bool met, const std::string &aim)
+{
+    return std::string(met ? "ok" : "under the aim") + " (aim >= " + aim + ")";
+}
+
 std::string linesText(const ServerRun &run)
 {
     return std::to_string(run.linesReceived) + " of " + std::to_string(run.linesSent) + " sent";
@@ -107,49 +116,93 @@ std::string linesVerdict(const ServerRun &run)
     return "FAILED: " + std::to_string(lost) + " lines lost";
 }
 
-std::string cpuVerdict(int clients, const Server &server, const ServerRun &run,
-                       const ServerRun &floor)
+bool aimsAt(int clients)
 {
-    const double ratio = run.cpuShare / floor.cpuShare;
-    if (server.paints) {
-        if (clients == 100)
-            return atMost(run.cpuShare <= kFieldCpuAimAt100, percentOfACore(kFieldCpuAimAt100));
-        if (clients == 1000)
-            return atMost(run.cpuShare <= kFieldCpuAimAt1000, percentOfACore(kFieldCpuAimAt1000));
-        return bench::fixed(ratio, 1) + "x the floor";
-    }
-    if (&server == &kTankServer && clients >= kAimsFrom)
-        return bench::ratioVerdict(ratio, kServerCpuAim);
-    return bench::fixed(ratio, 2) + "x the floor";
+    return std::find(std::begin(kFieldAimsAt), std::end(kFieldAimsAt), clients) !=
+           std::end(kFieldAimsAt);
 }
 
-// The rows of one server beside the floor's.
-std::vector<bench::Row> serverRows(int clients, const Server &server, const ServerRun &run,
-                                   const ServerRun &floor)
+std::string timesThe(double ratio, const std::string &floor)
+{
+    return bench::fixed(ratio, 2) + "x the " + floor;
+}
+
+// A server that does not paint, beside the floor of serving as many sockets.
+std::vector<bench::Row> servingRows(int clients, const Server &server, const ServerRun &run,
+                                    const ServerRun &floor)
 {
     const std::string prefix = std::to_string(clients) + " clients, " + server.name + ": ";
     const bool isFloor = &run == &floor;
     const std::string versus = isFloor ? "" : "floor: ";
-    std::vector<bench::Row> rows{
+    const double ratio = run.cpuShare / floor.cpuShare;
+    return {
         {prefix + "lines received", linesText(run), isFloor ? "" : versus + linesText(floor),
          linesVerdict(run)},
         {prefix + "CPU", percentOfACore(run.cpuShare),
          isFloor ? "" : versus + percentOfACore(floor.cpuShare),
-         isFloor ? "" : cpuVerdict(clients, server, run, floor)},
+         isFloor ? ""
+         : &server == &kTankServer && clients >= kAimsFrom
+             ? bench::ratioVerdict(ratio, kServerCpuAim)
+             : timesThe(ratio, "floor")},
         {prefix + "peak RSS", mib(run.peakMiB), isFloor ? "" : versus + mib(floor.peakMiB),
-         clients == kAimsFrom && (&server == &kTankServer || server.paints)
+         &server == &kTankServer && clients == kAimsFrom
              ? atMost(run.peakMiB <= kMemoryAimMiB, mib(kMemoryAimMiB))
              : ""},
     };
-    if (run.repaintsPerSecond) {
-        rows.push_back({prefix + "repaints", bench::fixed(*run.repaintsPerSecond, 1) + " a second",
-                        "",
-                        atMost(*run.repaintsPerSecond <= kRepaintsAim,
-                               bench::fixed(kRepaintsAim, 0) + " a second")});
-        rows.push_back({prefix + "longest gap between repaints", milliseconds(*run.longestGap), "",
-                        atMost(*run.longestGap <= kGapAim, milliseconds(kGapAim))});
-    }
-    return rows;
+}
+
+std::string repaintsText(double perSecond)
+{
+    return bench::fixed(perSecond, 1) + " a second";
+}
+
+// The refresh's pacing allows some 30 frames a second; the scoreboard's own repaints, twice a
+// second at most, count beside them.
+std::string repaintsVerdict(int clients, double perSecond)
+{
+    if (clients != kRepaintAimsAt)
+        return "no aim";
+    return atLeast(perSecond >= kFewestRepaints, repaintsText(kFewestRepaints));
+}
+
+// The draw floor's rows, beside the epoll floor's lines; tank-field's, beside the draw floor's.
+std::vector<bench::Row> paintingRows(int clients, const Server &server, const ServerRun &run,
+                                     const ServerRun &floor, const ServerRun &drawFloor)
+{
+    const std::string prefix = std::to_string(clients) + " clients, " + server.name + ": ";
+    if (&run == &drawFloor)
+        return {
+            {prefix + "lines received", linesText(run), "floor: " + linesText(floor),
+             linesVerdict(run)},
+            {prefix + "CPU", percentOfACore(run.cpuShare),
+             "floor: " + percentOfACore(floor.cpuShare),
+             timesThe(run.cpuShare / floor.cpuShare, "floor")},
+            {prefix + "peak RSS", mib(run.peakMiB), "", ""},
+            {prefix + "repaints", repaintsText(*run.repaintsPerSecond), "", ""},
+            {prefix + "longest gap between repaints", milliseconds(*run.longestGap), "", ""},
+        };
+    const std::string versus = "draw floor: ";
+    const bool aimed = aimsAt(clients);
+    const double cpu = run.cpuShare / drawFloor.cpuShare;
+    const double memory = run.peakMiB / drawFloor.peakMiB;
+    return {
+        {prefix + "lines received", linesText(run), "floor: " + linesText(floor),
+         linesVerdict(run)},
+        {prefix + "CPU", percentOfACore(run.cpuShare), versus + percentOfACore(drawFloor.cpuShare),
+         aimed ? bench::ratioVerdict(cpu, kFieldCpuAim) : timesThe(cpu, "draw floor")},
+        {prefix + "peak RSS", mib(run.peakMiB), versus + mib(drawFloor.peakMiB),
+         aimed ? bench::ratioVerdict(memory, kFieldMemoryAim) : timesThe(memory, "draw floor")},
+        {prefix + "repaints", repaintsText(*run.repaintsPerSecond),
+         versus + repaintsText(*drawFloor.repaintsPerSecond),
+         bench::fixed(*run.repaintsPerSecond / *drawFloor.repaintsPerSecond, 2) + "x, " +
+             repaintsVerdict(clients, *run.repaintsPerSecond)},
+        {prefix + "longest gap between repaints", milliseconds(*run.longestGap),
+         versus + milliseconds(*drawFloor.longestGap),
+         bench::fixed(double(run.longestGap->count()) / double(drawFloor.longestGap->count()), 2) +
+             "x, " +
+             (clients == kRepaintAimsAt ? atMost(*run.longestGap <= kGapAim, milliseconds(kGapAim))
+                                        : std::string("no aim"))},
+    };
 }
 
 void note(const std::string &what)
@@ -277,7 +330,8 @@ int main(int argc, char **argv)
         const std::string loadAtStart = bench::loadAverage();
         const QString date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd hh:mm 'UTC'");
 
-        const std::vector<const Server *> servers{&kFloor, &kPollLoop, &kTankServer, &kTankField};
+        const std::vector<const Server *> servers{&kFloor, &kPollLoop, &kTankServer, &kDrawFloor,
+                                                  &kTankField};
         std::map<int, std::map<const Server *, ServerRun>> runs;
         std::vector<bench::Row> rows;
         for (const int clients : kClientCounts) {
@@ -292,15 +346,18 @@ int main(int argc, char **argv)
                                              repaints ? &*repaints : nullptr, server->arguments);
             }
             const ServerRun &floor = runs[clients][&kFloor];
+            const ServerRun &drawFloor = runs[clients][&kDrawFloor];
             for (const Server *server : servers)
                 for (const bench::Row &row :
-                     serverRows(clients, *server, runs[clients][server], floor))
+                     server->paints
+                         ? paintingRows(clients, *server, runs[clients][server], floor, drawFloor)
+                         : servingRows(clients, *server, runs[clients][server], floor))
                     rows.push_back(row);
         }
         // What one more client costs, between the smallest and the largest run.
         const int fewest = kClientCounts[0];
         const int most = std::end(kClientCounts)[-1];
-        for (const Server *server : {&kTankServer, &kTankField}) {
+        for (const Server *server : {&kTankServer, &kDrawFloor, &kTankField}) {
             const double perClientKiB =
                 (runs[most][server].peakMiB - runs[fewest][server].peakMiB) * 1024 /
                 (most - fewest);
@@ -332,9 +389,13 @@ int main(int argc, char **argv)
         std::printf(
             "\nEach run: tank-swarm for %lld s against the server, both on this machine, over\n"
             "loopback. Floor: one epoll loop that reads and discards the same traffic; the\n"
-            "poll() loop does the same with poll(). CPU: the server's user and system time over\n"
-            "the time the swarm played. Repaints: the X Damage events of tank-field's window on\n"
-            "the bench's own Xvfb, from %lld s after the start to %lld s before the end. Replay:\n"
+            "poll() loop does the same with poll(). Draw floor: the floor's loop in a plain Qt\n"
+            "window that draws every tank, shell and player number in one paint pass at most 30\n"
+            "times a second, each copied from a picture made once for its colour and angle at\n"
+            "the view's scale, its field as high as tank-field's. CPU: the server's user and\n"
+            "system time over the time the swarm played. Repaints: the X Damage events of the\n"
+            "window on the bench's own Xvfb, from %lld s after the start to %lld s before the\n"
+            "end. Replay:\n"
             "a generated log of tank-field, loaded as tank-field --replay loads it; a seek is\n"
             "timed until the window has drawn the field of that moment, at 20 moments picked at\n"
             "random.\n"

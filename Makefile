@@ -75,15 +75,21 @@ fuzz-deps:
 	@scripts/install-deps run clang-14 libclang-rt-14-dev
 
 # Each fuzzer for FUZZ_SECONDS, keeping what it learns in a corpus of its own under $(FUZZ_DIR) for
-# the next run; a failing input lands beside it.
+# the next run; a failing input lands beside it, and so does one that takes longer than
+# FUZZ_TIMEOUT seconds, a hang. The replay's fuzzer first runs the inputs that found its faults,
+# tests/fuzz/replay-regressions. .ci/run runs this for a few seconds each, so that a change that
+# breaks a fuzzer does not land.
+FUZZ_TIMEOUT := 10
+fuzz_run = -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -print_final_stats=1
 fuzz: fuzz-deps $(FUZZ_DIR)/build.ninja
 	cmake --build --preset fuzz
-	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/server-corpus
-	$(FUZZ_DIR)/report_line_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-		-dict=tests/fuzz/report_line.dict -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/server_input_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-		-dict=tests/fuzz/server_input.dict -artifact_prefix=$(FUZZ_DIR)/server- \
-		$(FUZZ_DIR)/server-corpus
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/server-corpus $(FUZZ_DIR)/replay-corpus
+	$(FUZZ_DIR)/report_line_fuzzer $(fuzz_run) -dict=tests/fuzz/report_line.dict \
+		-artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/server_input_fuzzer $(fuzz_run) -dict=tests/fuzz/server_input.dict \
+		-artifact_prefix=$(FUZZ_DIR)/server- $(FUZZ_DIR)/server-corpus
+	$(FUZZ_DIR)/replay_fuzzer $(fuzz_run) -dict=tests/fuzz/replay.dict \
+		-artifact_prefix=$(FUZZ_DIR)/replay- $(FUZZ_DIR)/replay-corpus tests/fuzz/replay-regressions
 
 # A Release build of its own, then the table; the driver runs the windows on an Xvfb of its own.
 bench:

@@ -230,6 +230,7 @@ bool FieldWindow::confirmsNewRound()
 void FieldWindow::showGame(const views::GameViews &views)
 {
     scene_->show(views);
+    scoreboard_->markSeats(views.seats);
     showScoreboard(views.scoreboard);
     join_->showNumbers(views);
     showCountdown(views.roundTimeLeft);

@@ -32,8 +32,6 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(1000 / 30);
 // What the arrow keys skip, as in most media players.
 constexpr qint64 kArrowStep = 5000;
 constexpr int kNormalSpeed = 2;
-// Of what loading found, the tooltip lists this much.
-constexpr std::size_t kFindingsShown = 40;
 
 QToolButton *mediaButton(QStyle::StandardPixmap icon, const QString &name, const QString &tip,
                          QWidget *parent)
@@ -165,16 +163,13 @@ void ReplayControls::finishLoading()
         marks.push_back(int(hit.at - replay_.startsAt()));
     seekBar_->setMarks(std::move(marks));
 
-    const std::vector<replay::Finding> found = replay::findings(replay_);
     QStringList lines;
-    for (std::size_t i = 0; i < std::min(found.size(), kFindingsShown); ++i)
-        lines << QString::fromStdString(found[i].text);
-    if (found.size() > kFindingsShown)
-        lines << QStringLiteral("and %1 more").arg(found.size() - kFindingsShown);
+    for (const std::string &found : replay::findingsTold(replay_))
+        lines << QString::fromStdString(found);
     QString summary = QString::fromStdString(replay::hitsSummary(replay_));
     if (!replay_.recording().skipped.empty()) {
         summary +=
-            QStringLiteral("; %1 lines of the log skipped").arg(replay_.recording().skipped.size());
+            QStringLiteral("; %1 lines of the log skipped").arg(replay_.recording().skipped.count);
     }
     notes_->setText(summary);
     // A tooltip takes a text with markup before its first line break for rich text: this first

@@ -10,6 +10,8 @@
 #include "views/time_texts.h"
 
 #include <QColor>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -17,6 +19,23 @@
 #include <unordered_set>
 
 namespace field {
+
+namespace {
+
+// The colour's swatch with a phone's outline in it, for a player who plays from a browser.
+QPixmap seatSwatch(const QColor &colour)
+{
+    constexpr int kSize = 16;
+    QPixmap swatch(kSize, kSize);
+    swatch.fill(colour);
+    QPainter painter(&swatch);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRoundedRect(QRectF(5, 2, 6, 12), 1.5, 1.5);
+    return swatch;
+}
+
+} // namespace
 
 ScoreboardModel::ScoreboardModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -199,6 +218,20 @@ void ScoreboardModel::reportChanges(std::vector<Row> rows)
     }
 }
 
+void ScoreboardModel::markSeats(std::vector<game::ConnectionId> seats)
+{
+    if (seats == seats_)
+        return;
+    seats_ = std::move(seats);
+    if (!rows_.empty())
+        emit dataChanged(index(0, Player), index(int(rows_.size()) - 1, Player));
+}
+
+bool ScoreboardModel::isSeat(game::ConnectionId id) const
+{
+    return std::ranges::binary_search(seats_, id);
+}
+
 int ScoreboardModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(rows_.size());
@@ -270,11 +303,19 @@ QVariant ScoreboardModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return text(row, index.column());
     case Qt::ToolTipRole:
-        return detailsText(row);
-    case Qt::DecorationRole:
-        if (index.column() == Player)
-            return row.connected ? views::playerColour(row.colour) : views::kLeaverGrey;
-        return {};
+        return isSeat(row.id) ? detailsText(row) + QStringLiteral("\nPlays in a browser")
+                              : detailsText(row);
+    case Qt::DecorationRole: {
+        if (index.column() != Player)
+            return {};
+        const QColor colour = row.connected ? views::playerColour(row.colour) : views::kLeaverGrey;
+        if (!isSeat(row.id))
+            return colour;
+        QPixmap &swatch = seatSwatches_[colour.rgb()];
+        if (swatch.isNull())
+            swatch = seatSwatch(colour);
+        return swatch;
+    }
     case Qt::ForegroundRole:
         if (!row.connected)
             return views::kLeaverGrey;

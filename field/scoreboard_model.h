@@ -6,7 +6,9 @@
 #include "game/scoreboard.h"
 
 #include <QAbstractTableModel>
+#include <QPixmap>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -46,6 +48,8 @@ public:
     // While the details are hidden their changes, which come with every line received, are not
     // reported: a view reads them afresh once it shows them.
     void reportDetails(bool reported) { detailsReported_ = reported; }
+    // The players who play from a browser's seat, in order: their colour has a phone's mark.
+    void markSeats(std::vector<game::ConnectionId> seats);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -83,8 +87,13 @@ private:
     static QString lastLineText(const Row &row);
     static QString detailsText(const Row &row);
 
+    bool isSeat(game::ConnectionId id) const;
+
     std::vector<Row> rows_;
     bool detailsReported_ = true;
+    std::vector<game::ConnectionId> seats_;
+    // By colour, made once each.
+    mutable std::map<QRgb, QPixmap> seatSwatches_;
 };
 
 } // namespace field

@@ -18,8 +18,10 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
   TIME listening on ADDRESS:PORT
   TIME PEER connected
   TIME PEER line "TEXT"     a line, without its LF or CR LF
-  TIME PEER cut "TEXT"      the first 4096 bytes of a longer line; the
-                            rest of it, up to the next LF, is dropped
+  TIME PEER cut "TEXT"      the start of a longer line, as much as fits
+                            in 4096 characters of TEXT (4096 bytes of
+                            printable ASCII); the rest of it, up to the
+                            next LF, is dropped
   TIME PEER partial "TEXT"  bytes after the last line end when the client
                             went away
   TIME PEER disconnected
@@ -32,10 +34,15 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
                                     connected ones are served meanwhile
   TIME PEER refused: REASON         closed at once: over a limit, not in
                                     --allow, or out of descriptors
+  TIME ADDRESS refused N more connections: REASON
+                            more from that address for that reason since
+                            its last refused line: once a second at most,
+                            and before the last line
   TIME PEER dropped N lines, over its budget
                             lines beyond 10 a second (20 at once) from
-                            one connection, neither shown nor played; at
-                            most once a second, and before it leaves
+                            one connection, neither shown nor played: a
+                            second after the first of them, before it
+                            leaves, and before the last line
   TIME log dropped N events: its output was not read
                             events that did not fit while standard output
                             was not read (a paused terminal, say)

@@ -44,6 +44,12 @@ void EventPrinter::connectionRefused(std::string_view peer, std::string_view rea
     log_->print(log_->now(), refusedText(peer, reason));
 }
 
+void EventPrinter::refusalsCounted(std::string_view address, std::string_view reason,
+                                   std::uint64_t count)
+{
+    log_->print(log_->now(), refusedMoreText(address, reason, count));
+}
+
 void EventPrinter::printConnected(LogTime at, server::ClientId id, std::string_view peer)
 {
     names_.opened(id, peer);

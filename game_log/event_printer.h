@@ -24,6 +24,8 @@ public:
     void linesDropped(server::ClientId id, std::string_view peer, std::uint64_t count) override;
     void acceptFailed(int error) override;
     void connectionRefused(std::string_view peer, std::string_view reason) override;
+    void refusalsCounted(std::string_view address, std::string_view reason,
+                         std::uint64_t count) override;
 
     // The same lines at a time already read, for a server that does more with each event.
     void printConnected(LogTime at, server::ClientId id, std::string_view peer);

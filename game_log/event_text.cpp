@@ -93,6 +93,13 @@ std::string refusedText(std::string_view peer, std::string_view reason)
     return about(peer, "refused: " + std::string(reason));
 }
 
+std::string refusedMoreText(std::string_view address, std::string_view reason, std::uint64_t count)
+{
+    return about(address, "refused " + std::to_string(count) + " more " +
+                              (count == 1 ? "connection: " : "connections: ") +
+                              std::string(reason));
+}
+
 std::string droppedLinesText(std::string_view peer, std::uint64_t count)
 {
     return about(peer, "dropped " + std::to_string(count) + (count == 1 ? " line" : " lines") +

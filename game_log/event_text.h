@@ -32,6 +32,9 @@ std::string disconnectedText(std::string_view peer, int error);
 std::string acceptFailedText(int error);
 // A connection closed at once, over a limit.
 std::string refusedText(std::string_view peer, std::string_view reason);
+// More connections from one address (without its port) refused for one reason, since its last
+// refused line: ADDRESS refused N more connections: REASON.
+std::string refusedMoreText(std::string_view address, std::string_view reason, std::uint64_t count);
 // Lines of one connection that were over its budget.
 std::string droppedLinesText(std::string_view peer, std::uint64_t count);
 // Events that the log could not hold while its output was not read.
@@ -40,6 +43,9 @@ std::string stoppedText(int signal);
 
 // tank-field's own terminal lines, beside the ones that it shares with tank-server, as its help
 // lists them; the log stamps each with the time.
+
+// The longest timed round: a day, far beyond any game and far from any clock's overflow.
+inline constexpr std::chrono::seconds kLongestRound{86400};
 
 // The log's first line after the date: the program, its version, how its rounds end, and how long
 // after leaving a player may come back to their place (nothing when not at all).

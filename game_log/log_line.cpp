@@ -4,7 +4,9 @@
 #include "game_log/log_line.h"
 
 #include "game_log/event_text.h"
+#include "server/line_assembler.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace game_log {
@@ -110,12 +112,34 @@ bool readStarted(std::string_view text, LogLine &line)
             return true;
         if (!rounds.starts_with(timed) || !rounds.ends_with(" s") ||
             !readNumber(rounds.substr(timed.size(), rounds.size() - timed.size() - 2), seconds) ||
-            seconds < 1)
+            seconds < 1 || seconds > kLongestRound.count())
             return false;
         line.roundLength = std::chrono::seconds(seconds);
         return true;
     }
     return false;
+}
+
+// ADDRESS without its port.
+bool isAddress(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; });
+}
+
+// "refused N more connections: REASON", of an address.
+bool isRefusedMore(std::string_view what)
+{
+    constexpr std::string_view refused = "refused ";
+    if (!what.starts_with(refused))
+        return false;
+    what.remove_prefix(refused.size());
+    const std::size_t space = what.find(' ');
+    std::int64_t count = 0;
+    if (space == std::string_view::npos || !readNumber(what.substr(0, space), count))
+        return false;
+    what.remove_prefix(space);
+    return what.starts_with(count == 1 ? " more connection: " : " more connections: ");
 }
 
 bool isPeer(std::string_view text)
@@ -127,6 +151,16 @@ bool isPeer(std::string_view text)
         if (i != colon && !isDigit(text[i]) && text[i] != '.')
             return false;
     return true;
+}
+
+// As oneDecimal() writes a place: "-12.5", "0.0".
+bool isDecimal(std::string_view text)
+{
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    return point != std::string_view::npos && point > 0 && point + 2 == text.size() &&
+           std::all_of(text.begin(), text.begin() + point, isDigit) && isDigit(text.back());
 }
 
 int hexValue(char c)
@@ -184,6 +218,11 @@ bool unquote(std::string_view text, std::string &bytes, std::string_view &rest)
     return false;
 }
 
+bool isPrintable(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
 // Takes " #N" off the end: the connection's number among those open from its address:port.
 unsigned takeConnectionNumber(std::string_view &what)
 {
@@ -227,6 +266,11 @@ bool isRoundResult(std::string_view players)
 const char *readConnectionEvent(std::string_view event, LogLine &line)
 {
     const std::size_t space = event.find(' ');
+    if (space != std::string_view::npos && isAddress(event.substr(0, space)) &&
+        isRefusedMore(event.substr(space + 1))) {
+        line.kind = LineKind::Refused;
+        return nullptr;
+    }
     if (space == std::string_view::npos || !isPeer(event.substr(0, space)))
         return "not an event of the servers' log";
     line.peer = event.substr(0, space);
@@ -267,6 +311,9 @@ const char *readConnectionEvent(std::string_view event, LogLine &line)
         std::string_view rest;
         if (!unquote(what.substr(quoted.word.size()), line.bytes, rest) || !isNotes(rest))
             return "a quoted text that is cut or not as the servers write it";
+        // The most that a server keeps of a line, and a CR that may come before its LF.
+        if (line.bytes.size() > server::lineCap + 1)
+            return "a quoted text longer than the servers keep";
         line.kind = quoted.kind;
         line.note = rest;
         return nullptr;
@@ -278,9 +325,19 @@ const char *readConnectionEvent(std::string_view event, LogLine &line)
 
 bool isHitEvent(std::string_view event)
 {
+    // PEER "N" hit PEER "M" at X Y, each peer followed by a quoted number.
+    std::string number;
+    for (const std::string_view after : {std::string_view(" hit "), std::string_view(" at ")}) {
+        const std::size_t space = event.find(' ');
+        std::string_view rest;
+        if (space == std::string_view::npos || !isPeer(event.substr(0, space)) ||
+            !unquote(event.substr(space + 1), number, rest) || !rest.starts_with(after))
+            return false;
+        event = rest.substr(after.size());
+    }
     const std::size_t space = event.find(' ');
-    return space != std::string_view::npos && event.substr(space + 1).starts_with('"') &&
-           event.find("\" hit ", space) != std::string_view::npos;
+    return space != std::string_view::npos && isDecimal(event.substr(0, space)) &&
+           isDecimal(event.substr(space + 1));
 }
 
 bool isVerdict(const LogLine &line)
@@ -312,6 +369,9 @@ const char *readLogEvent(std::string_view event, LogLine &line)
     line.connection = 1;
     line.peer = {};
     line.note = {};
+    // The servers quote every byte that came from the network, and their own texts are ASCII.
+    if (!isPrintable(event))
+        return "a byte that the servers never print";
     if (event.starts_with("date ")) {
         line.kind = LineKind::Date;
         return readDate(event.substr(5), line) ? nullptr : "a date that is not one";

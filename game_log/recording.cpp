@@ -6,6 +6,7 @@
 #include "game_log/quoting.h"
 
 #include <cerrno>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
 #include <tuple>
@@ -20,6 +21,30 @@ constexpr std::int64_t kHalfADay = kMillisecondsPerDay / 2;
 constexpr LocalDate kSomeDay{1970, 1, 1};
 // Of a skipped line, as much as a note shows.
 constexpr std::size_t kExcerpt = 60;
+// Without timed rounds, the longest step between two lines that is not a jump of the log's time.
+constexpr Milliseconds kLongestUntimedStep = 3'600'000;
+// After a jump whose time of day says nothing either, as long as a client takes between reports.
+constexpr Milliseconds kStepAfterAJump = 1000;
+
+bool isWithinTheYears(LocalDate date)
+{
+    return date.year >= RecordingReader::kFirstYear && date.year <= RecordingReader::kLastYear;
+}
+
+// "2 days", "2 days 3:04:05.006", "0:00:01.500".
+std::string durationText(Milliseconds duration)
+{
+    const Milliseconds days = duration / kMillisecondsPerDay;
+    const Milliseconds rest = duration % kMillisecondsPerDay;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d.%03d", static_cast<int>(rest / 3'600'000),
+                  static_cast<int>(rest / 60'000 % 60), static_cast<int>(rest / 1000 % 60),
+                  static_cast<int>(rest % 1000));
+    if (days == 0)
+        return text;
+    return std::to_string(days) + (days == 1 ? " day" : " days") + (rest == 0 ? "" : " ") +
+           (rest == 0 ? "" : text);
+}
 
 std::string keyOf(const LogLine &line)
 {
@@ -31,6 +56,13 @@ std::string keyOf(const LogLine &line)
 
 } // namespace
 
+void LineNotes::add(std::uint32_t lineNumber, std::string why)
+{
+    if (kept.size() < kMostKept)
+        kept.push_back({lineNumber, std::move(why)});
+    ++count;
+}
+
 void keepVerdict(const LogLine &line, Milliseconds at, std::uint32_t lineNumber,
                  std::vector<Verdict> &hits, std::vector<Verdict> &others)
 {
@@ -41,21 +73,35 @@ void keepVerdict(const LogLine &line, Milliseconds at, std::uint32_t lineNumber,
 
 RecordingReader::RecordingReader(const std::string &path)
     : file_(std::fopen(path.c_str(), "rb"), &std::fclose)
+    , path_(path)
 {
     if (!file_)
         throw std::system_error(errno, std::generic_category(), "cannot read " + path);
     struct stat status {};
-    if (::fstat(fileno(file_.get()), &status) == 0 && S_ISREG(status.st_mode))
+    if (::fstat(fileno(file_.get()), &status) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot read " + path);
+    if (S_ISDIR(status.st_mode))
+        throw std::system_error(EISDIR, std::generic_category(), "cannot read " + path);
+    if (S_ISREG(status.st_mode))
         size_ = static_cast<std::uint64_t>(status.st_size);
 }
 
 bool RecordingReader::readSome(std::size_t lines)
 {
-    for (std::size_t read = 0; read < lines && !finished_; ++read) {
+    const std::uint64_t from = consumed_;
+    for (std::size_t read = 0; read < lines && !finished_ && consumed_ - from < kMostBytesAtOnce;
+         ++read) {
         std::size_t end = buffer_.find('\n', taken_);
         while (end == std::string::npos) {
-            buffer_.erase(0, taken_);
+            if (!skippingLongLine_ && buffer_.size() - taken_ > kLongestLine)
+                skipLongLine(std::string_view(buffer_).substr(taken_));
+            // Of a line too long to take, nothing is kept but its start, already noted.
+            const std::size_t dropped = skippingLongLine_ ? buffer_.size() : taken_;
+            consumed_ += dropped - std::min(dropped, taken_);
+            buffer_.erase(0, dropped);
             taken_ = 0;
+            if (skippingLongLine_ && consumed_ - from >= kMostBytesAtOnce)
+                return true;
             const std::size_t had = buffer_.size();
             buffer_.resize(had + kChunk);
             const std::size_t got = std::fread(buffer_.data() + had, 1, kChunk, file_.get());
@@ -71,16 +117,37 @@ bool RecordingReader::readSome(std::size_t lines)
             end = buffer_.find('\n', had);
         }
         consumed_ += end + 1 - taken_;
-        take(std::string_view(buffer_).substr(taken_, end - taken_));
+        if (skippingLongLine_)
+            skippingLongLine_ = false;
+        else
+            take(std::string_view(buffer_).substr(taken_, end - taken_));
         taken_ = end + 1;
     }
     return !finished_;
 }
 
+void RecordingReader::skipLongLine(std::string_view start)
+{
+    ++lineNumber_;
+    skip(lineNumber_, start, "longer than any line that the servers print");
+    skippingLongLine_ = true;
+}
+
 void RecordingReader::readStart()
 {
-    while (recording_.events.empty() && readSome(1)) {
+    while (recording_.events.empty() && (anyLogLine_ || lineNumber_ < kLinesToFindALogIn) &&
+           readSome(1)) {
     }
+    if (anyLogLine_)
+        return;
+    if (lineNumber_ == 0)
+        throw std::runtime_error(path_ + " is empty: it is not a log of tank-server or tank-field");
+    const std::string lines = lineNumber_ == 1
+                                  ? "its one line is not"
+                                  : "none of its " + std::string(finished_ ? "" : "first ") +
+                                        std::to_string(lineNumber_) + " lines is";
+    throw std::runtime_error(path_ + " is not a log of tank-server or tank-field: " + lines +
+                             " one of theirs");
 }
 
 double RecordingReader::share() const
@@ -104,7 +171,7 @@ void RecordingReader::skip(std::uint32_t lineNumber, std::string_view text, std:
     note += quoted(text.substr(0, kExcerpt));
     if (text.size() > kExcerpt)
         note += "...";
-    recording_.skipped.push_back({lineNumber, std::move(note)});
+    recording_.skipped.add(lineNumber, std::move(note));
 }
 
 Milliseconds RecordingReader::timeOf(std::int64_t millisecondOfDay) const
@@ -117,6 +184,10 @@ Milliseconds RecordingReader::timeOf(std::int64_t millisecondOfDay) const
 void RecordingReader::take(std::string_view text)
 {
     ++lineNumber_;
+    if (text.size() > kLongestLine) {
+        skip(lineNumber_, text, "longer than any line that the servers print");
+        return;
+    }
     if (!text.empty() && text.back() == '\r')
         text.remove_suffix(1);
     Candidate &candidate = candidates_[holding_ ? 1 - held_ : held_];
@@ -126,26 +197,31 @@ void RecordingReader::take(std::string_view text)
         skip(lineNumber_, text, why);
         return;
     }
+    anyLogLine_ = true;
     if (candidate.line.kind == LineKind::Date) {
         takeDate(candidate);
         return;
     }
-    candidate.at = timeOf(candidate.line.millisecondOfDay);
+    candidate.shown = timeOf(candidate.line.millisecondOfDay);
     // The line read last, held or taken.
     const Candidate &held = candidates_[held_];
-    const std::optional<Milliseconds> before = holding_ ? held.at : lastAt_;
+    const std::optional<Milliseconds> before = holding_ ? held.shown : lastShown_;
     const std::int64_t beforeOfDay = holding_ ? held.line.millisecondOfDay : lastOfDay_;
-    if (before && candidate.at < *before) {
-        if (holding_ && lastAt_ && candidate.at >= *lastAt_) {
+    if (before && candidate.shown < *before) {
+        if (holding_ && lastShown_ && candidate.shown >= *lastShown_) {
             skip(held.lineNumber, held.text, "its time is later than the lines after it");
             holding_ = false;
         } else if (beforeOfDay - candidate.line.millisecondOfDay > kHalfADay) {
             ++daysPassed_;
-            candidate.at += kMillisecondsPerDay;
+            candidate.shown += kMillisecondsPerDay;
         } else {
             skip(lineNumber_, text, "its time is earlier than the line before it");
             return;
         }
+    }
+    if (!isWithinTheYears(localDate({candidate.shown, utcOffsetSeconds_}))) {
+        skip(lineNumber_, text, "its time is past the years that a replay shows");
+        return;
     }
     if (holding_)
         acceptHeld();
@@ -159,24 +235,66 @@ void RecordingReader::takeDate(Candidate &candidate)
         acceptHeld();
     if (finished_)
         return;
-    const Milliseconds at = logTimeAt(candidate.line.date, candidate.line.utcOffsetSeconds,
-                                      candidate.line.millisecondOfDay)
-                                .milliseconds;
-    if (lastAt_ && at < *lastAt_) {
+    if (!isWithinTheYears(candidate.line.date)) {
+        skip(candidate.lineNumber, candidate.text,
+             "a date outside the years that a replay shows, " + std::to_string(kFirstYear) +
+                 " to " + std::to_string(kLastYear));
+        return;
+    }
+    const Milliseconds shown = logTimeAt(candidate.line.date, candidate.line.utcOffsetSeconds,
+                                         candidate.line.millisecondOfDay)
+                                   .milliseconds;
+    if (lastShown_ && shown < *lastShown_) {
         skip(candidate.lineNumber, candidate.text, "its time is earlier than the line before it");
         return;
     }
+    // The lines after it show their times on its date; the first of them says whether the time
+    // jumped.
     date_ = candidate.line.date;
     utcOffsetSeconds_ = candidate.line.utcOffsetSeconds;
     daysPassed_ = 0;
-    candidate.at = at;
+    candidate.shown = shown;
+    candidate.at = lastShown_ ? lastAt_ : shown;
+    if (!lastShown_) {
+        lastShown_ = shown;
+        lastOfDay_ = candidate.line.millisecondOfDay;
+    }
     accept(candidate);
 }
 
 void RecordingReader::acceptHeld()
 {
     holding_ = false;
-    accept(candidates_[held_]);
+    Candidate &held = candidates_[held_];
+    placeInTime(held);
+    accept(held);
+}
+
+Milliseconds RecordingReader::longestStep() const
+{
+    return recording_.roundLength
+               ? std::chrono::duration_cast<std::chrono::milliseconds>(*recording_.roundLength)
+                     .count()
+               : kLongestUntimedStep;
+}
+
+void RecordingReader::placeInTime(Candidate &candidate)
+{
+    if (lastShown_ && candidate.shown - *lastShown_ > longestStep()) {
+        const Milliseconds step = candidate.shown - *lastShown_;
+        const Milliseconds ofDay =
+            (candidate.line.millisecondOfDay - lastOfDay_ + kMillisecondsPerDay) %
+            kMillisecondsPerDay;
+        const Milliseconds taken = ofDay <= longestStep() ? ofDay : kStepAfterAJump;
+        jumped_ += step - taken;
+        recording_.jumps.add(candidate.lineNumber,
+                             "its time is " + durationText(step) +
+                                 " after the line before it: the replay goes on " +
+                                 durationText(taken) + " after that line");
+    }
+    candidate.at = candidate.shown - jumped_;
+    lastShown_ = candidate.shown;
+    lastOfDay_ = candidate.line.millisecondOfDay;
 }
 
 std::optional<std::uint32_t> RecordingReader::openConnection(const LogLine &line) const
@@ -189,7 +307,7 @@ std::optional<std::uint32_t> RecordingReader::openConnection(const LogLine &line
 
 void RecordingReader::endGame(std::uint32_t lineNumber, std::string_view why)
 {
-    recording_.skipped.push_back({lineNumber, std::string(why)});
+    recording_.skipped.add(lineNumber, std::string(why));
     gameEnded_ = true;
     finished_ = true;
 }
@@ -209,7 +327,6 @@ void RecordingReader::accept(const Candidate &candidate)
         recording_.startsAt = candidate.at;
     }
     lastAt_ = candidate.at;
-    lastOfDay_ = line.millisecondOfDay;
     recording_.endsAt = candidate.at;
     recording_.endsAtLine = candidate.lineNumber;
 

@@ -137,4 +137,11 @@ void GameKeeper::connectionRefused(std::string_view peer, std::string_view reaso
     printer_.connectionRefused(peer, reason);
 }
 
+void GameKeeper::refusalsCounted(std::string_view address, std::string_view reason,
+                                 std::uint64_t count)
+{
+    advance();
+    printer_.refusalsCounted(address, reason, count);
+}
+
 } // namespace referee

@@ -51,6 +51,8 @@ public:
     void linesDropped(server::ClientId id, std::string_view peer, std::uint64_t count) override;
     void acceptFailed(int error) override;
     void connectionRefused(std::string_view peer, std::string_view reason) override;
+    void refusalsCounted(std::string_view address, std::string_view reason,
+                         std::uint64_t count) override;
 
 private:
     Clock::time_point advanceTo(game_log::LogTime at);

@@ -11,7 +11,9 @@ namespace replay {
 namespace {
 
 // A seek replays at most this many events, a few milliseconds' work, and a one-hour game of a
-// hundred players keeps some 180 copies.
+// hundred players keeps some 180 copies. A game of more connections than that keeps a copy only
+// every as many events as it has had connections, so that its copies, each as large as the game,
+// cost no more than its events do.
 constexpr std::size_t kEventsPerCheckpoint = 4096;
 
 // In time, and within one millisecond by text, so that two verdicts at once compare in any order.
@@ -31,6 +33,7 @@ std::vector<const game_log::Verdict *> inOrder(const std::vector<game_log::Verdi
 
 Replay::Replay(const std::string &path)
     : reader_(path)
+    , nextCheckpoint_(kEventsPerCheckpoint)
 {
     reader_.readStart();
     log_.setTime(startsAt());
@@ -55,8 +58,10 @@ void Replay::loadEvents()
     while (loaded_ < events.size()) {
         const game_log::Event &event = events[loaded_];
         feed(*loading_, event);
-        if (++loaded_ % kEventsPerCheckpoint == 0)
+        if (++loaded_ == nextCheckpoint_) {
             checkpoints_.push_back({loaded_, event.at, *loading_});
+            nextCheckpoint_ += std::max(kEventsPerCheckpoint, recording().connections.size());
+        }
     }
     if (isLoaded() && !compared_) {
         // The server's clock went on after the last event: the rounds that ended by the log's
@@ -107,18 +112,21 @@ void Replay::feed(referee::GameKeeper &keeper, const game_log::Event &event)
 {
     log_.setTime(event.at, event.lineNumber);
     const server::ClientId id = event.connection + 1;
-    const std::string &peer = recording().connections[event.connection];
+    // A new round names no connection, and there may be none yet.
+    const auto peer = [&]() -> const std::string & {
+        return recording().connections[event.connection];
+    };
     switch (event.kind) {
     case game_log::Event::Kind::Opened:
-        keeper.clientConnected(id, peer, -1);
+        keeper.clientConnected(id, peer(), -1);
         break;
     case game_log::Event::Kind::Line:
         line_.text.assign(recording().bytesOf(event));
         line_.cut = event.cut;
-        keeper.lineReceived(id, peer, line_);
+        keeper.lineReceived(id, peer(), line_);
         break;
     case game_log::Event::Kind::Closed:
-        keeper.clientDisconnected(id, peer, recording().bytesOf(event), 0);
+        keeper.clientDisconnected(id, peer(), recording().bytesOf(event), 0);
         break;
     case game_log::Event::Kind::NewRound:
         keeper.startNewRound();

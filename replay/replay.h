@@ -28,11 +28,13 @@ struct Difference {
 // new rounds are fed at their recorded times to the field's own GameKeeper, which scores the hits
 // again, notes the lines and ends the rounds. While the log loads, the keeper replays all of it
 // once, to find its hits, compare what it prints with the log's verdicts and keep a copy of the
-// game every few thousand events; a seek then replays from the nearest copy before the moment
-// sought.
+// game every few thousand events (every as many as it has had connections, when more), so that
+// loading costs as much as the log holds; a seek then replays from the nearest copy before the
+// moment sought.
 class Replay {
 public:
-    // Opens the log and reads its start; throws std::system_error when it cannot be read.
+    // Opens the log and reads its start; throws std::system_error when it cannot be read, and
+    // std::runtime_error when it is no log of the servers (RecordingReader::readStart).
     explicit Replay(const std::string &path);
     Replay(const Replay &) = delete;
     Replay &operator=(const Replay &) = delete;
@@ -84,6 +86,8 @@ private:
     server::AssembledLine line_{};
     std::optional<referee::GameKeeper> loading_;
     std::size_t loaded_ = 0;
+    // The number of events loaded at which the next copy is kept.
+    std::size_t nextCheckpoint_;
     std::vector<Checkpoint> checkpoints_;
     std::vector<game_log::Verdict> hits_;
     std::vector<game_log::Verdict> verdicts_;

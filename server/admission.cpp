@@ -53,7 +53,7 @@ std::string Admission::refusalOfTheConnection(int fd, std::uint32_t address) con
             return range.contains(address);
         }))
         return "not in --allow";
-    if (withinHeadroom(fd, descriptorHeadroom_))
+    if (fd >= 0 && withinHeadroom(fd, descriptorHeadroom_))
         return "out of descriptors";
     return {};
 }

@@ -17,8 +17,9 @@ class Admission {
 public:
     Admission(ConnectionLimits limits, int descriptorHeadroom);
 
-    // For a connection from `address` (host byte order) that took descriptor `fd`: empty when it
-    // may stay, and it is counted from now on; else why it is refused, for the log.
+    // For a connection from `address` (host byte order) that took descriptor `fd`, or -1 for one
+    // that takes none of its own: empty when it may stay, and it is counted from now on; else why
+    // it is refused, for the log.
     std::string admit(std::uint32_t address, int fd);
     // Whether admit() would refuse it only because every player's place is taken.
     bool refusesOnlyForRoom(std::uint32_t address, int fd) const;

@@ -2,16 +2,36 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "server/line_assembler.h"
-
-#include <algorithm>
-#include <utility>
-
 namespace server {
 
 LineAssembler::LineAssembler(std::size_t cap)
     : cap_(cap)
 {
 }
+
+namespace {
+
+std::size_t widthOf(std::string_view bytes)
+{
+    std::size_t width = 0;
+    for (const char c : bytes)
+        width += loggedWidth(static_cast<unsigned char>(c));
+    return width;
+}
+
+// How many of the first bytes fit in `room`.
+std::size_t fitting(std::string_view bytes, std::size_t room)
+{
+    std::size_t count = 0;
+    for (std::size_t width = 0; count < bytes.size(); ++count) {
+        width += loggedWidth(static_cast<unsigned char>(bytes[count]));
+        if (width > room)
+            break;
+    }
+    return count;
+}
+
+} // namespace
 
 void LineAssembler::feed(std::string_view bytes, const LineSink &onLine)
 {
@@ -26,20 +46,23 @@ void LineAssembler::feed(std::string_view bytes, const LineSink &onLine)
             continue;
         }
 
-        const std::size_t length = pending_.size() + part.size();
-        // One byte past the cap still fits if it is a CR: the LF after it may make it a line end.
-        const bool tooLong =
-            length > cap_ + 1 ||
-            (length == cap_ + 1 && (part.empty() ? pending_.back() : part.back()) != '\r');
+        const std::size_t width = pendingWidth_ + widthOf(part);
+        // A last CR past the cap still fits: the LF after it may make it a line end.
+        const char last = part.empty() ? (pending_.empty() ? '\0' : pending_.back()) : part.back();
+        const bool tooLong = width > cap_ && (last != '\r' || width - loggedWidth('\r') > cap_);
         if (tooLong) {
-            pending_.append(part.substr(0, cap_ - std::min(cap_, pending_.size())));
-            pending_.resize(cap_);
+            if (pendingWidth_ > cap_) {
+                pending_.pop_back();
+                pendingWidth_ -= loggedWidth('\r');
+            }
+            pending_.append(part.substr(0, fitting(part, cap_ - pendingWidth_)));
             tell(true, onLine);
             droppingRest_ = !ended;
             continue;
         }
 
         pending_.append(part);
+        pendingWidth_ = width;
         if (ended) {
             if (!pending_.empty() && pending_.back() == '\r')
                 pending_.pop_back();
@@ -53,6 +76,7 @@ void LineAssembler::tell(bool cut, const LineSink &onLine)
     line_.text.swap(pending_);
     line_.cut = cut;
     pending_.clear();
+    pendingWidth_ = 0;
     onLine(line_);
 }
 

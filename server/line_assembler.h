@@ -10,14 +10,26 @@
 
 namespace server {
 
-// The most bytes of one line that are kept, so that a client sending an endless line cannot make
-// the server's memory grow.
+// How much of one line is kept, in the characters that its bytes take in the log, so that a
+// client sending an endless line cannot make the server's memory grow, nor a line of the log
+// longer than this and its time, address and notes: 4096 bytes of printable ASCII, fewer of the
+// bytes that the log writes as two characters or four.
 inline constexpr std::size_t lineCap = 4096;
+
+// The characters that a byte of a line takes in the log, as game_log::quoted() writes it:
+// printable ASCII one, \ and " two (\\, \"), tab and CR two (\t, \r), any other byte four
+// (\xNN).
+constexpr std::size_t loggedWidth(unsigned char byte)
+{
+    if (byte == '\\' || byte == '"' || byte == '\t' || byte == '\r')
+        return 2;
+    return byte >= 0x20 && byte <= 0x7e ? 1 : 4;
+}
 
 struct AssembledLine {
     std::string text;
-    // The line was longer than the cap: text is its first bytes, and the rest up to the next LF
-    // is dropped.
+    // The line was longer than the cap: text is its first bytes, as many as the cap holds, and
+    // the rest up to the next LF is dropped.
     bool cut;
 };
 
@@ -42,8 +54,10 @@ private:
     void tell(bool cut, const LineSink &onLine);
 
     std::size_t cap_;
-    // At most cap_ bytes, plus one CR that may turn out to be part of the line end.
+    // Bytes of a width of at most cap_, plus one CR that may turn out to be part of the line end;
+    // and their width.
     std::string pending_;
+    std::size_t pendingWidth_ = 0;
     bool droppingRest_ = false;
     // The line being told; its buffer goes back and forth with pending_'s.
     AssembledLine line_{{}, false};

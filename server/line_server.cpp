@@ -23,8 +23,8 @@ constexpr std::size_t readChunk = 64 * 1024;
 // enough that the connected clients wait little for the loop meanwhile.
 constexpr int acceptsPerReadiness = 64;
 
-// How often a client's dropped lines are told at most.
-constexpr auto droppedTellingPeriod = std::chrono::seconds(1);
+// How often a client's dropped lines, and an address's refused connections, are told at most.
+constexpr auto tellingPeriod = std::chrono::seconds(1);
 
 // A client that gave up while it waited, or a call that a signal interrupted: the next may
 // succeed.
@@ -92,7 +92,7 @@ bool LineServer::acceptOne()
     }
     if (!refusal.empty()) {
         accepted.fd.close();
-        observer_.connectionRefused(accepted.peer, refusal);
+        refuse(accepted, std::move(refusal), Clock::now());
         return true;
     }
     const Client &client = clients_.emplace_back(
@@ -123,9 +123,10 @@ void LineServer::clientReadable(ClientId id)
                                   observer_.lineReceived(id, client.peer, line);
                               } else if (client.dropped++ == 0) {
                                   client.droppingSince = now;
+                                  dropping_.emplace_back(now, id);
                               }
                           });
-        if (client.dropped > 0 && now - client.droppingSince >= droppedTellingPeriod)
+        if (client.dropped > 0 && now - client.droppingSince >= tellingPeriod)
             tellDropped(client);
         return;
     }
@@ -153,9 +154,96 @@ void LineServer::disconnect(std::vector<Client>::iterator client, int error)
     observer_.clientDisconnected(gone.id, gone.peer, gone.lines.unended(), error);
 }
 
+std::variant<ClientId, std::string> LineServer::admitOther(std::uint32_t address)
+{
+    if (std::string refusal = admission_.admit(address, -1); !refusal.empty())
+        return refusal;
+    return nextId_++;
+}
+
+void LineServer::otherLeft(std::uint32_t address)
+{
+    admission_.left(address);
+}
+
+void LineServer::refuse(const Accepted &accepted, std::string reason, Clock::time_point now)
+{
+    auto found = refusals_.find({accepted.address, reason});
+    if (found != refusals_.end() && found->second.until <= now) {
+        const bool counting = found->second.count > 0;
+        tellRefusals(found, now);
+        if (!counting)
+            found = refusals_.end();
+    }
+    if (found != refusals_.end()) {
+        ++found->second.count;
+        return;
+    }
+    observer_.connectionRefused(accepted.peer, reason);
+    const std::string address = accepted.peer.substr(0, accepted.peer.rfind(':'));
+    refusals_.emplace(RefusalKey{accepted.address, std::move(reason)},
+                      Refusals{address, now + tellingPeriod});
+}
+
+std::optional<LineServer::Clock::time_point> LineServer::nextTellingDue() const
+{
+    std::optional<Clock::time_point> due;
+    if (!dropping_.empty())
+        due = dropping_.front().first + tellingPeriod;
+    for (const auto &[key, refusals] : refusals_)
+        if (refusals.count > 0 && (!due || refusals.until < *due))
+            due = refusals.until;
+    return due;
+}
+
+void LineServer::tellDue()
+{
+    const Clock::time_point now = Clock::now();
+    while (!dropping_.empty() && now - dropping_.front().first >= tellingPeriod) {
+        const auto [since, id] = dropping_.front();
+        dropping_.pop_front();
+        const auto found = std::ranges::lower_bound(clients_, id, {}, &Client::id);
+        if (found != clients_.end() && found->id == id && found->dropped > 0 &&
+            found->droppingSince == since)
+            tellDropped(*found);
+    }
+    for (auto refusals = refusals_.begin(); refusals != refusals_.end();) {
+        const auto next = std::next(refusals);
+        if (refusals->second.until <= now)
+            tellRefusals(refusals, now);
+        refusals = next;
+    }
+}
+
+void LineServer::tellUntold()
+{
+    for (Client &client : clients_)
+        if (client.dropped > 0)
+            tellDropped(client);
+    dropping_.clear();
+    for (const auto &[key, refusals] : refusals_)
+        if (refusals.count > 0)
+            observer_.refusalsCounted(refusals.address, key.second, refusals.count);
+    refusals_.clear();
+}
+
 void LineServer::tellDropped(Client &client)
 {
     observer_.linesDropped(client.id, client.peer, std::exchange(client.dropped, 0));
+}
+
+// A second is over: what it counted is told, and the next second counts on; a second that counted
+// none ends the folding, so that the next refusal is told in full.
+void LineServer::tellRefusals(std::map<RefusalKey, Refusals>::iterator refusals,
+                              Clock::time_point now)
+{
+    if (refusals->second.count == 0) {
+        refusals_.erase(refusals);
+        return;
+    }
+    observer_.refusalsCounted(refusals->second.address, refusals->first.second,
+                              std::exchange(refusals->second.count, 0));
+    refusals->second.until = now + tellingPeriod;
 }
 
 } // namespace server

@@ -12,9 +12,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace server {
@@ -61,7 +64,13 @@ public:
         // interrupted call; acceptPausedUntil() says until when to leave the listener alone.
         virtual void acceptFailed(int error) = 0;
         // A connection that was accepted and closed at once, over a limit; `reason` says which.
+        // The first from an address for a reason; those that come within a second of it are
+        // counted, and told by refusalsCounted() at most once a second.
         virtual void connectionRefused(std::string_view peer, std::string_view reason) = 0;
+        // `count` more connections from `address` (without its port) refused for `reason`
+        // since the last call for them.
+        virtual void refusalsCounted(std::string_view address, std::string_view reason,
+                                     std::uint64_t count) = 0;
 
     protected:
         ~Observer() = default;
@@ -88,6 +97,21 @@ public:
     // that has gone is ignored.
     void clientReadable(ClientId id);
 
+    // A player who reaches the game another way, as a browser's seat does, without a socket of
+    // this server's: held to the same limits as the clients, and named from the same ids. Returns
+    // its id, or why it is refused, for the log; the caller tells the observer either way.
+    std::variant<ClientId, std::string> admitOther(std::uint32_t address);
+    // A player that admitOther admitted has gone.
+    void otherLeft(std::uint32_t address);
+    // When tellDue() has something to tell at the earliest: the end of a second in which lines
+    // were dropped, or connections refused, that are not told yet.
+    std::optional<Clock::time_point> nextTellingDue() const;
+    // Tells the dropped lines and the refused connections whose second is over.
+    void tellDue();
+    // Tells every dropped line and refused connection that is not told yet: before a server that
+    // stops prints its last line.
+    void tellUntold();
+
 private:
     struct Client {
         ClientId id;
@@ -103,9 +127,19 @@ private:
         Clock::time_point heardAt{};
     };
 
+    // Refused connections from one address for one reason, counted since the last told.
+    struct Refusals {
+        std::string address;
+        Clock::time_point until;
+        std::uint64_t count = 0;
+    };
+    using RefusalKey = std::pair<std::uint32_t, std::string>;
+
     // Whether accepting may go on.
     bool acceptOne();
+    void refuse(const Accepted &accepted, std::string reason, Clock::time_point now);
     void tellDropped(Client &client);
+    void tellRefusals(std::map<RefusalKey, Refusals>::iterator refusals, Clock::time_point now);
     // Closes the client that has been idle longest, when that is over the limits' idleAfter.
     void closeIdlest(Clock::time_point now);
     void disconnect(std::vector<Client>::iterator client, int error);
@@ -119,6 +153,10 @@ private:
     ClientId nextId_ = 1;
     Clock::time_point acceptPausedUntil_;
     std::vector<char> readBuffer_;
+    // The clients with dropped lines to tell, by when the first of them came; a client told
+    // meanwhile keeps its place until its turn, when it is passed over.
+    std::deque<std::pair<Clock::time_point, ClientId>> dropping_;
+    std::map<RefusalKey, Refusals> refusals_;
 };
 
 } // namespace server

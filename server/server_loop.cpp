@@ -73,6 +73,7 @@ std::optional<int> ServerLoop::runOnce(std::chrono::milliseconds timeout)
             server_->clientReadable(clientOn_[ready.fd]);
         }
     }
+    server_->tellDue();
     return std::nullopt;
 }
 
@@ -95,7 +96,13 @@ int ServerLoop::run()
 
 std::optional<LineServer::Clock::time_point> ServerLoop::deadline() const
 {
-    return server_ ? server_->acceptPausedUntil() : std::nullopt;
+    if (!server_)
+        return std::nullopt;
+    const std::optional<LineServer::Clock::time_point> paused = server_->acceptPausedUntil();
+    const std::optional<LineServer::Clock::time_point> telling = server_->nextTellingDue();
+    if (paused && telling)
+        return std::min(*paused, *telling);
+    return paused ? paused : telling;
 }
 
 void ServerLoop::clientConnected(ClientId id, std::string_view peer, int fd)
@@ -138,6 +145,12 @@ void ServerLoop::acceptFailed(int error)
 void ServerLoop::connectionRefused(std::string_view peer, std::string_view reason)
 {
     next_.connectionRefused(peer, reason);
+}
+
+void ServerLoop::refusalsCounted(std::string_view address, std::string_view reason,
+                                 std::uint64_t count)
+{
+    next_.refusalsCounted(address, reason, count);
 }
 
 } // namespace server

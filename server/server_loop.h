@@ -42,7 +42,8 @@ public:
     std::optional<int> runFor(std::chrono::milliseconds budget);
     // Runs until a stop signal comes; returns it.
     int run();
-    // When runOnce() is due though nothing is ready: the end of a pause in accepting.
+    // When runOnce() is due though nothing is ready: the end of a pause in accepting, or of a
+    // second whose dropped lines or refused connections are to be told.
     std::optional<LineServer::Clock::time_point> deadline() const;
     // Readable whenever runOnce() has something to handle.
     int fd() const { return readiness_.fd(); }
@@ -54,6 +55,8 @@ public:
                             int error) override;
     void acceptFailed(int error) override;
     void connectionRefused(std::string_view peer, std::string_view reason) override;
+    void refusalsCounted(std::string_view address, std::string_view reason,
+                         std::uint64_t count) override;
 
 private:
     // Watches the listener unless accepting pauses.

@@ -14,6 +14,7 @@
 #include "referee/game_keeper.h"
 #include "replay/replay.h"
 #include "scoreboard_text.h"
+#include "seat/seats.h"
 #include "server/line_server.h"
 #include "server_process.h"
 #include "swarm_game_log.h"
@@ -247,6 +248,7 @@ private slots:
     void hiddenDetailsChangeWithoutTellingTheView();
     void scoreboardListsLeaversAfterThePlayersStillThere();
     void playerWhoFiresBeforeDrivingIsListedUnderTheirNumber();
+    void aPlayerOnABrowsersSeatIsMarked();
     void showsHowToJoinAndTheQrCodeOfThePage();
     void tellsPlayersWhoShareANumberAndWhichAreFree();
     void aLiveGameAndItsReplayAgree();
@@ -342,6 +344,33 @@ void FieldWindowTest::playerWhoFiresBeforeDrivingIsListedUnderTheirNumber()
     ten.send("10148.0 226.0;0.0\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(scoreOf(served.window, "10", "Lines"), "1", kTimeoutMs);
     QCOMPARE(playersListed(served.window), QStringList{"10"});
+}
+
+void FieldWindowTest::aPlayerOnABrowsersSeatIsMarked()
+{
+    PrintedLines printed;
+    ServedWindow served;
+    seat::Seats seats(served.server, served.keeper);
+    served.refresh.showSeats(seats);
+    LoopbackServer::Peer desktop = served.connect();
+    desktop.send("1048.0 246.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), QStringList{"1"}, kTimeoutMs);
+    const auto now = std::chrono::steady_clock::now();
+    QVERIFY(std::holds_alternative<seat::Taken>(
+        seats.join(1, 0x7f000001, "127.0.0.1:40000", u"7", now)));
+    seats.press(1, seat::Press::Start, now);
+    seats.runDue(now + std::chrono::seconds(1));
+    served.refresh.request();
+    QTRY_COMPARE_WITH_TIMEOUT(playersListed(served.window), (QStringList{"1", "7"}), kTimeoutMs);
+
+    // The seat's colour carries a phone's mark, the client's is the colour alone.
+    const QAbstractItemModel *model = scoreboardOf(served.window);
+    const int player = columnUnder(*model, "Player");
+    QCOMPARE(model->index(0, player).data(Qt::DecorationRole).typeId(), QMetaType::QColor);
+    QCOMPARE(model->index(1, player).data(Qt::DecorationRole).typeId(), QMetaType::QPixmap);
+    QVERIFY(
+        model->index(1, player).data(Qt::ToolTipRole).toString().endsWith("\nPlays in a browser"));
+    QVERIFY(!model->index(0, player).data(Qt::ToolTipRole).toString().contains("browser"));
 }
 
 void FieldWindowTest::fieldFillsTheWindowBesideANarrowScoreboard()
@@ -639,7 +668,7 @@ void FieldWindowTest::aLiveGameAndItsReplayAgree()
     const QStringList live = scoresOf(served->keeper, replay.endsAt());
     served.reset();
     std::fclose(out);
-    QCOMPARE(replay.recording().skipped.size(), 0u);
+    QCOMPARE(replay.recording().skipped.count, 0u);
     QCOMPARE(replay.recording().hits.size(), 3u);
     QCOMPARE(linesOf(replay.hits()), linesOf(replay.recording().hits));
     // And prints the same notes and rounds' ends, at the same times.

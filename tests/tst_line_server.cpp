@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -110,6 +111,13 @@ public:
     {
         events_ << QString("refused %1: %2").arg(latin1(peer), latin1(reason));
     }
+    void refusalsCounted(std::string_view address, std::string_view reason,
+                         std::uint64_t count) override
+    {
+        events_ << QString("refused %1 more from %2: %3")
+                       .arg(count)
+                       .arg(latin1(address), latin1(reason));
+    }
     int socketOf(ClientId id) const { return sockets_.at(id); }
 
 private:
@@ -137,6 +145,7 @@ private slots:
     void lineBudgetLetsAClientThroughAndHoldsAFloodBack_data();
     void lineBudgetLetsAClientThroughAndHoldsAFloodBack();
     void dropsLinesOverTheBudgetAndTellsHowMany();
+    void tellsWhatASecondDroppedOrRefusedWhenItEnds();
 };
 
 void LineServerTest::servesEachClientByItsOwnId()
@@ -303,11 +312,15 @@ void LineServerTest::refusedConnectionsAreClosedAtOnceAndTheRestServed()
     LoopbackClient fourth(driven.port());
     QCOMPARE(driven.whenListenerReadable(), QStringList{"connected 3 " + fourth.peer});
     const int held = descriptorsOpen();
+    // Within a second of the third's refusal, for the same reason: counted, to be told with
+    // the others of its second.
     LoopbackClient fifth(driven.port());
-    QCOMPARE(driven.whenListenerReadable(),
-             QStringList{"refused " + fifth.peer +
-                         ": 2 connections from its address already (--max-per-address)"});
+    QCOMPARE(driven.whenListenerReadable(), QStringList());
     QVERIFY(fifth.socket.seesEndOfStream());
+    driven.server.tellUntold();
+    QCOMPARE(driven.take(),
+             QStringList{"refused 1 more from 127.0.0.1: 2 connections from its address already "
+                         "(--max-per-address)"});
     // The server holds nothing of it: the one more is the client's own end.
     QCOMPARE(descriptorsOpen(), held + 1);
 }
@@ -421,6 +434,53 @@ void LineServerTest::dropsLinesOverTheBudgetAndTellsHowMany()
     // What is left to tell comes before it leaves.
     flooder.socket.close();
     QCOMPARE(driven.whenReadable(1), (QStringList{"dropped 1 1", R"(disconnected 1 "" 0)"}));
+}
+
+void LineServerTest::tellsWhatASecondDroppedOrRefusedWhenItEnds()
+{
+    server::ServingRules rules;
+    rules.lineRate = {1, 3};
+    rules.limits.maxPerAddress = 1;
+    DrivenServer driven(rules);
+    QVERIFY(!driven.server.nextTellingDue());
+    LoopbackClient flooder(driven.port());
+    QCOMPARE(driven.whenListenerReadable().size(), 1);
+
+    // Lines over the budget, then nothing more to read.
+    const auto flooded = LineServer::Clock::now();
+    flooder.socket.send("1\n2\n3\n4\n5\n");
+    QCOMPARE(driven.whenReadable(1).size(), 3);
+    // Three refused from the address: the first told at once, the rest counted.
+    const QString reason = "1 connections from its address already (--max-per-address)";
+    std::vector<std::unique_ptr<LoopbackClient>> knockers;
+    for (int i = 0; i < 3; ++i)
+        knockers.push_back(std::make_unique<LoopbackClient>(driven.port()));
+    QCOMPARE(driven.whenListenerReadable(),
+             QStringList{"refused " + knockers.front()->peer + ": " + reason});
+    driven.server.tellDue();
+    QCOMPARE(driven.take(), QStringList());
+
+    const std::optional<LineServer::Clock::time_point> due = driven.server.nextTellingDue();
+    QVERIFY(due && *due > flooded && *due <= flooded + 1100ms);
+    std::this_thread::sleep_until(*due + 50ms);
+    driven.server.tellDue();
+    QStringList told = driven.take();
+    told.sort();
+    QCOMPARE(told, (QStringList{"dropped 1 2", "refused 2 more from 127.0.0.1: " + reason}));
+    QVERIFY(!driven.server.nextTellingDue());
+
+    // Within the next second, counted on; told at a stop, all at once.
+    LoopbackClient late(driven.port());
+    QVERIFY(waitReadable(driven.server.listenerFd()));
+    driven.server.listenerReadable();
+    flooder.socket.send("6\n7\n8\n9\n");
+    QCOMPARE(driven.whenReadable(1), QStringList{"line 1 6"});
+    QCOMPARE(driven.take(), QStringList());
+    driven.server.tellUntold();
+    told = driven.take();
+    told.sort();
+    QCOMPARE(told, (QStringList{"dropped 1 3", "refused 1 more from 127.0.0.1: " + reason}));
+    QVERIFY(!driven.server.nextTellingDue());
 }
 
 QTEST_GUILESS_MAIN(LineServerTest)

@@ -100,7 +100,7 @@ void LogReaderTest::readsBackTheTimesThatTheGameWasGiven()
     for (const game_log::Event &event : recording.events)
         read << event.at;
     QCOMPARE(read, given);
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(QString::fromStdString(written.text()).count(" date "), dateLines);
 }
 
@@ -134,7 +134,10 @@ void LogReaderTest::timeGoesOnAsItPassesWhileTheClockIsBehind()
     QList<qint64> read;
     for (const game_log::Event &event : readBack(written).events)
         read << event.at;
-    QCOMPARE(read, given);
+    // Read back as given, but for the year ahead: a replay takes a jump of more than a round out
+    // of the times after it, and goes on a second after the line before.
+    QCOMPARE(read.first(read.size() - 1), given.first(given.size() - 1));
+    QCOMPARE(read.last(), read.at(read.size() - 2) + 1000);
 }
 
 void LogReaderTest::tellsApartConnectionsFromOneAddressAndPort()
@@ -161,7 +164,7 @@ void LogReaderTest::tellsApartConnectionsFromOneAddressAndPort()
     printer.clientDisconnected(3, peer, {}, 0);
     const game_log::Recording recording = readBack(written);
 
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(recording.connections.size(), 3u);
     QList<QStringList> sent(3);
     for (const game_log::Event &event : recording.events)
@@ -195,7 +198,7 @@ void LogReaderTest::readsBackEveryByteThatAConnectionSent()
     printer.clientDisconnected(1, peer, unended, 0);
     const game_log::Recording recording = readBack(written);
 
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(recording.events.size(), 5u);
     const auto bytes = [&](std::size_t event) {
         return recording.bytesOf(recording.events[event]);
@@ -220,6 +223,8 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
     printer.lineReceived(2, peer, {"1048.0 246.0;0.0", false});
     printer.linesDropped(2, peer, 25);
     printer.connectionRefused("192.168.1.21:4001", "8 players already (--max-players)");
+    printer.refusalsCounted("192.168.1.21", "8 players already (--max-players)", 41);
+    printer.refusalsCounted("192.168.1.21", "not in --allow", 1);
     written.log().print(written.log().now(), game_log::droppedEventsText(3));
     printer.clientDisconnected(2, peer, {}, 0);
     printer.clientDisconnected(1, peer, {}, 0);
@@ -228,7 +233,7 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
     printer.clientDisconnected(3, "192.168.1.22:4002", {}, server::kClosedWhileIdle);
     const game_log::Recording recording = readBack(written);
 
-    QCOMPARE(recording.skipped.size(), 0u);
+    QCOMPARE(recording.skipped.count, 0u);
     QList<game_log::Event::Kind> kinds;
     for (const game_log::Event &event : recording.events)
         kinds << event.kind;
@@ -240,6 +245,9 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
              qPrintable(text));
     QVERIFY2(text.contains(" 192.168.1.22:4002 disconnected: idle, its place given to a new "
                            "player\n"),
+             qPrintable(text));
+    QVERIFY2(text.contains(" 192.168.1.21 refused 41 more connections: 8 players already "
+                           "(--max-players)\n"),
              qPrintable(text));
 }
 

@@ -28,6 +28,8 @@ namespace duel = support::duel;
 namespace {
 
 constexpr qint64 kSecond = 1000;
+// A duel's log, from its first line to its last.
+constexpr qint64 kLongestDuel = 10 * kSecond;
 
 // A log's text in a file of its own, for as long as this lives.
 class LogFile {
@@ -138,6 +140,14 @@ QByteArray withTime(QByteArray line, const char *time)
     return line.replace(0, 12, time);
 }
 
+// The line with its time of day that much later.
+QByteArray laterBy(QByteArray line, qint64 milliseconds)
+{
+    const QTime time = QTime::fromString(QString::fromLatin1(line.left(12)), "HH:mm:ss.zzz");
+    return line.replace(0, 12,
+                        time.addMSecs(int(milliseconds)).toString("HH:mm:ss.zzz").toLatin1());
+}
+
 // The scoreboard of a game at a moment, and all that the field shows, as text to compare.
 QString describe(referee::GameKeeper &keeper)
 {
@@ -173,6 +183,9 @@ private slots:
     void initTestCase();
     void aDamagedLogReplaysWhatItCan_data();
     void aDamagedLogReplaysWhatItCan();
+    void aFileThatIsNoLogIsNotReplayed_data();
+    void aFileThatIsNoLogIsNotReplayed();
+    void whatLoadingFindsIsToldInBrief();
     void aSeekShowsTheGameAsPlayingOnDoes();
     void theSampleGameReplaysWithTheHitsItRecorded();
     void aPlayerWhoCameBackReplaysInTheirPlace();
@@ -191,121 +204,267 @@ void ReplayTest::aDamagedLogReplaysWhatItCan_data()
 {
     QTest::addColumn<QByteArray>("log");
     QTest::addColumn<QList<int>>("skipped");
+    QTest::addColumn<QList<int>>("jumps");
     QTest::addColumn<int>("hits");
     QTest::addColumn<int>("differences");
 
     const QByteArray duel = duelLog(WrittenLog::kMorning, false);
     const QList<QByteArray> lines = linesOf(duel);
-    QTest::newRow("whole") << duel << QList<int>{} << 1 << 0;
+    QTest::newRow("whole") << duel << QList<int>{} << QList<int>{} << 1 << 0;
 
     QList<QByteArray> cut = lines;
     cut.last().truncate(20);
     QTest::newRow("a cut last line")
-        << joined(cut).chopped(1) << QList<int>{int(lines.size())} << 1 << 0;
+        << joined(cut).chopped(1) << QList<int>{int(lines.size())} << QList<int>{} << 1 << 0;
 
     QList<QByteArray> garbage = lines;
     garbage.insert(5, "\x01garbage");
-    QTest::newRow("garbage in the middle") << joined(garbage) << QList<int>{6} << 1 << 0;
+    QTest::newRow("garbage in the middle")
+        << joined(garbage) << QList<int>{6} << QList<int>{} << 1 << 0;
 
     QList<QByteArray> ahead = lines;
     const int listening = lineWith(lines, "listening on");
     ahead[listening - 1] = withTime(ahead[listening - 1], "11:00:00.000");
-    QTest::newRow("a time that jumps ahead") << joined(ahead) << QList<int>{listening} << 1 << 0;
+    QTest::newRow("a time that jumps ahead")
+        << joined(ahead) << QList<int>{listening} << QList<int>{} << 1 << 0;
 
     // The shooter's connection then opens at its first line, which says so.
     QList<QByteArray> unopened = lines;
     const int connected = lineWith(lines, "40001 connected");
     unopened[connected - 1] = "10:00:01.000 127.0.0.1:40001 conn";
     QTest::newRow("a connection's first line damaged")
-        << joined(unopened) << QList<int>{connected, lineWith(lines, "40001 line")} << 1 << 0;
+        << joined(unopened) << QList<int>{connected, lineWith(lines, "40001 line")} << QList<int>{}
+        << 1 << 0;
 
     QList<QByteArray> beforeTheDate = lines;
     beforeTheDate.insert(1, "09:00:00.000 127.0.0.1:40009 connected");
     QTest::newRow("a time before the date line's")
-        << joined(beforeTheDate) << QList<int>{2} << 1 << 0;
+        << joined(beforeTheDate) << QList<int>{2} << QList<int>{} << 1 << 0;
 
     // Without the target's tank, nothing is hit: the log's hit is not the replay's.
     QList<QByteArray> back = lines;
     const int targetTank = lineWith(lines, duel::kTargetTank);
     back[targetTank - 1] = withTime(back[targetTank - 1], "09:00:00.000");
-    QTest::newRow("a time that falls back") << joined(back) << QList<int>{targetTank} << 0 << 1;
+    QTest::newRow("a time that falls back")
+        << joined(back) << QList<int>{targetTank} << QList<int>{} << 0 << 1;
 
     // 23:59:57, so that the hit comes after midnight.
     const QByteArray lateDuel =
         duelLog(WrittenLog::kMorning + 14 * 3600 * kSecond - 3 * kSecond, false);
     QVERIFY(lateDuel.count(" date ") == 2);
-    QTest::newRow("past midnight") << lateDuel << QList<int>{} << 1 << 0;
+    QTest::newRow("past midnight") << lateDuel << QList<int>{} << QList<int>{} << 1 << 0;
     QList<QByteArray> undated;
     for (const QByteArray &line : linesOf(lateDuel))
         if (!line.contains(" date "))
             undated << line;
-    QTest::newRow("past midnight, without date lines") << joined(undated) << QList<int>{} << 1 << 0;
+    QTest::newRow("past midnight, without date lines")
+        << joined(undated) << QList<int>{} << QList<int>{} << 1 << 0;
 
     QList<QByteArray> unwatched = lines;
     const int watching = lineWith(lines, "watching at");
     unwatched[watching - 1] = unwatched[watching - 1].left(13) +
                               QByteArray::fromStdString(game_log::pageNotServedText(
                                   "cannot serve the page on 127.0.0.1:8080: Address in use"));
-    QTest::newRow("without its page") << joined(unwatched) << QList<int>{} << 1 << 0;
+    QTest::newRow("without its page")
+        << joined(unwatched) << QList<int>{} << QList<int>{} << 1 << 0;
 
     QTest::newRow("a tank-server log")
-        << duelLog(WrittenLog::kMorning, true) << QList<int>{} << 1 << 0;
-    QTest::newRow("an empty file") << QByteArray() << QList<int>{} << 0 << 0;
+        << duelLog(WrittenLog::kMorning, true) << QList<int>{} << QList<int>{} << 1 << 0;
 
     QList<QByteArray> otherHit = lines;
     const int hit = lineWith(lines, " hit ");
     otherHit[hit - 1].replace(" at ", " at 1");
     QTest::newRow("a hit that the game did not score")
-        << joined(otherHit) << QList<int>{} << 1 << 2;
+        << joined(otherHit) << QList<int>{} << QList<int>{} << 1 << 2;
 
     // Its notes and its rounds' ends are the game's too.
     const QByteArray timed = duelLog(WrittenLog::kMorning, false, std::chrono::seconds(5));
     const QList<QByteArray> timedLines = linesOf(timed);
     QVERIFY(timed.contains(" (implausible)\n") && timed.contains(R"( round over: "1" 1, "2" 0)") &&
             timed.contains(" new round (time is up)\n"));
-    QTest::newRow("timed rounds") << timed << QList<int>{} << 1 << 0;
+    QTest::newRow("timed rounds") << timed << QList<int>{} << QList<int>{} << 1 << 0;
     QList<QByteArray> unnoted = timedLines;
     const int implausible = lineWith(timedLines, " (implausible)");
     unnoted[implausible - 1].replace(" (implausible)", "");
-    QTest::newRow("a note that the game did not make") << joined(unnoted) << QList<int>{} << 1 << 1;
+    QTest::newRow("a note that the game did not make")
+        << joined(unnoted) << QList<int>{} << QList<int>{} << 1 << 1;
     QList<QByteArray> otherResult = timedLines;
     const int roundOver = lineWith(timedLines, " round over: ");
     otherResult[roundOver - 1].replace(R"("2" 0)", R"("2" 1)");
     QTest::newRow("a round's result that is not the game's")
-        << joined(otherResult) << QList<int>{} << 1 << 2;
+        << joined(otherResult) << QList<int>{} << QList<int>{} << 1 << 2;
     QList<QByteArray> damagedResult = timedLines;
     damagedResult[roundOver - 1].replace(R"(, "2" 0)", R"(, "2)");
     QTest::newRow("a round's result cut short")
-        << joined(damagedResult) << QList<int>{roundOver} << 1 << 1;
+        << joined(damagedResult) << QList<int>{roundOver} << QList<int>{} << 1 << 1;
     QTest::newRow("rounds that end while nobody reports")
-        << duelLog(WrittenLog::kMorning, false, std::chrono::seconds(1)) << QList<int>{} << 1 << 0;
+        << duelLog(WrittenLog::kMorning, false, std::chrono::seconds(1)) << QList<int>{}
+        << QList<int>{} << 1 << 0;
     QList<QByteArray> early = timedLines;
     early.removeAt(lineWith(timedLines, " new round (time is up)") - 1);
     early.removeAt(roundOver - 1);
-    QTest::newRow("a round that the log does not end") << joined(early) << QList<int>{} << 1 << 2;
+    QTest::newRow("a round that the log does not end")
+        << joined(early) << QList<int>{} << QList<int>{} << 1 << 2;
+
+    // As "New round" pressed before anyone connected prints it.
+    QList<QByteArray> roundFirst = lines;
+    const QByteArray started = lines[1].left(13);
+    roundFirst.insert(2, started + "new round");
+    roundFirst.insert(2, started + "round over: nobody played");
+    QTest::newRow("a new round before anyone connects")
+        << joined(roundFirst) << QList<int>{} << QList<int>{} << 1 << 0;
+
+    QList<QByteArray> damagedStart = lines;
+    for (int i = 0; i < 5; ++i)
+        damagedStart.prepend("#!/bin/sh");
+    QTest::newRow("damage before its first line")
+        << joined(damagedStart) << QList<int>{1, 2, 3, 4, 5} << QList<int>{} << 1 << 0;
+
+    // The lines before it read as 1970's: the replay goes on from them, without the 56 years.
+    QList<QByteArray> lateDate = lines;
+    lateDate.move(0, connected - 1);
+    QTest::newRow("a date line that comes late")
+        << joined(lateDate) << QList<int>{} << QList<int>{connected + 1} << 1 << 0;
+    const int thirdStep = lineWith(lines, "11150.0 270.0");
+    QList<QByteArray> yearLater = lines;
+    yearLater.insert(thirdStep - 1, yearLater[thirdStep - 1].left(13) + "date 2027-12-16 +00:00");
+    QTest::newRow("a date line a year later")
+        << joined(yearLater) << QList<int>{} << QList<int>{thirdStep + 1} << 1 << 0;
+    // No round ends in the jump but the one that the log ends.
+    const QByteArray shortRounds = duelLog(WrittenLog::kMorning, false, std::chrono::seconds(1));
+    QList<QByteArray> dayLater = linesOf(shortRounds);
+    const int shortThirdStep = lineWith(dayLater, "11150.0 270.0");
+    dayLater.insert(shortThirdStep - 1,
+                    dayLater[shortThirdStep - 1].left(13) + "date 2026-12-17 +00:00");
+    QTest::newRow("a date line a day later, in rounds of 1 s")
+        << joined(dayLater) << QList<int>{} << QList<int>{shortThirdStep + 1} << 1 << 0;
+    QList<QByteArray> apart = linesOf(joined(undated));
+    const int leaves = lineWith(apart, "40002 disconnected");
+    for (int i = leaves - 1; i < apart.size(); ++i)
+        apart[i] = laterBy(apart[i], 6 * 3600 * kSecond);
+    QTest::newRow("times far apart, without date lines")
+        << joined(apart) << QList<int>{} << QList<int>{leaves} << 1 << 0;
+    // Past what the game's clock holds, in nanoseconds from 1970.
+    for (const char *year : {"2300", "1677"}) {
+        QList<QByteArray> outOfRange = lines;
+        outOfRange[0].replace("2026", year);
+        QTest::addRow("a date in %s", year)
+            << joined(outOfRange) << QList<int>{1} << QList<int>{} << 1 << 0;
+    }
+    QList<QByteArray> endless = lines;
+    endless[1].replace("untimed rounds", "rounds of 9223372036854775807 s");
+    QTest::newRow("rounds longer than a day")
+        << joined(endless) << QList<int>{2} << QList<int>{} << 1 << 0;
+
+    const QByteArray shooterConnected = lines[connected - 1].left(13) + "127.0.0.1:40001 ";
+    for (const int length : {5000, 1 << 21}) {
+        QList<QByteArray> longLine = lines;
+        longLine.insert(connected, shooterConnected + "line \"" + QByteArray(length, 'x') +
+                                       "\" (not a report)");
+        QTest::addRow("a line of %d bytes", length)
+            << joined(longLine) << QList<int>{connected + 1} << QList<int>{} << 1 << 0;
+    }
+    // Beside the hit: a copy of it with a terminal's escape, and one that names no target.
+    const QList<std::pair<const char *, QByteArray>> notHits{
+        {"a hit with a terminal's escape", lines[hit - 1] + "\x1b[2J"},
+        {"a hit of nobody", lines[hit - 1].left(13) + "127.0.0.1:40001 \"1\" hit it"}};
+    for (const auto &[name, notAHit] : notHits) {
+        QList<QByteArray> beside = lines;
+        beside.insert(hit, notAHit);
+        QTest::newRow(name) << joined(beside) << QList<int>{hit + 1} << QList<int>{} << 1 << 0;
+    }
 }
 
 void ReplayTest::aDamagedLogReplaysWhatItCan()
 {
     QFETCH(QByteArray, log);
     QFETCH(QList<int>, skipped);
+    QFETCH(QList<int>, jumps);
     QFETCH(int, hits);
     QFETCH(int, differences);
 
     const LogFile file(log);
     const std::unique_ptr<replay::Replay> replay = loaded(file);
 
-    QList<int> skippedLines;
-    for (const game_log::SkippedLine &line : replay->recording().skipped)
-        skippedLines << int(line.lineNumber);
-    QCOMPARE(skippedLines, skipped);
+    const auto linesOf = [](const game_log::LineNotes &notes) {
+        QList<int> lines;
+        for (const game_log::LineNote &note : notes.kept)
+            lines << int(note.lineNumber);
+        return lines;
+    };
+    QCOMPARE(linesOf(replay->recording().skipped), skipped);
+    QCOMPARE(linesOf(replay->recording().jumps), jumps);
     QCOMPARE(int(replay->hits().size()), hits);
     QCOMPARE(int(replay->differences().size()), differences);
-    // Each skipped line and each difference is found once, with its line.
-    QCOMPARE(int(replay::findings(*replay).size()), skipped.size() + differences);
+    // Each skipped line, each jump and each difference is found once, with its line.
+    QCOMPARE(int(replay::findings(*replay).size()), skipped.size() + jumps.size() + differences);
+    // However far apart its times, the replay lasts no longer than the game did.
+    QVERIFY(replay->endsAt() - replay->startsAt() <= kLongestDuel);
     QVERIFY(replay->endsAt() >= replay->startsAt());
     replay->seek(replay->endsAt());
     QCOMPARE(replay->position(), replay->endsAt());
+}
+
+void ReplayTest::aFileThatIsNoLogIsNotReplayed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("an empty file") << QByteArray() << "is empty: it is not a log";
+    QTest::newRow("text of another kind")
+        << QByteArray("root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/"
+                      "nologin\n")
+        << "is not a log of tank-server or tank-field: none of its 2 lines is one of theirs";
+    QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    picture += QByteArray(4000, '\xff');
+    QTest::newRow("a picture") << picture
+                               << "is not a log of tank-server or tank-field: none of its 3 lines";
+    // Its first lines are what tells: garbage that goes on and on is no log.
+    QByteArray garbage;
+    for (int i = 0; i < 1000; ++i)
+        garbage += "not a log line\n";
+    QTest::newRow("a log after 1000 lines of garbage")
+        << garbage + duelLog(WrittenLog::kMorning, false)
+        << "is not a log of tank-server or tank-field: none of its first 1000 lines";
+}
+
+void ReplayTest::aFileThatIsNoLogIsNotReplayed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
+
+    const LogFile file(content);
+    try {
+        replay::Replay replay(file.path());
+        QFAIL("a file that is no log was replayed");
+    } catch (const std::runtime_error &error) {
+        QVERIFY2(QString(error.what()).startsWith(QString::fromStdString(file.path()) + ' ' + told),
+                 error.what());
+    }
+}
+
+void ReplayTest::whatLoadingFindsIsToldInBrief()
+{
+    // A thousand and more damaged lines, and a line that differs, long beyond what a terminal
+    // line shows.
+    QList<QByteArray> lines = linesOf(duelLog(WrittenLog::kMorning, false));
+    const int connected = lineWith(lines, "40001 connected");
+    for (int i = 0; i < 1500; ++i)
+        lines.insert(connected, "not a log line");
+    lines.insert(connected, lines[connected - 1].left(13) + "127.0.0.1:40001 line \"" +
+                                QByteArray(4000, 'x') + "\" (implausible)");
+    const LogFile file(joined(lines));
+    const std::unique_ptr<replay::Replay> replay = loaded(file);
+
+    QCOMPARE(replay->recording().skipped.count, 1500u);
+    const std::vector<std::string> told = replay::findingsTold(*replay);
+    QCOMPARE(told.size(), replay::kFindingsTold + 1);
+    QCOMPARE(told.back(), "and 1462 more");
+    // The log's note and the replay's: the line is no report.
+    const std::string differs = "line " + std::to_string(connected + 1) +
+                                ": the log has a line that the replay does not print: ";
+    QCOMPARE(told.front(), differs + "127.0.0.1:40001 line \"" +
+                               std::string(replay::kVerdictShown - 22, 'x') + "...");
 }
 
 void ReplayTest::aSeekShowsTheGameAsPlayingOnDoes()

@@ -127,6 +127,19 @@ int countOf(const QStringList &events, const QString &ending)
                              [&ending](const QString &event) { return event.endsWith(ending); }));
 }
 
+// Connections refused for `reason`: the first of a second in a line of its own, the rest counted
+// in their address's lines.
+int refusedFor(const QStringList &events, const QString &reason)
+{
+    static const QRegularExpression counted(R"( refused (\d+) more connections?: (.*)$)");
+    int refused = countOf(events, " refused: " + reason);
+    for (const QString &event : events)
+        if (const QRegularExpressionMatch match = counted.match(event);
+            match.hasMatch() && match.captured(2) == reason)
+            refused += match.captured(1).toInt();
+    return refused;
+}
+
 // The server holds these sockets and no others: each client it had is let go.
 bool waitForSockets(pid_t pid, const std::vector<int> &sockets)
 {
@@ -338,14 +351,15 @@ void ServerAtScaleTest::outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreS
     QCOMPARE(swarm.endsWell(), QString());
     QVERIFY(server.waitForEvents("disconnected", 2 * kSwarmClients));
 
-    const QStringList events = server.events();
-    QCOMPARE(countOf(events, " refused: out of descriptors"), 6);
-    const QString lost = everyLineArrived(events, {&swarm});
-    QVERIFY2(lost.isEmpty(), qPrintable(lost));
+    // Stopped first, so that the refusals that a second counted are told too.
     server.process().terminate();
     QVERIFY(server.process().waitForFinished(5000));
     QCOMPARE(server.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(server.process().exitCode(), 0);
+    const QStringList events = server.events();
+    QCOMPARE(refusedFor(events, "out of descriptors"), 6);
+    const QString lost = everyLineArrived(events, {&swarm});
+    QVERIFY2(lost.isEmpty(), qPrintable(lost));
 }
 
 // tank-field stopped (SIGSTOP) for 3 s and then for 10 s in a swarm's game: the lines that the

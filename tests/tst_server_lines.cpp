@@ -59,6 +59,11 @@ void ServerLinesTest::quotesEveryByteUnambiguously()
         game_log::quoted({bytes.constData(), static_cast<std::size_t>(bytes.size())});
 
     QCOMPARE(QString::fromStdString(quoted), text);
+    // Each byte as wide as the server counts it against its cap.
+    std::size_t width = 0;
+    for (const char byte : bytes)
+        width += server::loggedWidth(static_cast<unsigned char>(byte));
+    QCOMPARE(quoted.size(), width + 2);
 }
 
 void ServerLinesTest::assemblesLinesWithinTheCap_data()
@@ -66,7 +71,7 @@ void ServerLinesTest::assemblesLinesWithinTheCap_data()
     QTest::addColumn<QList<QByteArray>>("pieces");
     QTest::addColumn<QStringList>("reported");
 
-    // A cap of 8 bytes keeps the rows readable; the program uses 4096.
+    // A cap of 8 characters keeps the rows readable; the program uses 4096.
     QTest::newRow("CR LF end") << QList<QByteArray>{"1 2;3\r\n"} << QStringList{"line:1 2;3"};
     QTest::newRow("LF end") << QList<QByteArray>{"1 2;3\n"} << QStringList{"line:1 2;3"};
     QTest::newRow("empty lines") << QList<QByteArray>{"\r\n\n"} << QStringList{"line:", "line:"};
@@ -90,6 +95,17 @@ void ServerLinesTest::assemblesLinesWithinTheCap_data()
         << QStringList{"cut:12345678", "line:ok"};
     QTest::newRow("nothing unended after a cut")
         << QList<QByteArray>{"123456789abc"} << QStringList{"cut:12345678"};
+    // As wide as the log writes them, so that a line of the log is never longer than the cap.
+    QTest::newRow("bytes written \\xNN")
+        << QList<QByteArray>{"\xff\xff\xff\n"} << QStringList{QString::fromLatin1("cut:\xff\xff")};
+    QTest::newRow("quotes written \\\"")
+        << QList<QByteArray>{R"(12"""""")", "\n"} << QStringList{R"(cut:12""")"};
+    QTest::newRow("never half a byte's text")
+        << QList<QByteArray>{"abcdefg\x01\n"} << QStringList{"cut:abcdefg"};
+    QTest::newRow("a CR inside is \\r")
+        << QList<QByteArray>{"1234567\rx\n"} << QStringList{"cut:1234567"};
+    QTest::newRow("at the cap with escapes")
+        << QList<QByteArray>{"\t\\\x80\r\n"} << QStringList{QString::fromLatin1("line:\t\\\x80")};
 }
 
 void ServerLinesTest::assemblesLinesWithinTheCap()

@@ -93,6 +93,10 @@ private slots:
     void badOptionsAreAUsageError_data();
     void badOptionsAreAUsageError();
     void aReplayTellsWhatItCannotReadAndTakesNoPlayers();
+    void aFileThatIsNoLogIsNotReplayed_data();
+    void aFileThatIsNoLogIsNotReplayed();
+    void aReplayOfTimesFarApartEndsAtOnce_data();
+    void aReplayOfTimesFarApartEndsAtOnce();
     void aReplayIsShownOnThePageWithNothingToJoin();
     void withoutADisplayItSaysSoInOneLineAndEndsWithStatus4_data();
     void withoutADisplayItSaysSoInOneLineAndEndsWithStatus4();
@@ -427,6 +431,73 @@ void TankFieldTest::aReplayTellsWhatItCannotReadAndTakesNoPlayers()
     QCOMPARE(replaying.exitStatus(), QProcess::NormalExit);
     QCOMPARE(replaying.exitCode(), 0);
     QCOMPARE(replaying.readAllStandardOutput(), QByteArray());
+}
+
+void TankFieldTest::aFileThatIsNoLogIsNotReplayed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");
+
+    // Every Linux system has it.
+    QTest::newRow("/etc/passwd") << "/etc/passwd"
+                                 << "/etc/passwd is not a log of tank-server or tank-field: ";
+    QTest::newRow("a directory") << "."
+                                 << "cannot read .: Is a directory";
+}
+
+void TankFieldTest::aFileThatIsNoLogIsNotReplayed()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, told);
+
+    QProcess replaying;
+    replaying.start(TANK_FIELD_PATH, {"--replay", file, "--no-web"});
+    QVERIFY(replaying.waitForFinished(10000));
+    QCOMPARE(replaying.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(replaying.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(replaying.readAllStandardError());
+    QVERIFY2(said.startsWith("tank-field: " + told) && said.count('\n') == 1, qPrintable(said));
+}
+
+void TankFieldTest::aReplayOfTimesFarApartEndsAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QString>("jump");
+
+    QFile sampleFile(SAMPLE_GAME_PATH);
+    QVERIFY(sampleFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> sample = sampleFile.readAll().split('\n');
+    QVERIFY(sample.value(0).contains(" date 2026-"));
+    // Its first lines then read as 1970's; its rounds last 60 s.
+    QList<QByteArray> late = sample;
+    late.move(0, 113);
+    QTest::newRow("the sample's date line at line 114")
+        << late.join('\n') << "line 115: its time is 20804 days";
+    QList<QByteArray> yearLater = sample;
+    yearLater.insert(700, yearLater[700].left(13) + "date 2027-12-17 +00:00");
+    QTest::newRow("a date line a year later")
+        << yearLater.join('\n') << "line 702: its time is 365 days";
+}
+
+void TankFieldTest::aReplayOfTimesFarApartEndsAtOnce()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QString, jump);
+
+    QTemporaryDir folder;
+    const QString file = writtenFile(folder, "game.log", log);
+    QProcess replaying;
+    replaying.start(TANK_FIELD_PATH, {"--replay", file, "--no-web"});
+    QString said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += QString::fromLatin1(replaying.readAllStandardError())).contains(jump),
+        kShowTimeoutMs);
+    replaying.terminate();
+    QVERIFY(replaying.waitForFinished(5000));
+    QCOMPARE(replaying.exitCode(), 0);
+    // All that loading found, the jump alone.
+    said += QString::fromLatin1(replaying.readAllStandardError());
+    QVERIFY2(said.count(": line ") == 1, qPrintable(said));
 }
 
 void TankFieldTest::aReplayIsShownOnThePageWithNothingToJoin()

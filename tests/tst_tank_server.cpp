@@ -94,6 +94,9 @@ private slots:
     void stampsWithTheLocalTime();
     void stopsCleanlyOnSignal_data();
     void stopsCleanlyOnSignal();
+    void tellsDroppedLinesWhileTheConnectionStaysAndBeforeItsLastLine_data();
+    void tellsDroppedLinesWhileTheConnectionStaysAndBeforeItsLastLine();
+    void foldsRepeatedRefusalsIntoALineASecond();
     void aStalledOutputNeitherStopsServingNorBreaksALine();
     void anOutputThatFailsIsToldOnceAndEndsInStatus1_data();
     void anOutputThatFailsIsToldOnceAndEndsInStatus1();
@@ -134,6 +137,10 @@ void TankServerTest::printsWhatAClientSends_data()
         << QList<QByteArray>{QByteArray(3000, 'A'), QByteArray(3000, 'B') + "\r\n", "next\r\n"}
         << QStringList{quotedLine("cut", QString(3000, 'A') + QString(1096, 'B')),
                        R"(line "next")"};
+    // 16 KiB in the log, had they all been kept.
+    QTest::newRow("bytes that the log writes \\xNN cut at its cap")
+        << QList<QByteArray>{QByteArray(4000, '\xff') + "\r\n"}
+        << QStringList{quotedLine("cut", QString(R"(\xff)").repeated(1024))};
     QTest::newRow("unended line at close")
         << QList<QByteArray>{"1048.0 246.0;0.0\r\n1058.0 2"}
         << QStringList{R"(line "1048.0 246.0;0.0")", R"(partial "1058.0 2")"};
@@ -335,6 +342,71 @@ void TankServerTest::stopsCleanlyOnSignal()
     QVERIFY(server.process().waitForFinished(waitMs));
     QCOMPARE(server.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(server.process().exitCode(), 0);
+}
+
+void TankServerTest::tellsDroppedLinesWhileTheConnectionStaysAndBeforeItsLastLine_data()
+{
+    QTest::addColumn<bool>("stopAtOnce");
+
+    QTest::newRow("a second later, while it stays") << false;
+    QTest::newRow("before the last line, at a stop within the second") << true;
+}
+
+void TankServerTest::tellsDroppedLinesWhileTheConnectionStaysAndBeforeItsLastLine()
+{
+    QFETCH(bool, stopAtOnce);
+
+    ServerProcess server(TANK_SERVER_PATH);
+    QVERIFY(server.port() != 0);
+    LoopbackClient client(server.port());
+    QCOMPARE(server.nextEvent(), client.peer + " connected");
+    // Sixty at once, and then nothing: the budget takes the first twenty.
+    std::string lines;
+    for (int i = 0; i < 60; ++i)
+        lines += "1048.0 246.0;0.0\r\n";
+    client.socket.send(lines);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(server.nextEvent(), client.peer + R"( line "1048.0 246.0;0.0")");
+    if (stopAtOnce)
+        ::kill(pid_t(server.pid()), SIGTERM);
+    QCOMPARE(server.nextEvent(), client.peer + " dropped 40 lines, over its budget");
+    if (!stopAtOnce)
+        ::kill(pid_t(server.pid()), SIGTERM);
+    QCOMPARE(server.nextEvent(), "stopped by SIGTERM");
+}
+
+void TankServerTest::foldsRepeatedRefusalsIntoALineASecond()
+{
+    ServerProcess server(TANK_SERVER_PATH, {"--max-per-address", "1"});
+    QVERIFY(server.port() != 0);
+    LoopbackClient player(server.port());
+    QCOMPARE(server.nextEvent(), player.peer + " connected");
+    // Connecting and closing in a loop from one address.
+    const QString reason = "refused: 1 connections from its address already (--max-per-address)";
+    std::vector<QString> peers;
+    QElapsedTimer knocking;
+    knocking.start();
+    for (int i = 0; i < 200; ++i) {
+        LoopbackClient knocker(server.port());
+        QVERIFY(knocker.socket.seesEndOfStream());
+        peers.push_back(knocker.peer);
+    }
+    QCOMPARE(server.nextEvent(), peers.front() + ' ' + reason);
+    // The rest in lines of their own address, one a second at most, the last at the stop.
+    ::kill(pid_t(server.pid()), SIGTERM);
+    static const QRegularExpression more(
+        R"(^127\.0\.0\.1 refused (\d+) more connections?: 1 connections from its address already \(--max-per-address\)$)");
+    int counted = 0;
+    int told = 0;
+    for (QString event = server.nextEvent(); event != "stopped by SIGTERM";
+         event = server.nextEvent()) {
+        const QRegularExpressionMatch match = more.match(event);
+        QVERIFY2(match.hasMatch(), qPrintable(event));
+        counted += match.captured(1).toInt();
+        ++told;
+    }
+    QCOMPARE(counted, 199);
+    QVERIFY2(told <= knocking.elapsed() / 1000 + 2, qPrintable(server.events().join('\n')));
 }
 
 void TankServerTest::aStalledOutputNeitherStopsServingNorBreaksALine()

@@ -31,6 +31,7 @@ public:
     }
     void acceptFailed(int) override {}
     void connectionRefused(std::string_view, std::string_view) override {}
+    void refusalsCounted(std::string_view, std::string_view, std::uint64_t) override {}
 
     int socket = -1;
     std::optional<int> leftWith;

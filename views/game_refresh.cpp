@@ -3,6 +3,7 @@
 
 #include "views/game_refresh.h"
 
+#include "seat/seats.h"
 #include "views/refresh_pacer.h"
 
 #include <algorithm>
@@ -37,6 +38,12 @@ void GameRefresh::request()
     pacer_->request();
 }
 
+void GameRefresh::showSeats(const seat::Seats &seats)
+{
+    seats_ = &seats;
+    request();
+}
+
 game::RoundResult GameRefresh::startNewRound()
 {
     keeper_.startNewRound();
@@ -53,6 +60,8 @@ GameViews GameRefresh::viewsAt(Clock::time_point now) const
 {
     GameViews views = viewsOf(keeper_.game(), now);
     views.playback = playback_;
+    if (seats_)
+        views.seats = seats_->ids();
     return views;
 }
 

@@ -6,6 +6,10 @@
 #include "referee/game_keeper.h"
 #include "views/game_views.h"
 
+namespace seat {
+class Seats;
+}
+
 #include <QObject>
 #include <QTimer>
 
@@ -32,6 +36,8 @@ public:
     GameViews current();
     // The game is a replay that plays so: shown with it from now on.
     void showPlayback(const Playback &playback);
+    // Which players are the game's seats, from the next refresh on.
+    void showSeats(const seat::Seats &seats);
 
 signals:
     void refreshed(const views::GameViews &views);
@@ -42,6 +48,7 @@ private:
     void scheduleTimedChange(game::GameState::Clock::time_point now);
 
     referee::GameKeeper &keeper_;
+    const seat::Seats *seats_ = nullptr;
     RefreshPacer *pacer_;
     QTimer timedChange_;
     QTimer everySecond_;

@@ -3,7 +3,14 @@
 
 #include "views/game_views.h"
 
+#include <algorithm>
+
 namespace views {
+
+bool GameViews::isSeat(game::ConnectionId id) const
+{
+    return std::ranges::binary_search(seats, id);
+}
 
 GameViews viewsOf(const game::GameState &game, game::GameState::Clock::time_point now)
 {

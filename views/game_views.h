@@ -30,6 +30,10 @@ struct GameViews {
     std::optional<game::RoundResult> roundResult;
     // How a replay plays; empty in a live game.
     std::optional<Playback> playback;
+    // The connections that are a browser's seats, in order.
+    std::vector<game::ConnectionId> seats;
+
+    bool isSeat(game::ConnectionId id) const;
 };
 
 // How many free numbers the views name.

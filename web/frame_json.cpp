@@ -35,16 +35,20 @@ QJsonValue countValue(std::uint64_t count)
     return qint64(std::min<std::uint64_t>(count, std::numeric_limits<qint64>::max()));
 }
 
+// A seat's player has one more element, a 1, which a desktop client's lacks.
 QJsonArray entry(game::ConnectionId id, const PlayerMark &player)
 {
-    return {idValue(id),
-            player.name,
-            player.label,
-            player.colour,
-            countValue(player.points),
-            countValue(player.hitsTaken),
-            player.connected ? 1 : 0,
-            player.left};
+    QJsonArray entry{idValue(id),
+                     player.name,
+                     player.label,
+                     player.colour,
+                     countValue(player.points),
+                     countValue(player.hitsTaken),
+                     player.connected ? 1 : 0,
+                     player.left};
+    if (player.onBrowser)
+        entry.append(1);
+    return entry;
 }
 
 QJsonValue resultValue(const std::optional<ResultShown> &result)

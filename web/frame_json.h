@@ -16,7 +16,8 @@ namespace web {
 //         2 recently hit); "tx": ids of tanks gone
 //   "s":  shells that came or moved, [id, x, y, angle]; "sx": ids of shells gone
 //   "p":  players who came or changed, [id, name, label, colour, points, hits taken, connected,
-//         the time they left ("" while connected)]; the page ranks them from their points and
+//         the time they left ("" while connected)], and a last 1 for a player who plays from a
+//         browser's seat; the page ranks them from their points and
 //         order, since a rank sent with each player would send most of them again at each point
 //         scored;
 //         "px": ids of players gone

@@ -112,6 +112,8 @@ void LiveServer::declareRoutes()
           resource(QStringLiteral(":/web/index.html")));
     serve(QStringLiteral("/style.css"), "text/css; charset=utf-8",
           resource(QStringLiteral(":/web/style.css")));
+    serve(QStringLiteral("/controller.css"), "text/css; charset=utf-8",
+          resource(QStringLiteral(":/web/controller.css")));
     serve(QStringLiteral("/field.js"), "text/javascript; charset=utf-8",
           resource(QStringLiteral(":/web/field.js")));
     serve(QStringLiteral("/tanks.png"), "image/png", tankSheet_.png);
@@ -152,7 +154,8 @@ void LiveServer::showGame(const views::GameViews &views)
 void LiveServer::takeViewers()
 {
     while (http_.hasPendingWebSocketConnections())
-        viewers_.add(http_.nextPendingWebSocketConnection());
+        if (QWebSocket *viewer = viewers_.add(http_.nextPendingWebSocketConnection()))
+            seats_.watch(viewer);
 }
 
 } // namespace web

@@ -7,6 +7,7 @@
 #include "views/join_info.h"
 #include "web/live_frames.h"
 #include "web/page_limits.h"
+#include "web/page_seats.h"
 #include "web/tank_sheet.h"
 #include "web/viewers.h"
 
@@ -46,6 +47,8 @@ public:
 
     void showGame(const views::GameViews &views);
     int viewerCount() const { return viewers_.count(); }
+    // Where pages take the game's seats; without seats every page is refused one.
+    PageSeats &seats() { return seats_; }
 
 private:
     void declareRoutes();
@@ -55,6 +58,8 @@ private:
     PageLimits limits_;
     LiveFrames frames_;
     Viewers viewers_;
+    // After the viewers, whose sockets it reads: it goes first.
+    PageSeats seats_;
     QHttpServer http_;
     QTcpServer *listener_;
 };

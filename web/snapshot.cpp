@@ -35,7 +35,7 @@ ShellMark shellMark(const game::ShellView &shell)
     return {tenth(centre.x), tenth(centre.y), tenth(shell.pose.angle)};
 }
 
-PlayerMark playerMark(const game::ScoreLine &line)
+PlayerMark playerMark(const game::ScoreLine &line, bool onBrowser)
 {
     return {views::playerText(line.playerNumber),
             views::displayText(line.playerNumber.value_or(std::string())),
@@ -43,7 +43,8 @@ PlayerMark playerMark(const game::ScoreLine &line)
             line.points,
             line.hitsTaken,
             line.connected,
-            line.leftAt ? views::clockTimeText(*line.leftAt) : QString()};
+            line.leftAt ? views::clockTimeText(*line.leftAt) : QString(),
+            onBrowser};
 }
 
 ResultShown resultShown(const game::RoundResult &result)
@@ -66,7 +67,7 @@ Snapshot snapshotOf(const views::GameViews &views)
     for (const game::ShellView &shell : views.shells)
         snapshot.shells.emplace(shell.id, shellMark(shell));
     for (const game::ScoreLine &line : views.scoreboard) {
-        snapshot.players.emplace(line.id, playerMark(line));
+        snapshot.players.emplace(line.id, playerMark(line, views.isSeat(line.id)));
         snapshot.order.push_back(line.id);
     }
     for (const game::HitEvent &hit : views.hits) {

@@ -47,6 +47,8 @@ struct PlayerMark {
     bool connected;
     // When the player left, as the window shows it; empty while connected.
     QString left;
+    // Plays from a browser's seat.
+    bool onBrowser;
 
     bool operator==(const PlayerMark &) const = default;
 };

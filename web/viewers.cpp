@@ -12,7 +12,7 @@ namespace web {
 
 namespace {
 
-// The page sends nothing of its own; a control frame is at most this long.
+// A control frame is at most this long; PageSeats takes a seat's longer messages.
 constexpr quint64 kLongestFromViewer = 125;
 
 bool isDrained(const QWebSocket &socket)
@@ -36,7 +36,7 @@ void Viewers::setHello(const QString &hello)
     hello_ = hello;
 }
 
-void Viewers::add(std::unique_ptr<QWebSocket> socket)
+QWebSocket *Viewers::add(std::unique_ptr<QWebSocket> socket)
 {
     QWebSocket *added = socket.release();
     added->setParent(this);
@@ -52,7 +52,7 @@ void Viewers::add(std::unique_ptr<QWebSocket> socket)
                  : QStringLiteral("This field already has %1 viewers from your address: try again "
                                   "later.")
                        .arg(mostPerAddress_));
-        return;
+        return nullptr;
     }
     added->setMaxAllowedIncomingFrameSize(kLongestFromViewer);
     added->setMaxAllowedIncomingMessageSize(kLongestFromViewer);
@@ -64,6 +64,7 @@ void Viewers::add(std::unique_ptr<QWebSocket> socket)
     viewers_.push_back({added, std::move(*share), false});
     added->sendTextMessage(hello_);
     sendFullIfDrained(viewers_.back());
+    return added;
 }
 
 void Viewers::sendChange(const QString &change)

@@ -22,7 +22,7 @@ class LiveFrames;
 // at all, is sent nothing until it has drained; then it gets a full frame, so that it shows the
 // newest state and its queue never grows. The rest keep their pace. Beyond the most viewers, or
 // beyond an address's share of them, one more is turned away with a reason that the page shows.
-// What viewers send is never read.
+// What viewers send is not read here: a page may play, and PageSeats reads its socket.
 class Viewers : public QObject {
     Q_OBJECT
 
@@ -30,7 +30,8 @@ public:
     Viewers(const PageLimits &limits, LiveFrames &frames, QObject *parent = nullptr);
 
     void setHello(const QString &hello);
-    void add(std::unique_ptr<QWebSocket> socket);
+    // The socket, once it is a viewer's; null when it was turned away.
+    QWebSocket *add(std::unique_ptr<QWebSocket> socket);
     void sendChange(const QString &change);
     int count() const { return int(viewers_.size()); }
 

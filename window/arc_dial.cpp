@@ -29,7 +29,7 @@ ArcDial::ArcDial(QWidget *parent)
 
 double ArcDial::bearing() const
 {
-    return core::headingFromDialValue(value_);
+    return core::headingFromDialValue(value());
 }
 
 void ArcDial::paintEvent(QPaintEvent *)
@@ -44,7 +44,7 @@ void ArcDial::paintEvent(QPaintEvent *)
     painter.drawEllipse(centre, radius, radius);
 
     // The value counts counter-clockwise from up.
-    const double turn = value_ * std::numbers::pi / 180.0;
+    const double turn = value() * std::numbers::pi / 180.0;
     const double reach = radius - kMarkInset;
     const QPointF mark = centre + QPointF(-std::sin(turn) * reach, -std::cos(turn) * reach);
     painter.setPen(Qt::NoPen);
@@ -59,19 +59,16 @@ void ArcDial::mousePressEvent(QMouseEvent *event)
         return;
     }
     // Qt's implicit grab sends every pointer event to the dial until the release.
-    pressed_ = true;
-    pressValue_ = value_;
+    drag_.press();
 }
 
 void ArcDial::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!pressed_ || !(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPointF offset = event->position() - QRectF(rect()).center();
-    const float candidate = core::dialValueForOffset(offset.x(), offset.y());
-    if (!core::changesAngle(value_, candidate))
+    if (!drag_.move(offset.x(), offset.y()))
         return;
-    value_ = candidate;
     update();
     QAccessibleValueChangeEvent announcement(this, bearing());
     QAccessible::updateAccessibility(&announcement);
@@ -80,10 +77,7 @@ void ArcDial::mouseMoveEvent(QMouseEvent *event)
 
 void ArcDial::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !pressed_)
-        return;
-    pressed_ = false;
-    if (value_ != pressValue_)
+    if (event->button() == Qt::LeftButton && drag_.release())
         emit changed();
 }
 

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "client_logic/dial_drag.h"
+
 #include <QWidget>
 
 namespace window {
@@ -16,7 +18,7 @@ class ArcDial : public QWidget {
 public:
     explicit ArcDial(QWidget *parent);
 
-    float value() const { return value_; }
+    float value() const { return drag_.value(); }
     // The direction the dial points in, in degrees clockwise from screen-up, in [0, 360).
     double bearing() const;
 
@@ -32,9 +34,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    float value_ = 0.0f;
-    float pressValue_ = 0.0f;
-    bool pressed_ = false;
+    client_logic::DialDrag drag_;
 };
 
 } // namespace window

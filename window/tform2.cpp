@@ -3,7 +3,7 @@
 
 #include "window/tform2.h"
 
-#include "core/field_bounds.h"
+#include "client_logic/flight_step.h"
 #include "core/field_geometry.h"
 #include "core/game_port.h"
 #include "core/heading.h"
@@ -213,8 +213,11 @@ void TForm2::Button4Click()
 
 void TForm2::Timer2Timer()
 {
-    Ellipse1->setPosition(core::motionStep(Ellipse1->Position(), Ellipse1->RotationAngle(), v));
-    if (core::hasPassedAnEdge(Ellipse1->Position(), outerSize_.width(), outerSize_.height()))
+    core::FieldPoint shell = Ellipse1->Position();
+    const bool passedAnEdge = client_logic::flightStep(shell, Ellipse1->RotationAngle(), v,
+                                                       {outerSize_.width(), outerSize_.height()});
+    Ellipse1->setPosition(shell);
+    if (passedAnEdge)
         Timer2->setEnabled(false);
     sendPositionReport(u'1', *Ellipse1);
 }

@@ -11,6 +11,7 @@
 #include "private_display.h"
 #include "repaint_watcher.h"
 #include "replay_rows.h"
+#include "seat_rows.h"
 #include "server_process.h"
 #include "server_run.h"
 #include "table.h"
@@ -381,6 +382,10 @@ int main(int argc, char **argv)
             runWatched(kPagePlayerCounts[std::size(kPagePlayerCounts) - 1], 0).field;
         for (const bench::Row &row : pageRows(watched, unwatched))
             rows.push_back(row);
+        note("100 browsers' seats beside 100 clients, and the same without them, for " +
+             std::to_string(kPageSeconds.count()) + " s each");
+        for (const bench::Row &row : bench::scale::seatRows())
+            rows.push_back(row);
 
         std::printf("\nThe servers at scale, %s, %d cores (%s), load average %s at the start\n\n",
                     date.toStdString().c_str(), QThread::idealThreadCount(),
@@ -403,7 +408,14 @@ int main(int argc, char **argv)
             "bench's probe, which moves its tank five times a second; its viewers are WebSocket\n"
             "clients in the bench that read every frame. Report to frame: from the probe's line,\n"
             "sent over loopback, to the frame with its move at each viewer. Bytes: the frames\n"
-            "with their WebSocket framing, over the same steady part of the run.\n",
+            "with their WebSocket framing, over the same steady part of the run.\n"
+            "Seats: tank-field without a window, 100 of tank-swarm's clients, and 100 pages of\n"
+            "the bench that each take a seat on the page's WebSocket, drive, turn and fire; the\n"
+            "seats' cost is tank-field's CPU beyond that of the 100 clients alone, beside what "
+            "100\n"
+            "more clients cost. The probe seat's times are the log's stamps of the lines, from\n"
+            "the message that the bench sent: \"start\", whose first line is due 1000 ms later,\n"
+            "and a turn half a period before the next tick.\n",
             static_cast<long long>(kSeconds.count()),
             static_cast<long long>(bench::scale::kSteadyFrom.count()),
             static_cast<long long>(bench::scale::kSteadyUntilEnd.count()),

@@ -18,6 +18,10 @@ constexpr int kRunMs = 300000;
 constexpr double kLoadAimMs = 5000;
 constexpr double kSeekAimMs = 200;
 constexpr double kMemoryAimMiB = 150;
+// 40,000 connections that report once in about a second, and four times the connections in well
+// under the 16 times of a cost that grows with their square: loading grows as the log does.
+constexpr double kManyLoadAimMs = 2000;
+constexpr double kManyGrowthAim = 8;
 
 std::string ms(double value)
 {
@@ -65,6 +69,20 @@ std::vector<bench::Row> replayRows()
          atMost(memory, kMemoryAimMiB, bench::fixed(kMemoryAimMiB, 0) + " MiB")},
         {prefix + "hits that differ from the log's", bench::fixed(figures["differences"], 0), "",
          bench::verdict(figures["differences"] == 0, "none")},
+        {"replay of 10000 connections that report once: load", ms(figures["many_10000_load_ms"]),
+         "line-by-line read: " + ms(figures["many_10000_read_ms"]),
+         bench::fixed(figures["many_10000_load_ms"] / figures["many_10000_read_ms"], 1) + "x; " +
+             bench::fixed(figures["many_10000_loaded_mib"], 1) + " MiB"},
+        {"replay of 40000 connections that report once: load", ms(figures["many_40000_load_ms"]),
+         "line-by-line read: " + ms(figures["many_40000_read_ms"]),
+         bench::fixed(figures["many_40000_load_ms"] / figures["many_40000_read_ms"], 1) + "x; " +
+             bench::fixed(figures["many_40000_loaded_mib"], 1) + " MiB; " +
+             atMost(figures["many_40000_load_ms"], kManyLoadAimMs, ms(kManyLoadAimMs))},
+        {"replay of 40000 connections against 10000: load",
+         bench::fixed(figures["many_40000_load_ms"] / figures["many_10000_load_ms"], 1) + "x",
+         "4x the connections",
+         atMost(figures["many_40000_load_ms"] / figures["many_10000_load_ms"], kManyGrowthAim,
+                bench::fixed(kManyGrowthAim, 0) + "x")},
     };
 }
 

@@ -51,15 +51,18 @@ void waitUntilDrained(ServerProcess &server, const std::vector<int> &idleSockets
     }
 }
 
-qulonglong linesReceived(ServerProcess &server)
+void countLines(ServerProcess &server, ServerRun &run)
 {
-    qulonglong lines = 0;
-    for (const QString &event : server.events())
-        if (event.contains(" line \""))
-            ++lines;
-        else if (event.startsWith("lines received: "))
-            lines = figureAfter(event, "lines received");
-    return lines;
+    for (const QString &event : server.events()) {
+        if (const qsizetype at = event.indexOf(" line \""); at > 0) {
+            ++run.linesReceived;
+            ++run.linesByPeer[event.left(at)];
+            if (event.endsWith(" (implausible)"))
+                ++run.implausible;
+        } else if (event.startsWith("lines received: ")) {
+            run.linesReceived = figureAfter(event, "lines received");
+        }
+    }
 }
 
 } // namespace
@@ -98,7 +101,10 @@ ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds s
         run.repaintsPerSecond = double(repaints->repaints()) / steady.count();
         run.longestGap = repaints->longestGap();
     }
-    if (!swarm.waitForFinished(int(std::chrono::milliseconds(seconds + kDrainLimit).count())))
+    // What runs beside the swarm may have seen it end already, which waitForFinished() does not
+    // tell from a swarm that never ends.
+    if (swarm.state() != QProcess::NotRunning &&
+        !swarm.waitForFinished(int(std::chrono::milliseconds(seconds + kDrainLimit).count())))
         fail("tank-swarm did not end");
     const double playedSeconds = double(played.elapsed()) / 1000;
     const QString summary = QString::fromUtf8(swarm.readAllStandardOutput());
@@ -113,7 +119,7 @@ ServerRun runAgainst(const QString &program, int clients, std::chrono::seconds s
     if (!server.process().waitForFinished(5000))
         fail(program + " did not stop on SIGTERM");
     run.linesSent = figureAfter(summary, "lines sent");
-    run.linesReceived = linesReceived(server);
+    countLines(server, run);
     return run;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace support {
@@ -26,6 +27,10 @@ inline constexpr std::chrono::seconds kSteadyUntilEnd{1};
 struct ServerRun {
     qulonglong linesSent = 0;
     qulonglong linesReceived = 0;
+    // The "line" events of each peer, and those that the game noted as implausible; empty for a
+    // floor.
+    std::map<QString, qulonglong> linesByPeer;
+    qulonglong implausible = 0;
     // CPU time over the time the swarm played: 1 is one core busy throughout.
     double cpuShare = 0;
     double peakMiB = 0;

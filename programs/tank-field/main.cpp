@@ -7,6 +7,8 @@
 #include "game_log/event_text.h"
 #include "game_log/print_event.h"
 #include "game_log/terminal_log.h"
+#include "link/report_line/format_settings.h"
+#include "link/system_decimal_symbol.h"
 #include "programs/tank-field/console.h"
 #include "programs/tank-field/field_options.h"
 #include "programs/tank-field/replay_program.h"
@@ -14,6 +16,7 @@
 #include "programs/tank-field/server_notifiers.h"
 #include "programs/tank-field/window_application.h"
 #include "referee/game_keeper.h"
+#include "seat/seats.h"
 #include "server/exit_status.h"
 #include "server/line_server.h"
 #include "server/options.h"
@@ -94,6 +97,12 @@ int main(int argc, char **argv)
         rules.descriptorHeadroom = descriptorHeadroom(fieldOptions.page);
         LineServer server(options.address, options.port, notifiers, rules);
         tank_field::ServedPage page(fieldOptions.page, options.address);
+        // A browser's seat plays as a client on this machine would: its lines carry this machine's
+        // decimal symbol, and they are held to the game port's limits.
+        seat::Seats seats(server, keeper,
+                          {.lineRate = rules.lineRate,
+                           .decimalSeparator =
+                               serverlink::decimalSeparatorFor(serverlink::systemDecimalSymbol())});
 
         // Without a window nothing needs a display: no widget, and no connection to one.
         const std::unique_ptr<QCoreApplication> application =
@@ -116,6 +125,8 @@ int main(int argc, char **argv)
         notifiers.watch(server);
         notifiers.watchLog(game_log::standardOutput());
         const views::JoinInfo join = page.serve(refresh, views::portOf(server.endpoint()));
+        page.letPlay(seats, refresh);
+        refresh.showSeats(seats);
         std::unique_ptr<field::FieldWindow> window;
         if (fieldOptions.window)
             window = std::make_unique<field::FieldWindow>(keeper, refresh, server.endpoint(), join);
@@ -141,8 +152,9 @@ int main(int argc, char **argv)
         page.printWhere();
         tank_field::Console console(refresh, STDIN_FILENO, stderr);
         QCoreApplication::exec();
-        // Once the event loop has ended, so that the events that it handled with the stop signal
-        // come before this last line.
+        // Once the event loop has ended, so that the events that it handled with the stop signal,
+        // and what the last second dropped or refused, come before this last line.
+        server.tellUntold();
         keeper.printStopped(stopSignal ? game_log::stoppedText(*stopSignal)
                                        : game_log::windowClosedText());
         return game_log::finishLog(exitStopped);

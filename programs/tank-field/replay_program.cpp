@@ -41,8 +41,8 @@ int runReplay(int &argc, char **argv, const std::string &file, const PageOptions
     QObject::connect(controls, &field::ReplayControls::playbackChanged, showPlayback);
     showPlayback();
     QObject::connect(controls, &field::ReplayControls::loaded, [&replay, &file] {
-        for (const replay::Finding &found : replay::findings(replay))
-            std::fprintf(stderr, "tank-field: %s: %s\n", file.c_str(), found.text.c_str());
+        for (const std::string &found : replay::findingsTold(replay))
+            std::fprintf(stderr, "tank-field: %s: %s\n", file.c_str(), found.c_str());
     });
     // Stopped by SIGINT and SIGTERM as the live field is, with nothing to print.
     const descriptors::Fd stopSignals = server::catchStopSignals();

@@ -15,10 +15,10 @@ command_line::Option roundSecondsOption(std::optional<std::chrono::seconds> &len
                 const char *end = value.data() + value.size();
                 const auto [stop, error] = std::from_chars(value.data(), end, seconds);
                 if (value.empty() || error != std::errc() || stop != end || seconds < 1 ||
-                    seconds > kLongestRound.count())
+                    seconds > game_log::kLongestRound.count())
                     return "--round-seconds needs a whole number of seconds from 1 to " +
-                           std::to_string(kLongestRound.count()) + ", not '" + std::string(value) +
-                           "'";
+                           std::to_string(game_log::kLongestRound.count()) + ", not '" +
+                           std::string(value) + "'";
                 length = std::chrono::seconds(seconds);
                 return std::nullopt;
             }};

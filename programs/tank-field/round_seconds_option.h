@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "game_log/event_text.h"
 #include "server/options.h"
 
 #include <chrono>
@@ -10,11 +11,8 @@
 
 namespace tank_field {
 
-// The longest timed round: a day, far beyond any game and far from any clock's overflow.
-inline constexpr std::chrono::seconds kLongestRound{86400};
-
-// --round-seconds N: timed rounds of N seconds, a whole number from 1 to kLongestRound; kept in
-// `length`, which must outlive the parsing.
+// --round-seconds N: timed rounds of N seconds, a whole number from 1 to game_log::kLongestRound;
+// kept in `length`, which must outlive the parsing.
 command_line::Option roundSecondsOption(std::optional<std::chrono::seconds> &length);
 
 } // namespace tank_field

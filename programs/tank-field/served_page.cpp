@@ -49,6 +49,15 @@ views::JoinInfo ServedPage::serve(views::GameRefresh &refresh,
     return join;
 }
 
+void ServedPage::letPlay(seat::Seats &seats, views::GameRefresh &refresh)
+{
+    if (!server_)
+        return;
+    server_->seats().setSeats(&seats);
+    QObject::connect(&server_->seats(), &web::PageSeats::played, &refresh,
+                     &views::GameRefresh::request);
+}
+
 void ServedPage::printWhere() const
 {
     if (server_)

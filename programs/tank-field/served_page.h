@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace seat {
+class Seats;
+}
+
 namespace views {
 class GameRefresh;
 }
@@ -39,6 +43,8 @@ public:
     // Serves the game that `refresh` shows, and tells the page how to join it on `gamePort`
     // (none for a replay, which takes no players); returns the same for the window.
     views::JoinInfo serve(views::GameRefresh &refresh, std::optional<std::uint16_t> gamePort);
+    // Lets the page's viewers take `seats`, whose game `refresh` shows; after serve().
+    void letPlay(seat::Seats &seats, views::GameRefresh &refresh);
     // The log's line of where the page is watched, or of why it is not served; none with --no-web.
     void printWhere() const;
 

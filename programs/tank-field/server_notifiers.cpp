@@ -79,4 +79,10 @@ void ServerNotifiers::connectionRefused(std::string_view peer, std::string_view 
     loop_.connectionRefused(peer, reason);
 }
 
+void ServerNotifiers::refusalsCounted(std::string_view address, std::string_view reason,
+                                      std::uint64_t count)
+{
+    loop_.refusalsCounted(address, reason, count);
+}
+
 } // namespace tank_field

@@ -38,6 +38,8 @@ public:
                             int error) override;
     void acceptFailed(int error) override;
     void connectionRefused(std::string_view peer, std::string_view reason) override;
+    void refusalsCounted(std::string_view address, std::string_view reason,
+                         std::uint64_t count) override;
 
 signals:
     // After each batch of readiness that the server has handled: what came of it may have changed

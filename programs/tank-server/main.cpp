@@ -52,7 +52,10 @@ int main(int argc, char **argv)
         loop.stopOn(stopSignals.get());
         game_log::printEvent(game_log::startedText(help.name));
         game_log::printEvent(game_log::listeningText(server.endpoint()));
-        return game_log::printLastEvent(game_log::stoppedText(loop.run()));
+        const int signal = loop.run();
+        // What the last second dropped or refused is told before the last line.
+        server.tellUntold();
+        return game_log::printLastEvent(game_log::stoppedText(signal));
     } catch (const std::exception &error) {
         return reportFailure(help.name, error);
     }

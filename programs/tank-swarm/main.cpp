@@ -34,9 +34,14 @@ int resendRecording(const swarm::Options &options)
         while (reader.readSome(std::size_t{1} << 16)) {
         }
         const game_log::Recording &recording = reader.recording();
-        for (const game_log::SkippedLine &skipped : recording.skipped)
-            std::fprintf(stderr, "tank-swarm: %s: line %u: %s\n", options.logToResend->c_str(),
-                         skipped.lineNumber, skipped.why.c_str());
+        for (const game_log::LineNotes *notes : {&recording.skipped, &recording.jumps}) {
+            for (const game_log::LineNote &note : notes->kept)
+                std::fprintf(stderr, "tank-swarm: %s: line %u: %s\n", options.logToResend->c_str(),
+                             note.lineNumber, note.why.c_str());
+            if (notes->count > notes->kept.size())
+                std::fprintf(stderr, "tank-swarm: %s: and %zu more such lines\n",
+                             options.logToResend->c_str(), notes->count - notes->kept.size());
+        }
 
         const std::uint32_t clients = swarm::peakConnections(recording);
         const rlim_t allowed = descriptors::raiseOpenFilesLimit();

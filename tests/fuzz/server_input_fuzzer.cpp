@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto now = GameState::Clock::time_point(std::chrono::hours(1));
     // Timed rounds when the first byte is odd, so that both kinds of game run.
     const bool timed = script.next() % 2 == 1;
-    GameState game(now, timed ? std::optional(std::chrono::seconds(2)) : std::nullopt);
+    GameState game(timed ? std::optional(std::chrono::seconds(2)) : std::nullopt);
     std::map<game::ConnectionId, server::LineAssembler> open;
     game::ConnectionId nextId = 1;
 

@@ -90,27 +90,56 @@ function redraw() {
 
 // Network: one WebSocket at a time, opened again a second after it closes.
 
+let socket = null;
+let retry = null;
+
 function connect() {
   const scheme = location.protocol === 'https:' ? 'wss://' : 'ws://';
-  const socket = new WebSocket(scheme + location.host + '/live');
-  socket.onmessage = (event) => receive(JSON.parse(event.data));
-  socket.onclose = (event) => {
-    // The next connection may be to another game, whose players are others.
-    state.mine = null;
-    state.result = null;
-    showResult();
-    if (state.link === 'live') {
-      state.connectedWhenGone = state.connected;
+  const opened = new WebSocket(scheme + location.host + '/live');
+  socket = opened;
+  opened.onopen = seatLinkOpened;
+  opened.onmessage = (event) => receive(JSON.parse(event.data));
+  opened.onclose = (event) => {
+    if (socket !== opened) {
+      return;
     }
-    const refused = event.code === kRefusedCode;
-    state.link = refused ? 'refused' : 'gone';
-    state.refusal = refused ? event.reason : '';
-    showStatus();
-    setTimeout(connect, refused ? kRefusedRetryMs : kRetryMs);
+    socket = null;
+    lost(event);
+    retry = setTimeout(connect, event.code === kRefusedCode ? kRefusedRetryMs : kRetryMs);
   };
 }
 
+function lost(event) {
+  // The next connection may be to another game, whose players are others.
+  state.mine = null;
+  state.result = null;
+  showResult();
+  if (state.link === 'live') {
+    state.connectedWhenGone = state.connected;
+  }
+  const refused = event.code === kRefusedCode;
+  state.link = refused ? 'refused' : 'gone';
+  state.refusal = refused ? event.reason : '';
+  showStatus();
+  seatLinkLost(event);
+}
+
+// A socket that may have died without a word, as a phone's that slept: a new one at once.
+function connectAgainNow() {
+  clearTimeout(retry);
+  const old = socket;
+  socket = null;
+  if (old) {
+    old.close();
+  }
+  lost({ code: 1001, reason: '' });
+  connect();
+}
+
 function receive(message) {
+  if (seatAnswered(message)) {
+    return;
+  }
   if (message.hello) {
     setUp(message.hello);
     return;
@@ -147,8 +176,9 @@ function apply(frame) {
     { x, y, angle, onField: (flags & 1) !== 0, recentlyHit: (flags & 2) !== 0 }));
   applyEach(state.shells, frame.s, frame.sx, ([, x, y, angle]) => ({ x, y, angle }));
   applyEach(state.players, frame.p, frame.px,
-            ([, name, label, colour, points, hits, connected, left]) => (
-              { name, label, colour, points, hits, connected: connected === 1, left }));
+            ([, name, label, colour, points, hits, connected, left, browser]) => (
+              { name, label, colour, points, hits, connected: connected === 1, left,
+                onBrowser: browser === 1 }));
   if (state.mine !== null && !state.players.get(state.mine)?.connected) {
     state.mine = null;
   }
@@ -214,6 +244,7 @@ function setUp(hello) {
   page.pageLine.hidden = join.page === '';
   page.pageLine.textContent = join.page;
   drawQr(join.qr);
+  showSeatJoin();
   fit();
 }
 
@@ -250,7 +281,7 @@ function fit() {
   const [width, height] = hello.field;
   const upright = window.matchMedia('(max-aspect-ratio: 1/1)').matches;
   page.arena.style.height = upright
-    ? Math.min(window.innerHeight, page.arena.clientWidth * height / width) + 'px'
+    ? Math.min(window.innerHeight - controllerHeight(), page.arena.clientWidth * height / width) + 'px'
     : '';
   view.inset = hello.look.edgeWidth;
   const room = { width: page.arena.clientWidth - 2 * view.inset,
@@ -337,7 +368,7 @@ function drawTank(context, id, tank) {
     drawMark(context, (tank.onField ? look.boxReach : look.markerRadius) + kMarkGap, colour);
   }
   if (tank.onField) {
-    drawTankPicture(context, player, tank.angle);
+    drawTankPicture(context, player, id === seat.id ? seat.pictureAngle : tank.angle);
     if (tank.recentlyHit) {
       context.strokeStyle = 'black';
       context.lineWidth = look.ringWidth;
@@ -367,7 +398,8 @@ function labelOf(context, id, tank) {
   const width = context.measureText(text).width;
   const gap = (tank.onField ? look.boxReach : look.markerRadius) + look.labelGap;
   const left = tank.x > look.labelsTurnLeftAt ? tank.x - gap - width : tank.x + gap;
-  return { text, colour: colourOf(player),
+  return { text, colour: colourOf(player), onBrowser: player?.onBrowser ?? false,
+           onTheLeft: tank.x > look.labelsTurnLeftAt,
            box: { left, top: tank.y - look.labelSize / 2, width, height: look.labelSize } };
 }
 
@@ -418,8 +450,23 @@ function drawLabels(context) {
   const nudges = labelNudges(labels.map((label) => label.box), look.labelSize, look.labelNudges);
   labels.forEach((label, i) => {
     context.fillStyle = label.colour;
-    context.fillText(label.text, label.box.left, label.box.top + look.labelSize / 2 + nudges[i]);
+    const middle = label.box.top + look.labelSize / 2 + nudges[i];
+    context.fillText(label.text, label.box.left, middle);
+    if (label.onBrowser) {
+      const beside = label.onTheLeft ? label.box.left - look.labelSize * 0.6
+        : label.box.left + label.box.width + look.labelSize * 0.2;
+      drawBrowserMark(context, beside, middle, look.labelSize);
+    }
   });
+}
+
+// The small phone beside the number of a player who plays from a browser.
+function drawBrowserMark(context, left, middle, size) {
+  const width = size * 0.4;
+  const height = size * 0.7;
+  context.lineWidth = Math.max(1, size / 10);
+  context.strokeStyle = context.fillStyle;
+  context.strokeRect(left, middle - height / 2, width, height);
 }
 
 function drawShell(context, id, shell) {
@@ -577,7 +624,16 @@ function showScoreboard() {
     swatch.className = 'swatch';
     swatch.style.backgroundColor = colourOf(player);
     cell(row, '').appendChild(swatch);
-    cell(row, player.name).title = player.name;
+    const name = cell(row, player.name);
+    name.title = player.name;
+    if (player.onBrowser) {
+      const mark = document.createElement('span');
+      mark.className = 'browser-mark';
+      mark.setAttribute('role', 'img');
+      mark.setAttribute('aria-label', 'plays in a browser');
+      mark.title = 'plays in a browser';
+      name.appendChild(mark);
+    }
     cell(row, String(player.points));
     cell(row, String(player.hits));
     cell(row, player.left);
@@ -593,6 +649,9 @@ function showScoreboard() {
 // The viewer's own tank: a tap on a connected player's row marks it, a tap on the marked one
 // unmarks it.
 function toggleMine(row) {
+  if (seat.id !== null) {
+    return;
+  }
   const id = Number(row.dataset.id);
   if (isReplay() || !state.players.get(id)?.connected) {
     return;
@@ -673,6 +732,392 @@ page.scoreboard.addEventListener('keydown', (event) => {
     toggleMine(row);
   }
 });
+// Playing from this page: a seat at the game, which the field plays with the client's own rules.
+// The page sends only what the player does (a drag on the dial, a press of "start", "stop" or
+// "gun"); the field moves the tank and reports it as the client would. The dial here shows at once
+// what the client's dial would show; the field shows the tank's heading with its next report.
+
+// The server takes 25 messages a second, counted as they arrive: a drag sends a turn at most this
+// often, and every message waits its turn below a bound that leaves room for a burst that a
+// stalled network delivers at once.
+const kTurnIntervalMs = 100;
+const kMostMessagesPerSecond = 15;
+// A step of the dial for an arrow key, in degrees.
+const kKeyTurnDegrees = 15;
+// The field cuts a socket that has been silent this long; a page hidden as long may hold one that
+// is dead without a word.
+const kSilentForMs = 15000;
+// The field's code for a socket whose seat another page took back.
+const kSeatTakenCode = 4001;
+const kStoredSeat = 'tank-seat';
+
+const seat = {
+  // The seat's player in the frames, its number and its token: this page's alone, never shown.
+  id: null,
+  player: '',
+  token: '',
+  // The dial and the tank picture as the client's rules turn them.
+  dialValue: 0,
+  pictureAngle: 0,
+  // While the page waits for an answer to a join or a rejoin.
+  asking: false,
+  pendingTurn: null,
+  lastTurnAt: -Infinity,
+  queue: [],
+  sentAt: [],
+  pumpTimer: null,
+  dragging: null,
+  hiddenAt: null,
+};
+
+const seatPage = {
+  join: document.getElementById('seat-join'),
+  play: document.getElementById('play'),
+  form: document.getElementById('seat-form'),
+  number: document.getElementById('seat-number'),
+  cancel: document.getElementById('seat-cancel'),
+  refused: document.getElementById('seat-refused'),
+  controller: document.getElementById('controller'),
+  dial: document.getElementById('dial'),
+  status: document.getElementById('seat-status'),
+};
+
+// The client's dial rule, for what this page shows: the direction from the dial's centre to the
+// pointer, counter-clockwise from up, a new value only beyond 0.0001 degrees, in 32-bit floats.
+function dialValueForOffset(dx, dy) {
+  const length = Math.hypot(dx, dy);
+  const cosine = length > 0 ? Math.min(1, Math.max(-1, -dy / length)) : 0;
+  const fromUp = Math.acos(cosine) * 180 / Math.PI;
+  const value = Math.fround(dx >= 0 ? -fromUp : fromUp);
+  return value === -180 ? 180 : value;
+}
+
+function headingOf(dialValue) {
+  return dialValue < 0 ? -dialValue : dialValue > 0 ? 360 - dialValue : 0;
+}
+
+function turnLocally(dx, dy) {
+  const value = dialValueForOffset(dx, dy);
+  if (Math.abs(value - seat.dialValue) <= 0.0001) {
+    return;
+  }
+  seat.dialValue = value;
+  const angle = Math.fround(headingOf(value));
+  if (Math.abs(angle - seat.pictureAngle) > 0.0001) {
+    seat.pictureAngle = angle;
+  }
+  showDial();
+  redraw();
+}
+
+function showDial() {
+  const heading = headingOf(seat.dialValue);
+  seatPage.dial.style.setProperty('--heading', heading + 'deg');
+  const degrees = Math.round(heading) % 360;
+  const named = ['up', 'right', 'down', 'left'][degrees / 90] ?? '';
+  seatPage.dial.setAttribute('aria-valuenow', String(degrees));
+  seatPage.dial.setAttribute('aria-valuetext', degrees + ' degrees' + (named ? ', ' + named : ''));
+}
+
+// Messages to the field: presses in order, turns folded into the newest, all below the bound.
+
+function isLinkOpen() {
+  return socket !== null && socket.readyState === WebSocket.OPEN;
+}
+
+function send(message) {
+  socket.send(JSON.stringify(message));
+  seat.sentAt.push(performance.now());
+}
+
+function pump() {
+  clearTimeout(seat.pumpTimer);
+  seat.pumpTimer = null;
+  if (!isLinkOpen()) {
+    return;
+  }
+  const now = performance.now();
+  while (seat.sentAt.length > 0 && now - seat.sentAt[0] >= 1000) {
+    seat.sentAt.shift();
+  }
+  while (seat.queue.length > 0 && seat.sentAt.length < kMostMessagesPerSecond) {
+    send(seat.queue.shift());
+  }
+  if (seat.pendingTurn && seat.sentAt.length < kMostMessagesPerSecond &&
+      now - seat.lastTurnAt >= kTurnIntervalMs) {
+    const [dx, dy] = seat.pendingTurn;
+    seat.pendingTurn = null;
+    seat.lastTurnAt = now;
+    send({ turn: [dx, dy] });
+    turnLocally(dx, dy);
+  }
+  if (seat.queue.length > 0 || seat.pendingTurn) {
+    const free = seat.sentAt.length < kMostMessagesPerSecond ? now : seat.sentAt[0] + 1000;
+    const wait = Math.max(free, seat.lastTurnAt + kTurnIntervalMs) - now;
+    seat.pumpTimer = setTimeout(pump, Math.max(wait, 1));
+  }
+}
+
+function press(button) {
+  if (seat.id === null || !isLinkOpen()) {
+    return;
+  }
+  seat.queue.push({ press: button });
+  pump();
+}
+
+function turn(dx, dy) {
+  if (seat.id === null || !isLinkOpen()) {
+    return;
+  }
+  seat.pendingTurn = [dx, dy];
+  pump();
+}
+
+// Taking a seat, and taking it back.
+
+// The first number that the join text names free (views/player_numbers.cpp): one that no player
+// on the scoreboard has, a leaver's included, who may come back.
+function freePlayerNumber() {
+  const taken = new Set([...state.players.values()].map((player) => player.name));
+  let number = 1;
+  while (taken.has(String(number))) {
+    number += 1;
+  }
+  return String(number);
+}
+
+function showSeatJoin() {
+  // A replay takes no players; a page that plays needs Play no more.
+  const replay = state.hello !== null && state.hello.join.addresses.length === 0;
+  seatPage.join.hidden = replay || seat.id !== null;
+  seatPage.play.hidden = !seatPage.form.hidden;
+}
+
+function askToJoin(event) {
+  event.preventDefault();
+  if (!isLinkOpen()) {
+    seatPage.refused.textContent = 'Not connected to the field: try again in a moment.';
+    return;
+  }
+  seatPage.refused.textContent = '';
+  seat.asking = true;
+  send({ join: seatPage.number.value });
+}
+
+function storeSeat() {
+  try {
+    if (seat.id === null) {
+      sessionStorage.removeItem(kStoredSeat);
+    } else {
+      sessionStorage.setItem(kStoredSeat, JSON.stringify(
+        { token: seat.token, player: seat.player, dialValue: seat.dialValue,
+          pictureAngle: seat.pictureAngle }));
+    }
+  } catch {
+    // Without storage a reload starts again with Play; the page plays on meanwhile.
+  }
+}
+
+function restoreSeat() {
+  try {
+    const stored = JSON.parse(sessionStorage.getItem(kStoredSeat) ?? 'null');
+    if (stored && typeof stored.token === 'string') {
+      seat.token = stored.token;
+      seat.player = String(stored.player ?? '');
+      seat.dialValue = Number(stored.dialValue) || 0;
+      seat.pictureAngle = Number(stored.pictureAngle) || 0;
+    }
+  } catch {
+    // Nothing to take back.
+  }
+}
+
+function seatLinkOpened() {
+  if (seat.token) {
+    seat.asking = true;
+    send({ rejoin: seat.token });
+    showSeatStatus('Taking your tank back\u2026');
+  }
+}
+
+function seatLinkLost(event) {
+  seat.queue = [];
+  seat.pendingTurn = null;
+  seat.sentAt = [];
+  seat.asking = false;
+  if (event.code === kSeatTakenCode) {
+    leaveSeat(event.reason);
+    return;
+  }
+  if (seat.id !== null || seat.token) {
+    showSeatStatus('The connection was lost: back in a moment\u2026');
+  }
+}
+
+// The field's answers to a join or a rejoin; false for any other message.
+function seatAnswered(message) {
+  if (message.seat) {
+    seat.asking = false;
+    seat.id = message.seat.id;
+    seat.player = message.seat.player;
+    seat.token = message.seat.token;
+    state.mine = seat.id;
+    storeSeat();
+    seatPage.form.hidden = true;
+    seatPage.controller.hidden = false;
+    showSeatJoin();
+    showSeatStatus('You play as player ' + seat.player + '.');
+    showDial();
+    showScoreboard();
+    fit();
+    return true;
+  }
+  if (message.refused !== undefined) {
+    seat.asking = false;
+    // A rejoin refused: the seat has gone.
+    if (seat.token) {
+      leaveSeat(message.refused);
+    } else {
+      seatPage.refused.textContent = message.refused;
+    }
+    return true;
+  }
+  return false;
+}
+
+function leaveSeat(why) {
+  seat.id = null;
+  seat.token = '';
+  state.mine = null;
+  storeSeat();
+  seatPage.controller.hidden = true;
+  seatPage.refused.textContent = why;
+  showSeatJoin();
+  showScoreboard();
+  fit();
+}
+
+function showSeatStatus(text) {
+  seatPage.status.textContent = text;
+}
+
+function controllerHeight() {
+  return seatPage.controller.hidden ? 0 : seatPage.controller.offsetHeight;
+}
+
+// The dial: a drag with pointer capture, as the client's dial captures the mouse.
+
+function offsetOnDial(event) {
+  const box = seatPage.dial.getBoundingClientRect();
+  return [event.clientX - (box.left + box.width / 2), event.clientY - (box.top + box.height / 2)];
+}
+
+function endDrag(event) {
+  if (event.pointerId !== seat.dragging) {
+    return;
+  }
+  seat.dragging = null;
+  seatPage.dial.classList.remove('turning');
+}
+
+seatPage.dial.addEventListener('pointerdown', (event) => {
+  if (!event.isPrimary || event.button !== 0 || seat.dragging !== null) {
+    return;
+  }
+  event.preventDefault();
+  seatPage.dial.setPointerCapture(event.pointerId);
+  seat.dragging = event.pointerId;
+  seatPage.dial.classList.add('turning');
+});
+seatPage.dial.addEventListener('pointermove', (event) => {
+  if (event.pointerId === seat.dragging) {
+    turn(...offsetOnDial(event));
+  }
+});
+for (const ending of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+  seatPage.dial.addEventListener(ending, endDrag);
+}
+
+// The buttons answer at once; the field hears of the press as soon as the bound lets it.
+for (const button of document.querySelectorAll('#controller button[data-press]')) {
+  button.addEventListener('click', () => {
+    button.classList.add('pressed');
+    setTimeout(() => button.classList.remove('pressed'), 150);
+    press(button.dataset.press);
+  });
+}
+seatPage.controller.addEventListener('contextmenu', (event) => event.preventDefault());
+
+// Keys on a laptop: the arrows turn the dial a step, Enter starts, Backspace stops, Space fires.
+function turnByKey(degrees) {
+  const heading = (headingOf(seat.dialValue) + degrees + 360) % 360;
+  const radians = heading * Math.PI / 180;
+  turn(100 * Math.sin(radians), -100 * Math.cos(radians));
+}
+
+document.addEventListener('keydown', (event) => {
+  if (seatPage.controller.hidden || event.target.closest('input, textarea, select') ||
+      event.ctrlKey || event.metaKey || event.altKey) {
+    return;
+  }
+  const keys = {
+    ArrowRight: () => turnByKey(kKeyTurnDegrees),
+    ArrowUp: () => turnByKey(kKeyTurnDegrees),
+    ArrowLeft: () => turnByKey(-kKeyTurnDegrees),
+    ArrowDown: () => turnByKey(-kKeyTurnDegrees),
+    ' ': () => event.repeat || press('gun'),
+    Enter: () => event.repeat || press('start'),
+    Backspace: () => event.repeat || press('stop'),
+  };
+  const action = keys[event.key];
+  if (action) {
+    event.preventDefault();
+    action();
+  }
+});
+
+seatPage.play.addEventListener('click', () => {
+  seatPage.refused.textContent = '';
+  seatPage.number.value = freePlayerNumber();
+  seatPage.form.hidden = false;
+  showSeatJoin();
+  seatPage.number.focus();
+  seatPage.number.select();
+});
+seatPage.cancel.addEventListener('click', () => {
+  seatPage.form.hidden = true;
+  showSeatJoin();
+  seatPage.play.focus();
+});
+seatPage.form.addEventListener('submit', askToJoin);
+
+// A phone that slept, or a page that the browser kept while away, may hold a socket that is dead
+// without a word: it connects again when it shows, and takes its seat back.
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) {
+    seat.hiddenAt = performance.now();
+    return;
+  }
+  const away = seat.hiddenAt !== null && performance.now() - seat.hiddenAt > kSilentForMs;
+  seat.hiddenAt = null;
+  if (away || !isLinkOpen()) {
+    connectAgainNow();
+  }
+});
+window.addEventListener('pageshow', (event) => {
+  if (event.persisted) {
+    connectAgainNow();
+  }
+});
+
+restoreSeat();
+if (seat.token) {
+  seatPage.controller.hidden = false;
+  showSeatStatus('Taking your tank back\u2026');
+  showDial();
+}
+
 new ResizeObserver(fit).observe(page.arena);
 window.addEventListener('resize', fit);
 showStatus();

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "swarm/simulated_client.h"
+#include "client_logic/tank_and_shell.h"
 
-#include "core/field_bounds.h"
+#include "client_logic/flight_step.h"
+#include "core/heading.h"
 #include "link/report_line/line_encoding.h"
 #include "link/report_line/report.h"
 
-namespace swarm {
+namespace client_logic {
 
-SimulatedClient::SimulatedClient(std::u16string playerNumber, core::FieldPoint tank, double heading,
-                                 FlightBounds bounds)
+TankAndShell::TankAndShell(std::u16string playerNumber, core::FieldPoint tank, double heading,
+                           OuterSize bounds)
     : playerNumber_(std::move(playerNumber))
     , tank_(tank)
     , heading_(heading)
@@ -19,37 +20,37 @@ SimulatedClient::SimulatedClient(std::u16string playerNumber, core::FieldPoint t
 {
 }
 
-void SimulatedClient::turnTo(double heading)
+void TankAndShell::turnTo(double heading)
 {
     heading_ = heading;
-    tankAngle_ = static_cast<float>(heading);
+    if (const float angle = static_cast<float>(heading); core::changesAngle(tankAngle_, angle))
+        tankAngle_ = angle;
 }
 
-std::string SimulatedClient::drive()
+std::string TankAndShell::drive()
 {
     tank_ = core::motionStep(tank_, heading_, core::kTankStep);
     return report(u'0', tank_, tankAngle_);
 }
 
-void SimulatedClient::fire()
+void TankAndShell::fire()
 {
     shell_ = tank_;
     shellAngle_ = tankAngle_;
     shellFlying_ = true;
 }
 
-std::string SimulatedClient::flightTick()
+std::string TankAndShell::flightTick()
 {
-    shell_ = core::motionStep(shell_, shellAngle_, core::kShellStep);
-    if (core::hasPassedAnEdge(shell_, bounds_.width, bounds_.height))
+    if (flightStep(shell_, shellAngle_, core::kShellStep, bounds_))
         shellFlying_ = false;
     return report(u'1', shell_, shellAngle_);
 }
 
-std::string SimulatedClient::report(char16_t kind, core::FieldPoint at, float angle) const
+std::string TankAndShell::report(char16_t kind, core::FieldPoint at, float angle) const
 {
     return serverlink::encodeText(
         serverlink::positionReportLine(playerNumber_, kind, at.x, at.y, angle, decimalSeparator_));
 }
 
-} // namespace swarm
+} // namespace client_logic

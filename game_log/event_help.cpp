@@ -105,12 +105,12 @@ In TEXT, printable ASCII stands for itself except \ and ", written \\ and
 
 } // namespace
 
-std::string serverOutputHelp()
+std::string tankServerOutputHelp()
 {
     return std::string(serverLines) + std::string(textOfLines);
 }
 
-std::string fieldOutputHelp()
+std::string tankFieldOutputHelp()
 {
     return std::string(serverLines) + std::string(fieldLines) + std::string(textOfLines);
 }

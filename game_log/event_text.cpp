@@ -117,8 +117,8 @@ std::string stoppedText(int signal)
     return "stopped by " + std::string(signalName(signal));
 }
 
-std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength,
-                             std::chrono::seconds rejoinGrace)
+std::string tankFieldStartedText(std::optional<std::chrono::seconds> roundLength,
+                                 std::chrono::seconds rejoinGrace)
 {
     return startedText("tank-field") +
            (roundLength ? ", rounds of " + std::to_string(roundLength->count()) + " s"

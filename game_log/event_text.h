@@ -49,8 +49,8 @@ inline constexpr std::chrono::seconds kLongestRound{86400};
 
 // The log's first line after the date: the program, its version, how its rounds end, and how long
 // after leaving a player may come back to their place (nothing when not at all).
-std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength,
-                             std::chrono::seconds rejoinGrace);
+std::string tankFieldStartedText(std::optional<std::chrono::seconds> roundLength,
+                                 std::chrono::seconds rejoinGrace);
 // End the line of a line that changed nothing on the field: not a report, or a report that no real
 // client can send.
 std::string_view notReportNote();

@@ -35,7 +35,7 @@ GameKeeper::GameKeeper(game_log::EventLog &log, std::optional<std::chrono::secon
 
 void GameKeeper::printStart() const
 {
-    log_->print(startedAt_, game_log::fieldStartedText(roundLength_, rejoinGrace_));
+    log_->print(startedAt_, game_log::tankFieldStartedText(roundLength_, rejoinGrace_));
 }
 
 void GameKeeper::startNewRound()

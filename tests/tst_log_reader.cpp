@@ -285,7 +285,7 @@ void LogReaderTest::readsHowTheGameWasPlayedFromItsStart()
     QCOMPARE(line.rejoinGrace, std::chrono::seconds(rejoinSeconds));
     if (line.program == "tank-field") {
         const std::string written =
-            game_log::fieldStartedText(rounds, std::chrono::seconds(rejoinSeconds));
+            game_log::tankFieldStartedText(rounds, std::chrono::seconds(rejoinSeconds));
         QCOMPARE(written.substr(written.find(" started")), text.substr(text.find(" started")));
     }
     QVERIFY(game_log::readLogEvent(text + ", rejoin within s", line) != nullptr);

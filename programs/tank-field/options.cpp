@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "programs/tank-field/field_options.h"
+#include "programs/tank-field/options.h"
 
 #include "programs/tank-field/round_seconds_option.h"
 
@@ -39,7 +39,7 @@ constexpr std::string_view kReplayNeedsWindow = "--replay shows the game in its 
 
 } // namespace
 
-std::vector<command_line::Option> programOptions(FieldOptions &options)
+std::vector<command_line::Option> programOptions(Options &options)
 {
     PageOptions &page = options.page;
     return {

@@ -30,7 +30,7 @@ struct PageOptions {
 };
 
 // tank-field's own options, beside the address and port that every server takes.
-struct FieldOptions {
+struct Options {
     std::optional<std::chrono::seconds> roundLength;
     std::chrono::seconds rejoinGrace = kDefaultRejoinGrace;
     bool window = true;
@@ -42,7 +42,7 @@ struct FieldOptions {
 };
 
 // The options that fill `options`, which must outlive the parsing.
-std::vector<command_line::Option> programOptions(FieldOptions &options);
+std::vector<command_line::Option> programOptions(Options &options);
 
 // For the help: the usage line's part and the lines of these options.
 inline constexpr std::string_view kOptionsUsage =

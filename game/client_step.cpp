@@ -41,7 +41,7 @@ Point directionOf(double angleDegrees)
 
 // How far a step of `distance` along the client's heading can end from one along the reported
 // angle: the chord of the angle's rounding, at most the circle's diameter.
-double headingReach(double angleDegrees, std::int32_t distance)
+double headingReach(double angleDegrees, double distance)
 {
     const double rounding =
         serverlink::reportNumberRounding(angleDegrees, serverlink::kAnglePrecision) + kAngleMargin;
@@ -56,7 +56,7 @@ Place placeOf(const Pose &report)
             {coordinateRounding(report.topLeft.x), coordinateRounding(report.topLeft.y)}};
 }
 
-Place placeBefore(const Pose &report, std::int32_t distance)
+Place placeBefore(const Pose &report, double distance)
 {
     const Point step = directionOf(report.angle);
     const double reach = headingReach(report.angle, distance);
@@ -68,15 +68,64 @@ Place placeBefore(const Pose &report, std::int32_t distance)
 
 bool isStepTo(const Place &from, const Pose &report, std::int32_t distance)
 {
+    return isStepsTo(from, report, distance, 1);
+}
+
+// Each step's sum is rounded to a float on its way, no coarser than the floats of the larger end.
+bool isStepsTo(const Place &from, const Pose &report, std::int32_t distance, std::int64_t steps)
+{
     const Point step = directionOf(report.angle);
-    const double reach = headingReach(report.angle, distance);
+    const double length = double(distance) * double(steps);
+    const double reach = headingReach(report.angle, length);
     const Place reported = placeOf(report);
     const auto fits = [&](double start, double along, double slack, double end, double endSlack) {
-        return std::abs(start + distance * along - end) <=
-               slack + endSlack + reach + floatRounding(end);
+        const double onTheWay =
+            double(steps - 1) * floatRounding(std::max(std::abs(start), std::abs(end)));
+        return std::abs(start + length * along - end) <=
+               slack + endSlack + reach + floatRounding(end) + onTheWay;
     };
     return fits(from.at.x, step.x, from.slack.x, report.topLeft.x, reported.slack.x) &&
            fits(from.at.y, step.y, from.slack.y, report.topLeft.y, reported.slack.y);
+}
+
+std::optional<std::int64_t> straightSteps(const Place &from, const Pose &report,
+                                          std::int32_t distance)
+{
+    if (isStepTo(from, report, distance))
+        return 1;
+    const Point step = directionOf(report.angle);
+    const double along =
+        (report.topLeft.x - from.at.x) * step.x + (report.topLeft.y - from.at.y) * step.y;
+    const double nearest = std::round(along / distance);
+    // Beyond any time that a game lasts, and beyond what the sums keep exact.
+    if (!(nearest >= 1 && nearest <= 0x1p40))
+        return std::nullopt;
+    // Far out, where the report numbers round to more than a step, the fewest that fit.
+    for (std::int64_t steps = std::max<std::int64_t>(2, std::int64_t(nearest) - 2);
+         steps <= std::int64_t(nearest) + 2; ++steps)
+        if (isStepsTo(from, report, distance, steps))
+            return steps;
+    return std::nullopt;
+}
+
+std::int64_t fewestSteps(const Place &from, const Pose &report, std::int32_t distance)
+{
+    if (isStepTo(from, report, distance))
+        return 1;
+    // Where the last step began, and how far that lies from `from`, give or take the roundings of
+    // both places and of each step's floats.
+    const Place before = placeBefore(report, distance);
+    const double apart = std::hypot(before.at.x - from.at.x, before.at.y - from.at.y);
+    const double largest = std::max({std::abs(from.at.x), std::abs(from.at.y),
+                                     std::abs(report.topLeft.x), std::abs(report.topLeft.y)});
+    const double slack = std::hypot(from.slack.x + before.slack.x, from.slack.y + before.slack.y);
+    const double stepSlack = std::numbers::sqrt2 * floatRounding(largest + apart);
+    // Steps along any headings reach every point within their sum, but a single step only its
+    // circle.
+    double earlier = std::ceil(std::max(0.0, apart - slack) / (distance + stepSlack));
+    if (earlier <= 1)
+        earlier = std::abs(apart - distance) <= slack + stepSlack ? 1 : 2;
+    return static_cast<std::int64_t>(std::min(earlier, 0x1p40)) + 1;
 }
 
 } // namespace game

@@ -8,23 +8,26 @@
 
 namespace game {
 
-Point firingPoint(const Pose &firstReport)
+Point firingPoint(const Pose &firstReport, std::int64_t steps)
 {
-    return placeBefore(firstReport, core::kShellStep).at;
+    return placeBefore(firstReport, double(steps) * core::kShellStep).at;
 }
 
-Flight::Flight(const Pose &firstReport, TimePoint at)
+Flight::Flight(const Pose &firstReport, TimePoint at, std::int64_t steps, bool mayScore)
     : shell_(firstReport)
-    , sweptFrom_(firingPoint(firstReport))
+    , sweptFrom_(firingPoint(firstReport, steps))
     , lastReportAt_(at)
+    , mayScore_(mayScore)
 {
 }
 
 // One flight's reports all format the same float angle, so their angle texts, and the numbers
 // read from them, are equal exactly.
-bool Flight::isContinuedBy(const Pose &report) const
+std::optional<std::int64_t> Flight::stepsTo(const Pose &report) const
 {
-    return report.angle == shell_.angle && isStepTo(placeOf(shell_), report, core::kShellStep);
+    if (report.angle != shell_.angle)
+        return std::nullopt;
+    return straightSteps(placeOf(shell_), report, core::kShellStep);
 }
 
 bool Flight::isRepeatedBy(const Pose &report) const

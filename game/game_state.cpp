@@ -43,10 +43,18 @@ bool wasHitRecently(const Player &player, GameState::Clock::time_point now)
     return player.lastHitTakenAt && now - *player.lastHitTakenAt < kHitShownFor;
 }
 
+// "a.b.c.d" of "a.b.c.d:port".
+std::string_view addressOf(std::string_view peer)
+{
+    return peer.substr(0, peer.rfind(':'));
+}
+
 } // namespace
 
-GameState::GameState(std::optional<std::chrono::seconds> roundLength)
-    : round_(roundLength)
+GameState::GameState(std::optional<std::chrono::seconds> roundLength,
+                     std::chrono::seconds rejoinGrace)
+    : rejoinGrace_(rejoinGrace)
+    , round_(roundLength)
 {
 }
 
@@ -56,7 +64,11 @@ void GameState::connectionOpened(ConnectionId id, std::string peer, Clock::time_
     if (const auto known = joinNumbers_.find(id); known != joinNumbers_.end())
         forget(players_.find(known->second));
     const std::uint64_t joinNumber = nextJoinNumber_++;
-    Player player{.id = id, .peer = std::move(peer), .colour = palette_.take()};
+    Player player{.id = id,
+                  .peer = std::move(peer),
+                  .openedAt = now,
+                  .colour = palette_.take(),
+                  .tracks = Tracks(now)};
     players_.emplace(joinNumber, std::move(player));
     joinNumbers_.emplace(id, joinNumber);
 }
@@ -67,7 +79,7 @@ LineOutcome GameState::lineReceived(ConnectionId id, std::string_view text, bool
     advanceTo(now);
     Player *player = find(id);
     if (!player || !player->isConnected())
-        return {false, false, std::nullopt};
+        return {false, false, std::nullopt, std::nullopt};
     ++player->linesReceived;
     player->lastLineAt = now;
 
@@ -77,7 +89,7 @@ LineOutcome GameState::lineReceived(ConnectionId id, std::string_view text, bool
         splits = serverlink::readAllSplits(text);
     if (!splits) {
         ++player->linesNotReports;
-        return {false, false, std::nullopt};
+        return {false, false, std::nullopt, std::nullopt};
     }
     std::array<Reading, serverlink::kMostSplits> readings;
     std::size_t count = 0;
@@ -85,22 +97,71 @@ LineOutcome GameState::lineReceived(ConnectionId id, std::string_view text, bool
         readings[count++] = {split.player,
                              split.kind == serverlink::ReportKind::Tank,
                              {{split.x, splits->y}, splits->angle}};
-    if (!player->tracks.take(std::span(readings.data(), count), now)) {
+    const std::span<const Reading> ways(readings.data(), count);
+    std::optional<Rejoin> rejoin;
+    if (Player *back = player->hasPlayed() ? nullptr : rejoinedBy(*player, ways, now, rejoin)) {
+        player = back;
+    } else if (!player->tracks.take(ways, now)) {
         ++player->implausible;
-        return {true, false, std::nullopt};
+        return {true, false, std::nullopt, std::nullopt};
     }
+    // Kept by a player who comes back: spawn protection is the player's, not the connection's.
     if (!player->firstReportAt)
         player->firstReportAt = now;
+    lastReportAt_ = now;
     round_.start(now);
     if (!player->shown().lastReportedTheShell())
-        return {true, true, std::nullopt};
-    return {true, true, hitBy(*player, now)};
+        return {true, true, std::nullopt, std::move(rejoin)};
+    return {true, true, hitBy(*player, now), std::move(rejoin)};
+}
+
+Player *GameState::rejoinedBy(Player &comer, std::span<const Reading> readings,
+                              Clock::time_point now, std::optional<Rejoin> &rejoin)
+{
+    if (rejoinGrace_ <= std::chrono::seconds(0))
+        return nullptr;
+    std::vector<Players::iterator> leavers;
+    for (auto entry = players_.begin(); entry != players_.end(); ++entry) {
+        const Player &leaver = entry->second;
+        if (!leaver.isConnected() && leaver.hasPlayed() && now - *leaver.closedAt <= rejoinGrace_ &&
+            addressOf(leaver.peer) == addressOf(comer.peer))
+            leavers.push_back(entry);
+    }
+    // The latest to leave first.
+    std::stable_sort(leavers.begin(), leavers.end(), [](const auto &a, const auto &b) {
+        return *a->second.closedAt > *b->second.closedAt;
+    });
+    for (const Players::iterator entry : leavers) {
+        Player &back = entry->second;
+        Tracks tracks(back.shown().onNewConnection(comer.openedAt));
+        if (!tracks.take(readings, now) || tracks.likeliest().number() != back.shown().number())
+            continue;
+        rejoin = Rejoin{*back.shown().number(), back.peer, back.points, back.hitsTaken};
+        const ConnectionId formerId = back.id;
+        back.id = comer.id;
+        back.peer = comer.peer;
+        back.openedAt = comer.openedAt;
+        back.closedAt.reset();
+        back.tracks = std::move(tracks);
+        back.linesReceived += comer.linesReceived;
+        back.linesNotReports += comer.linesNotReports;
+        back.implausible += comer.implausible;
+        back.lastLineAt = comer.lastLineAt;
+        // The comer's own place and colour go; the player's come back.
+        forget(players_.find(joinNumbers_.at(comer.id)));
+        joinNumbers_.erase(formerId);
+        joinNumbers_[back.id] = entry->first;
+        palette_.takeBack(back.colour);
+        spreadColours();
+        return &back;
+    }
+    return nullptr;
 }
 
 std::optional<HitEvent> GameState::hitBy(Player &shooter, Clock::time_point now)
 {
     Flight &flight = *shooter.tracks.likeliest().flight();
-    if (flight.hasHit())
+    if (flight.hasHit() || !flight.mayScore())
         return std::nullopt;
     const std::optional<TankHit> hit = firstTankHit(shooter, players_, now);
     if (!hit)
@@ -142,8 +203,11 @@ void GameState::newRound(Clock::time_point now)
 
 void GameState::advanceTo(Clock::time_point now)
 {
+    const std::optional<Clock::time_point> startedAt = round_.startedAt();
     if (const std::optional<Clock::time_point> end = round_.advance(now)) {
-        endRound(*end);
+        // Only the first of the ends passed can close a round with reports in it.
+        if (lastReportAt_ && *lastReportAt_ >= *startedAt)
+            endRound(*end);
         if (!isAnyoneOnTheField())
             round_.stop();
     }

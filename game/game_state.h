@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,17 @@
 #include <vector>
 
 namespace game {
+
+// A player who left and came back on a new connection from the same address with the same
+// number, within the grace time: the player's place, colour, points and hits taken are theirs
+// again.
+struct Rejoin {
+    std::string playerNumber;
+    // The connection that the player left.
+    std::string formerPeer;
+    std::uint64_t points;
+    std::uint64_t hitsTaken;
+};
 
 struct LineOutcome {
     // The caller notes a line that is not a report as such; it changed nothing on the field.
@@ -33,6 +45,8 @@ struct LineOutcome {
     bool plausible;
     // The hit that this line's shell scored, if any.
     std::optional<HitEvent> hit;
+    // When this line, the connection's first report, brought a player back.
+    std::optional<Rejoin> rejoined;
 };
 
 struct TankView {
@@ -63,8 +77,11 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // `roundLength` makes every round end on its own after that long, counted from the first
-    // report while no round runs; it is positive.
-    explicit GameState(std::optional<std::chrono::seconds> roundLength);
+    // report while no round runs; it is positive. A connection whose first report comes from the
+    // address and with the player number of a player who left at most `rejoinGrace` before takes
+    // that player's place back; zero turns that off.
+    explicit GameState(std::optional<std::chrono::seconds> roundLength,
+                       std::chrono::seconds rejoinGrace = std::chrono::seconds(0));
 
     void connectionOpened(ConnectionId id, std::string peer, Clock::time_point now);
     // A line without its line end; `cut` when it was longer than the server keeps, and `text`
@@ -76,7 +93,10 @@ public:
     // The round's result, every score to zero, and the players who have left are forgotten.
     void newRound(Clock::time_point now);
     // Starts the next timed round when the current one is over, and forgets what no longer
-    // shows. Every call above does this first; call it also when nextTimedChange falls due.
+    // shows. Every call above does this first; call it also when nextTimedChange falls due. A
+    // round in which nobody reported passes without a result, so that however far `now` lies
+    // ahead (the clock may jump), one round ends at most, with the result of its reports; the
+    // next round runs from the last of the ends passed.
     void advanceTo(Clock::time_point now);
 
     std::vector<TankView> tanks(Clock::time_point now) const;
@@ -107,6 +127,10 @@ public:
 private:
     Player *find(ConnectionId id);
     void forget(Players::iterator player);
+    // The player that `comer`, a connection yet to report, brings back with this line, which is
+    // taken on that player's track; nullptr when it brings none back.
+    Player *rejoinedBy(Player &comer, std::span<const Reading> readings, Clock::time_point now,
+                       std::optional<Rejoin> &rejoin);
     // The round's result, then every score to zero.
     void endRound(Clock::time_point endedAt);
     void spreadColours();
@@ -115,6 +139,7 @@ private:
     void forgetLeaversBeyondTheBound();
     bool isAnyoneOnTheField() const;
 
+    std::chrono::seconds rejoinGrace_;
     Players players_;
     std::unordered_map<ConnectionId, std::uint64_t> joinNumbers_;
     std::uint64_t nextJoinNumber_ = 0;
@@ -124,6 +149,8 @@ private:
     std::deque<HitEvent> recentHits_;
     std::uint64_t nextHitSequence_ = 0;
     std::optional<RoundResult> lastRoundResult_;
+    // The last report that a real client can have sent, of any player.
+    std::optional<Clock::time_point> lastReportAt_;
     // Closed connections in the order they closed, so that those that never played can be
     // forgotten once they no longer show.
     std::deque<std::pair<Clock::time_point, ConnectionId>> departures_;

@@ -14,6 +14,11 @@ int Palette::take()
     return static_cast<int>(least - holders_.begin());
 }
 
+void Palette::takeBack(int index)
+{
+    ++holders_[static_cast<std::size_t>(index)];
+}
+
 void Palette::giveBack(int index)
 {
     --holders_[static_cast<std::size_t>(index)];

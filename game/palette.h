@@ -32,6 +32,8 @@ inline constexpr std::array<core::Rgb, 12> kPlayerColours{{
 class Palette {
 public:
     int take();
+    // A colour given back before, taken again, whoever holds it now.
+    void takeBack(int index);
     void giveBack(int index);
 
     bool hasFreeColour() const;

@@ -14,20 +14,22 @@
 
 namespace game {
 
-// A tank cannot be hit for this long after its connection's first report.
+// A tank cannot be hit for this long after its player's first report.
 inline constexpr std::chrono::seconds kSpawnProtectedFor{3};
 
-// One connection, which is one player.
+// One player on one connection; a player who comes back to their place has it on the new one.
 struct Player {
     using TimePoint = std::chrono::steady_clock::time_point;
 
     ConnectionId id;
     // The peer's address and port, "a.b.c.d:port".
     std::string peer;
+    // When the connection opened.
+    TimePoint openedAt;
     // Index into kPlayerColours.
     int colour;
     // What its reports say; the field shows the likeliest reading.
-    Tracks tracks{};
+    Tracks tracks;
 
     std::uint64_t linesReceived = 0;
     std::uint64_t linesNotReports = 0;
@@ -39,7 +41,7 @@ struct Player {
     std::uint64_t points = 0;
     std::uint64_t hitsTaken = 0;
     std::optional<TimePoint> lastHitTakenAt{};
-    // The connection's first report, which brings its tank onto the field.
+    // The player's first report, which brought their tank onto the field.
     std::optional<TimePoint> firstReportAt{};
 
     const Track &shown() const { return tracks.likeliest(); }

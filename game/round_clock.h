@@ -28,6 +28,7 @@ public:
 
     // Empty while the countdown waits, and without timed rounds.
     std::optional<Clock::time_point> endsAt() const;
+    std::optional<Clock::time_point> startedAt() const { return start_; }
     // The whole length while the countdown waits; never negative; empty without timed rounds.
     std::optional<Clock::duration> timeLeft(Clock::time_point now) const;
 

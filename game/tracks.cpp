@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace game {
 
@@ -31,8 +32,13 @@ std::array<std::size_t, 5> unlikeliness(const Track &track, const Reading &readi
 
 } // namespace
 
-Tracks::Tracks()
-    : tracks_(1)
+Tracks::Tracks(TimePoint openedAt)
+    : tracks_{Track(openedAt)}
+{
+}
+
+Tracks::Tracks(Track track)
+    : tracks_{std::move(track)}
 {
 }
 

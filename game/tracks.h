@@ -26,7 +26,10 @@ public:
     // Enough for the few lines that read in two ways, and a bound for lines made to read in many.
     static constexpr std::size_t kMostKept = 4;
 
-    Tracks();
+    // Of a connection opened at `openedAt`.
+    explicit Tracks(TimePoint openedAt);
+    // The one way of reading that `track` is.
+    explicit Tracks(Track track);
 
     // Takes one line, read in each of the given ways. False when no track fits any of them: the
     // line cannot be a real client's, and the tracks stay as they were.

@@ -26,6 +26,10 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
                             went away
   TIME PEER disconnected
   TIME PEER disconnected: REASON    when the connection failed, e.g. a reset
+  TIME PEER disconnected: idle, its place given to a new player
+                            closed by the server to let a new player in:
+                            every place was taken, and this connection
+                            had sent no line for 30 s, the longest of all
   TIME accept failed: REASON        new clients wait half a second; the
                                     connected ones are served meanwhile
   TIME PEER refused: REASON         closed at once: over a limit, not in
@@ -45,9 +49,12 @@ time as HH:MM:SS.mmm. PEER is the client's address:port.
   TIME stopped by SIGINT            or SIGTERM, or SIGHUP
 )";
 
-constexpr std::string_view fieldLines = R"(  TIME tank-field VERSION started, rounds of N s
+constexpr std::string_view fieldLines =
+    R"(  TIME tank-field VERSION started, rounds of N s, rejoin within S s
                             or ", untimed rounds": in place of tank-server's
-                            line, how rounds end
+                            line, how rounds end, and for how long after
+                            leaving a player may come back (nothing when
+                            --rejoin-seconds is 0)
   TIME PEER line "TEXT" (not a report)
                             a line that changed nothing on the field; a
                             cut line is noted so too
@@ -59,9 +66,16 @@ constexpr std::string_view fieldLines = R"(  TIME tank-field VERSION started, ro
                             the tank of the second, player M; X Y is the
                             shell's centre then, in the client's field
                             pixels
+  TIME PEER "N" rejoined: the place of FORMER, P points, H hits taken
+                            the first report of this connection, from the
+                            address and with the number of a player who
+                            left from FORMER within the grace: the player's
+                            place, colour, points and hits taken are back,
+                            and the tank is not spawn-protected again
   TIME round over: "N" POINTS, ...
                             the players of the round that ended, most
-                            points first, at the time it ended
+                            points first, at the time it ended; a timed
+                            round in which nobody reported has none
   TIME new round            then every score back to zero, by "New round"
   TIME new round (time is up)
                             the same at the end of a timed round
@@ -82,7 +96,8 @@ constexpr std::string_view fieldLines = R"(  TIME tank-field VERSION started, ro
 constexpr std::string_view textOfLines =
     R"(A connection that opens while another from its address:port is still open
 gets a number N from 2 up, and its lines end with " #N". The time never goes
-back: if the clock is set back, it holds until the clock has caught up.
+back: if the clock is set back, it goes on as time passes, ahead of the clock,
+until the clock has caught up.
 In TEXT, printable ASCII stands for itself except \ and ", written \\ and
 \"; tab and CR are \t and \r; any other byte is \xNN (lowercase hex).
 
@@ -90,12 +105,12 @@ In TEXT, printable ASCII stands for itself except \ and ", written \\ and
 
 } // namespace
 
-std::string serverOutputHelp()
+std::string tankServerOutputHelp()
 {
     return std::string(serverLines) + std::string(textOfLines);
 }
 
-std::string fieldOutputHelp()
+std::string tankFieldOutputHelp()
 {
     return std::string(serverLines) + std::string(fieldLines) + std::string(textOfLines);
 }

@@ -9,7 +9,7 @@ namespace game_log {
 
 // What the servers' help says of their output: every line of the log and how its texts read, as
 // event_text.h writes them. tank-field prints lines of its own beside tank-server's.
-std::string serverOutputHelp();
-std::string fieldOutputHelp();
+std::string tankServerOutputHelp();
+std::string tankFieldOutputHelp();
 
 } // namespace game_log

@@ -77,6 +77,8 @@ std::string partialText(std::string_view peer, std::string_view unended)
 
 std::string disconnectedText(std::string_view peer, int error)
 {
+    if (error == server::kClosedWhileIdle)
+        return about(peer, "disconnected: idle, its place given to a new player");
     return error == 0 ? about(peer, "disconnected")
                       : about(peer, std::string("disconnected: ") + std::strerror(error));
 }
@@ -115,11 +117,15 @@ std::string stoppedText(int signal)
     return "stopped by " + std::string(signalName(signal));
 }
 
-std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength)
+std::string tankFieldStartedText(std::optional<std::chrono::seconds> roundLength,
+                                 std::chrono::seconds rejoinGrace)
 {
     return startedText("tank-field") +
            (roundLength ? ", rounds of " + std::to_string(roundLength->count()) + " s"
-                        : std::string(", untimed rounds"));
+                        : std::string(", untimed rounds")) +
+           (rejoinGrace.count() > 0
+                ? ", rejoin within " + std::to_string(rejoinGrace.count()) + " s"
+                : std::string());
 }
 
 std::string_view notReportNote()
@@ -137,6 +143,15 @@ std::string hitText(const Hit &hit)
     return std::string(hit.shooterPeer) + ' ' + quoted(hit.shooterNumber) + " hit " +
            std::string(hit.targetPeer) + ' ' + quoted(hit.targetNumber) + " at " +
            oneDecimal(hit.x) + ' ' + oneDecimal(hit.y);
+}
+
+std::string rejoinedText(const Rejoined &rejoined)
+{
+    return std::string(rejoined.peer) + ' ' + quoted(rejoined.playerNumber) +
+           " rejoined: the place of " + std::string(rejoined.formerPeer) + ", " +
+           std::to_string(rejoined.points) + (rejoined.points == 1 ? " point, " : " points, ") +
+           std::to_string(rejoined.hitsTaken) +
+           (rejoined.hitsTaken == 1 ? " hit taken" : " hits taken");
 }
 
 std::string roundOverText(std::span<const Standing> players)

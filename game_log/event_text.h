@@ -4,6 +4,7 @@
 #pragma once
 
 #include "server/line_assembler.h"
+#include "server/line_server.h"
 
 #include <chrono>
 #include <cstdint>
@@ -26,7 +27,7 @@ std::string connectedText(std::string_view peer);
 std::string lineText(std::string_view peer, const server::AssembledLine &line);
 // The bytes after a client's last line end when it went away, quoted.
 std::string partialText(std::string_view peer, std::string_view unended);
-// With the reason when error is an errno, not 0.
+// With the reason when error is an errno or server::kClosedWhileIdle, not 0.
 std::string disconnectedText(std::string_view peer, int error);
 std::string acceptFailedText(int error);
 // A connection closed at once, over a limit.
@@ -46,8 +47,10 @@ std::string stoppedText(int signal);
 // The longest timed round: a day, far beyond any game and far from any clock's overflow.
 inline constexpr std::chrono::seconds kLongestRound{86400};
 
-// The log's first line after the date: the program, its version, and how its rounds end.
-std::string fieldStartedText(std::optional<std::chrono::seconds> roundLength);
+// The log's first line after the date: the program, its version, how its rounds end, and how long
+// after leaving a player may come back to their place (nothing when not at all).
+std::string tankFieldStartedText(std::optional<std::chrono::seconds> roundLength,
+                                 std::chrono::seconds rejoinGrace);
 // End the line of a line that changed nothing on the field: not a report, or a report that no real
 // client can send.
 std::string_view notReportNote();
@@ -63,6 +66,17 @@ struct Hit {
     double y;
 };
 std::string hitText(const Hit &hit);
+// PEER "N" rejoined: the place of FORMER, P points, H hits taken: the connection's first report
+// brought back the player who had left from FORMER, with the points and hits taken that they have
+// again.
+struct Rejoined {
+    std::string_view peer;
+    std::string_view playerNumber;
+    std::string_view formerPeer;
+    std::uint64_t points;
+    std::uint64_t hitsTaken;
+};
+std::string rejoinedText(const Rejoined &rejoined);
 // round over: "N" POINTS, ...: every player who played in the round, most points first; "round
 // over: nobody played" when none did. At the time the round ended, before the new round's line.
 struct Standing {

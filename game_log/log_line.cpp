@@ -96,11 +96,20 @@ bool readStarted(std::string_view text, LogLine &line)
         line.program = program;
         line.version = text.substr(program.size() + 1, started - program.size() - 1);
         line.roundLength.reset();
-        const std::string_view rounds = text.substr(started + 8);
+        line.rejoinGrace = std::chrono::seconds(0);
+        std::string_view rounds = text.substr(started + 8);
+        constexpr std::string_view rejoin = ", rejoin within ";
+        std::int64_t seconds = 0;
+        if (const std::size_t at = rounds.find(rejoin); at != std::string_view::npos) {
+            const std::string_view grace = rounds.substr(at + rejoin.size());
+            if (!grace.ends_with(" s") || !readNumber(grace.substr(0, grace.size() - 2), seconds))
+                return false;
+            line.rejoinGrace = std::chrono::seconds(seconds);
+            rounds = rounds.substr(0, at);
+        }
         constexpr std::string_view timed = ", rounds of ";
         if (rounds.empty() || rounds == ", untimed rounds")
             return true;
-        std::int64_t seconds = 0;
         if (!rounds.starts_with(timed) || !rounds.ends_with(" s") ||
             !readNumber(rounds.substr(timed.size(), rounds.size() - timed.size() - 2), seconds) ||
             seconds < 1 || seconds > kLongestRound.count())
@@ -266,6 +275,10 @@ const char *readConnectionEvent(std::string_view event, LogLine &line)
         return "not an event of the servers' log";
     line.peer = event.substr(0, space);
     std::string_view what = event.substr(space + 1);
+    if (std::string_view rest; unquote(what, line.bytes, rest) && rest.starts_with(" rejoined: ")) {
+        line.kind = LineKind::Rejoined;
+        return nullptr;
+    }
     if (isHitEvent(event)) {
         line.kind = LineKind::Hit;
         return nullptr;
@@ -331,6 +344,7 @@ bool isVerdict(const LogLine &line)
 {
     switch (line.kind) {
     case LineKind::Hit:
+    case LineKind::Rejoined:
     case LineKind::RoundOver:
     case LineKind::RoundTimeUp:
         return true;

@@ -36,6 +36,8 @@ enum class LineKind {
     Partial,
     Disconnected,
     Hit,
+    // A connection's first report that brought back a player who had left.
+    Rejoined,
 };
 
 // One line of a tank-server's or tank-field's output, read back. The views point into the text
@@ -50,10 +52,12 @@ struct LogLine {
     LocalDate date{};
     std::int32_t utcOffsetSeconds = 0;
 
-    // Started: "tank-server" or "tank-field", and tank-field's round length when timed.
+    // Started: "tank-server" or "tank-field", tank-field's round length when timed, and how long
+    // after leaving a player may come back to their place (0: not at all).
     std::string_view program;
     std::string_view version;
     std::optional<std::chrono::seconds> roundLength;
+    std::chrono::seconds rejoinGrace{0};
 
     // The connection's events: its address:port, and its number among those open from there at
     // once (1 for a line without " #N").
@@ -72,7 +76,8 @@ const char *readLogLine(std::string_view text, LogLine &line);
 const char *readLogEvent(std::string_view event, LogLine &line);
 
 // Whether the line says what the game made of the events before it, which a replay recomputes
-// and compares with the log's: a hit, a note on a line, a round's result, or its end by time.
+// and compares with the log's: a hit, a note on a line, a player back in their place, a round's
+// result, or its end by time.
 bool isVerdict(const LogLine &line);
 
 // Whether an event text (without its time) is a hit: "PEER "N" hit PEER "M" at X Y".

@@ -374,6 +374,7 @@ void RecordingReader::accept(const Candidate &candidate)
         recording_.program = line.program;
         recording_.version = line.version;
         recording_.roundLength = line.roundLength;
+        recording_.rejoinGrace = line.rejoinGrace;
         recording_.startsAt = candidate.at;
         return;
     case LineKind::Stopped:
@@ -381,6 +382,7 @@ void RecordingReader::accept(const Candidate &candidate)
         return;
     // Verdicts, kept above, which a replay recomputes, and lines that the game does not see.
     case LineKind::Hit:
+    case LineKind::Rejoined:
     case LineKind::RoundOver:
     case LineKind::RoundTimeUp:
     case LineKind::Date:

@@ -78,6 +78,8 @@ public:
     std::string program;
     std::string version;
     std::optional<std::chrono::seconds> roundLength;
+    // How long after leaving a player may come back to their place; 0: not at all.
+    std::chrono::seconds rejoinGrace{0};
     // The game's start (the started line's time, else the first line's) and the last line's time
     // and number.
     Milliseconds startsAt = 0;

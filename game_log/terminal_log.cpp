@@ -19,6 +19,23 @@ timespec systemTime()
     return now;
 }
 
+timespec passingTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+timespec noTimePassing()
+{
+    return {};
+}
+
+std::int64_t millisecondsOf(timespec reading)
+{
+    return std::int64_t{reading.tv_sec} * 1000 + std::int64_t{reading.tv_nsec} / 1'000'000;
+}
+
 std::int32_t utcOffsetAt(std::int64_t milliseconds)
 {
     const std::int64_t seconds = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
@@ -35,20 +52,31 @@ bool sameDate(LogTime a, LogTime b)
 
 } // namespace
 
-TerminalLog::TerminalLog(server::LogOutput &out, Clock clock)
+TerminalLog::TerminalLog(server::LogOutput &out, Clock clock, Clock passing)
     : out_(&out)
+    , passing_(passing ? std::move(passing) : Clock(clock ? noTimePassing : passingTime))
     , clock_(clock ? std::move(clock) : Clock(systemTime))
 {
 }
 
 LogTime TerminalLog::now()
 {
-    const timespec reading = clock_();
-    std::int64_t milliseconds =
-        std::int64_t{reading.tv_sec} * 1000 + std::int64_t{reading.tv_nsec} / 1'000'000;
+    std::int64_t milliseconds = millisecondsOf(clock_());
+    const std::int64_t passed = millisecondsOf(passing_());
+    if (aheadOfPassing_) {
+        if (milliseconds >= passed + *aheadOfPassing_)
+            aheadOfPassing_.reset();
+        else
+            milliseconds = passed + *aheadOfPassing_;
+    } else if (latest_ && milliseconds < *latest_) {
+        // On from the latest time by what has passed since it was given.
+        aheadOfPassing_ = *latest_ - latestPassed_;
+        milliseconds = passed + *aheadOfPassing_;
+    }
     if (latest_)
         milliseconds = std::max(milliseconds, *latest_);
     latest_ = milliseconds;
+    latestPassed_ = passed;
     return {milliseconds, utcOffsetAt(milliseconds)};
 }
 

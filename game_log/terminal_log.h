@@ -19,22 +19,30 @@ namespace game_log {
 // after events that it had to leave out, a line says how many before the next one.
 //
 // The clock is read with millisecond resolution and never goes back: when the system's clock is
-// set back, now() holds the latest time given until the clock has passed it again, so that the
-// game's time and the log's stand still rather than run backwards.
+// set back, now() goes on from the latest time given as time passes, ahead of the clock, until the
+// clock has caught up, so that the game's time and the log's neither run backwards nor stand
+// still while players play. A clock set ahead moves them ahead with it.
 class TerminalLog final : public EventLog {
 public:
-    // Readings of the system's clock, as clock_gettime(CLOCK_REALTIME) gives them.
+    // Readings of the system's clock, as clock_gettime(CLOCK_REALTIME) gives them, and of the time
+    // that has passed, as CLOCK_MONOTONIC does.
     using Clock = std::function<timespec()>;
 
-    explicit TerminalLog(server::LogOutput &out, Clock clock = {});
+    // Given a clock and no passing time, the latest time given holds while the clock is behind.
+    explicit TerminalLog(server::LogOutput &out, Clock clock = {}, Clock passing = {});
 
     LogTime now() override;
     void print(LogTime at, std::string_view event) override;
 
 private:
     server::LogOutput *out_;
+    Clock passing_;
     Clock clock_;
     std::optional<std::int64_t> latest_;
+    // The passing time when latest_ was given.
+    std::int64_t latestPassed_ = 0;
+    // While the clock is behind: how far the log's time is ahead of the passing time.
+    std::optional<std::int64_t> aheadOfPassing_;
     std::optional<LogTime> lastDated_;
 };
 

@@ -22,18 +22,20 @@ std::int64_t logMilliseconds(GameKeeper::Clock::time_point time)
 
 } // namespace
 
-GameKeeper::GameKeeper(game_log::EventLog &log, std::optional<std::chrono::seconds> roundLength)
+GameKeeper::GameKeeper(game_log::EventLog &log, std::optional<std::chrono::seconds> roundLength,
+                       std::chrono::seconds rejoinGrace)
     : log_(&log)
     , printer_(log)
     , startedAt_(log.now())
     , roundLength_(roundLength)
-    , game_(roundLength)
+    , rejoinGrace_(rejoinGrace)
+    , game_(roundLength, rejoinGrace)
 {
 }
 
 void GameKeeper::printStart() const
 {
-    log_->print(startedAt_, game_log::fieldStartedText(roundLength_));
+    log_->print(startedAt_, game_log::tankFieldStartedText(roundLength_, rejoinGrace_));
 }
 
 void GameKeeper::startNewRound()
@@ -57,18 +59,19 @@ GameKeeper::Clock::time_point GameKeeper::advance()
 }
 
 // A round ends at its time, whichever event comes after it: the window's timer in a live game,
-// the next recorded event in a replay. Its lines carry that time, so both print them alike.
+// the next recorded event in a replay. Its lines carry that time, so both print them alike; and
+// one advance ends one round at most, however many ends it passes.
 GameKeeper::Clock::time_point GameKeeper::advanceTo(game_log::LogTime at)
 {
     const Clock::time_point now = gameTime(at);
-    for (std::optional<Clock::time_point> end = game_.roundEndsAt(); end && *end <= now;
-         end = game_.roundEndsAt()) {
-        game_.advanceTo(*end);
-        const game_log::LogTime endedAt{logMilliseconds(*end), at.utcOffsetSeconds};
+    const std::uint64_t round = game_.roundNumber();
+    game_.advanceTo(now);
+    if (game_.roundNumber() != round) {
+        const game_log::LogTime endedAt{logMilliseconds(game_.lastRoundResult()->endedAt),
+                                        at.utcOffsetSeconds};
         printRoundOver(endedAt);
         log_->print(endedAt, game_log::roundTimeUpText());
     }
-    game_.advanceTo(now);
     return now;
 }
 
@@ -97,6 +100,9 @@ void GameKeeper::lineReceived(server::ClientId id, std::string_view peer,
                                   : !outcome.plausible ? game_log::implausibleNote()
                                                        : std::string_view();
     printer_.printLine(at, id, peer, line, note);
+    if (const std::optional<game::Rejoin> &back = outcome.rejoined)
+        log_->print(at, game_log::rejoinedText({peer, back->playerNumber, back->formerPeer,
+                                                back->points, back->hitsTaken}));
     if (const std::optional<game::HitEvent> &hit = outcome.hit)
         log_->print(at, game_log::hitText({hit->shooterPeer, hit->shooterNumber, hit->targetPeer,
                                            hit->targetNumber, hit->where.x, hit->where.y}));

@@ -24,21 +24,23 @@ public:
     using Clock = game::GameState::Clock;
 
     // The game starts at the log's now(). `roundLength` makes every round end on its own after
-    // that long, counted from the first report; it is positive.
-    GameKeeper(game_log::EventLog &log, std::optional<std::chrono::seconds> roundLength);
+    // that long, counted from the first report; it is positive. A player who comes back within
+    // `rejoinGrace` of leaving takes their place back (GameState); zero turns that off.
+    GameKeeper(game_log::EventLog &log, std::optional<std::chrono::seconds> roundLength,
+               std::chrono::seconds rejoinGrace = std::chrono::seconds(0));
 
     const game::GameState &game() const { return game_; }
 
     // The line that names what a replay needs to know from the start (the program, its version,
-    // how rounds end), at the time the game started.
+    // how rounds end, the rejoin grace), at the time the game started.
     void printStart() const;
     // The round's result, then every score to zero, at once.
     void startNewRound();
     // The log's last line, why the server stops, after the game is brought up to now, so that a
     // round that ended before it has its lines before it, as in a replay of the log.
     void printStopped(std::string_view event);
-    // Brings the game up to the log's now(): each timed round that is over by then gives way to
-    // the next, its result printed at the time it ended. Returns that now.
+    // Brings the game up to the log's now(): a timed round that is over by then gives way to the
+    // next, its result printed at the time it ended. Returns that now.
     Clock::time_point advance();
 
     void clientConnected(server::ClientId id, std::string_view peer, int fd) override;
@@ -60,6 +62,7 @@ private:
     game_log::EventPrinter printer_;
     game_log::LogTime startedAt_;
     std::optional<std::chrono::seconds> roundLength_;
+    std::chrono::seconds rejoinGrace_;
     game::GameState game_;
 };
 

@@ -37,7 +37,7 @@ Replay::Replay(const std::string &path)
 {
     reader_.readStart();
     log_.setTime(startsAt());
-    loading_.emplace(log_, recording().roundLength);
+    loading_.emplace(log_, recording().roundLength, recording().rejoinGrace);
     checkpoints_.push_back({0, startsAt(), *loading_});
     shown_.emplace(*loading_);
     position_ = startsAt();

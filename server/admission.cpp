@@ -29,6 +29,25 @@ Admission::Admission(ConnectionLimits limits, int descriptorHeadroom)
 
 std::string Admission::admit(std::uint32_t address, int fd)
 {
+    if (std::string refusal = refusalOfTheConnection(fd, address); !refusal.empty())
+        return refusal;
+    if (players_ >= limits_.maxPlayers)
+        return std::to_string(limits_.maxPlayers) + " players already (--max-players)";
+    if (std::string refusal = refusalOfItsAddress(address); !refusal.empty())
+        return refusal;
+    ++byAddress_[address];
+    ++players_;
+    return {};
+}
+
+bool Admission::refusesOnlyForRoom(std::uint32_t address, int fd) const
+{
+    return limits_.maxPlayers > 0 && players_ >= limits_.maxPlayers &&
+           refusalOfTheConnection(fd, address).empty() && refusalOfItsAddress(address).empty();
+}
+
+std::string Admission::refusalOfTheConnection(int fd, std::uint32_t address) const
+{
     if (!limits_.allowed.empty() &&
         std::ranges::none_of(limits_.allowed, [address](const AddressRange &range) {
             return range.contains(address);
@@ -36,14 +55,15 @@ std::string Admission::admit(std::uint32_t address, int fd)
         return "not in --allow";
     if (fd >= 0 && withinHeadroom(fd, descriptorHeadroom_))
         return "out of descriptors";
-    if (players_ >= limits_.maxPlayers)
-        return std::to_string(limits_.maxPlayers) + " players already (--max-players)";
+    return {};
+}
+
+std::string Admission::refusalOfItsAddress(std::uint32_t address) const
+{
     const auto found = byAddress_.find(address);
     if (found != byAddress_.end() && found->second >= limits_.maxPerAddress)
         return std::to_string(limits_.maxPerAddress) +
                " connections from its address already (--max-per-address)";
-    ++byAddress_[address];
-    ++players_;
     return {};
 }
 

@@ -21,10 +21,16 @@ public:
     // that takes none of its own: empty when it may stay, and it is counted from now on; else why
     // it is refused, for the log.
     std::string admit(std::uint32_t address, int fd);
+    // Whether admit() would refuse it only because every player's place is taken.
+    bool refusesOnlyForRoom(std::uint32_t address, int fd) const;
     // A connection that was admitted has gone.
     void left(std::uint32_t address);
 
 private:
+    // Why it would be refused, beside the number of players: for what it is, or for its address.
+    std::string refusalOfTheConnection(int fd, std::uint32_t address) const;
+    std::string refusalOfItsAddress(std::uint32_t address) const;
+
     ConnectionLimits limits_;
     int descriptorHeadroom_;
     std::size_t players_ = 0;

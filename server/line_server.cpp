@@ -80,6 +80,9 @@ bool LineServer::acceptOne()
         }
         return false;
     }
+    const Clock::time_point now = Clock::now();
+    if (admission_.refusesOnlyForRoom(accepted.address, accepted.fd.get()))
+        closeIdlest(now);
     std::string refusal = admission_.admit(accepted.address, accepted.fd.get());
     if (refusal.empty()) {
         if (const int error = enableKeepAlive(accepted.fd.get(), rules_.keepAlive); error != 0) {
@@ -94,7 +97,7 @@ bool LineServer::acceptOne()
     }
     const Client &client = clients_.emplace_back(
         Client{nextId_++, std::move(accepted.fd), std::move(accepted.peer), accepted.address,
-               LineAssembler(), LineBudget(rules_.lineRate, Clock::now())});
+               LineAssembler(), LineBudget(rules_.lineRate, now), 0, Clock::time_point{}, now});
     observer_.clientConnected(client.id, client.peer, client.fd.get());
     return true;
 }
@@ -116,6 +119,7 @@ void LineServer::clientReadable(ClientId id)
         client.lines.feed({readBuffer_.data(), static_cast<std::size_t>(received)},
                           [&](const AssembledLine &line) {
                               if (client.budget.take(now)) {
+                                  client.heardAt = now;
                                   observer_.lineReceived(id, client.peer, line);
                               } else if (client.dropped++ == 0) {
                                   client.droppingSince = now;
@@ -129,13 +133,25 @@ void LineServer::clientReadable(ClientId id)
     if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return;
     const int error = received == 0 ? 0 : errno;
-    if (found->dropped > 0)
-        tellDropped(*found);
+    disconnect(found, error);
+}
+
+void LineServer::closeIdlest(Clock::time_point now)
+{
+    const auto idlest = std::ranges::min_element(clients_, {}, &Client::heardAt);
+    if (idlest != clients_.end() && now - idlest->heardAt >= rules_.limits.idleAfter)
+        disconnect(idlest, kClosedWhileIdle);
+}
+
+void LineServer::disconnect(std::vector<Client>::iterator client, int error)
+{
+    if (client->dropped > 0)
+        tellDropped(*client);
     // Taken out first, so that the observer sees the server without it; closed after the call.
-    const Client gone = std::move(*found);
-    clients_.erase(found);
+    const Client gone = std::move(*client);
+    clients_.erase(client);
     admission_.left(gone.address);
-    observer_.clientDisconnected(id, gone.peer, gone.lines.unended(), error);
+    observer_.clientDisconnected(gone.id, gone.peer, gone.lines.unended(), error);
 }
 
 std::variant<ClientId, std::string> LineServer::admitOther(std::uint32_t address)

@@ -25,6 +25,10 @@ namespace server {
 // Names one connection for as long as the server runs; never reused.
 using ClientId = std::uint64_t;
 
+// The error of a client that the server closed to give its place to another: it had sent no line
+// for ConnectionLimits::idleAfter while every player's place was taken.
+inline constexpr int kClosedWhileIdle = -1;
+
 struct ClientSocket {
     ClientId id;
     int fd;
@@ -50,9 +54,10 @@ public:
         // Lines beyond the client's budget, neither passed on nor kept: at most one call a second
         // for each client, and one before it disconnects when some are left to tell.
         virtual void linesDropped(ClientId id, std::string_view peer, std::uint64_t count) = 0;
-        // The client has gone: error is 0 when it closed the connection, else the errno of the
-        // failure; unended holds the bytes after its last line end. Comes while the socket is
-        // still open, so that the loop stops watching it before its number can be reused.
+        // The client has gone: error is 0 when it closed the connection, kClosedWhileIdle when
+        // the server closed it, else the errno of the failure; unended holds the bytes after its
+        // last line end. Comes while the socket is still open, so that the loop stops watching it
+        // before its number can be reused.
         virtual void clientDisconnected(ClientId id, std::string_view peer,
                                         std::string_view unended, int error) = 0;
         // Accepting failed with this errno for a reason other than a client that gave up or an
@@ -118,6 +123,8 @@ private:
         // Lines dropped and not told yet, and when the first of them came.
         std::uint64_t dropped = 0;
         Clock::time_point droppingSince{};
+        // When it connected, or sent its last line that was passed on.
+        Clock::time_point heardAt{};
     };
 
     // Refused connections from one address for one reason, counted since the last told.
@@ -133,6 +140,9 @@ private:
     void refuse(const Accepted &accepted, std::string reason, Clock::time_point now);
     void tellDropped(Client &client);
     void tellRefusals(std::map<RefusalKey, Refusals>::iterator refusals, Clock::time_point now);
+    // Closes the client that has been idle longest, when that is over the limits' idleAfter.
+    void closeIdlest(Clock::time_point now);
+    void disconnect(std::vector<Client>::iterator client, int error);
 
     Listener listener_;
     Observer &observer_;

@@ -18,6 +18,9 @@ struct ConnectionLimits {
     std::size_t maxPerAddress = 8;
     // Empty: everyone who can reach the listening address.
     std::vector<AddressRange> allowed;
+    // While every player's place is taken, a connection that has sent no line for this long gives
+    // its place to one that comes, so that idle connections cannot keep players out.
+    std::chrono::seconds idleAfter{30};
 };
 
 // TCP keep-alive on every client's socket, so that a peer that vanished (a laptop asleep, out of

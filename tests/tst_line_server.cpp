@@ -140,6 +140,7 @@ private slots:
     void admitsWithinTheLimits_data();
     void admitsWithinTheLimits();
     void refusedConnectionsAreClosedAtOnceAndTheRestServed();
+    void anIdleConnectionGivesItsPlaceToANewcomerWhenAllAreTaken();
     void keepsClientsAlive();
     void lineBudgetLetsAClientThroughAndHoldsAFloodBack_data();
     void lineBudgetLetsAClientThroughAndHoldsAFloodBack();
@@ -322,6 +323,37 @@ void LineServerTest::refusedConnectionsAreClosedAtOnceAndTheRestServed()
                          "(--max-per-address)"});
     // The server holds nothing of it: the one more is the client's own end.
     QCOMPARE(descriptorsOpen(), held + 1);
+}
+
+// Idle connections cannot keep a player out: while every place is taken, the longest idle of
+// them goes once it has sent nothing for a while.
+void LineServerTest::anIdleConnectionGivesItsPlaceToANewcomerWhenAllAreTaken()
+{
+    server::ServingRules rules;
+    rules.limits.maxPlayers = 2;
+    rules.limits.idleAfter = 1s;
+    DrivenServer driven(rules);
+    LoopbackClient quiet(driven.port());
+    LoopbackClient playing(driven.port());
+    QCOMPARE(driven.whenListenerReadable(),
+             (QStringList{"connected 1 " + quiet.peer, "connected 2 " + playing.peer}));
+    LoopbackClient early(driven.port());
+    QCOMPARE(driven.whenListenerReadable(),
+             QStringList{"refused " + early.peer + ": 2 players already (--max-players)"});
+
+    std::this_thread::sleep_for(1100ms);
+    playing.socket.send("1048.0 246.0;0.0\n");
+    QCOMPARE(driven.whenReadable(2), QStringList{"line 2 1048.0 246.0;0.0"});
+    quiet.socket.send("10");
+    QCOMPARE(driven.whenReadable(1), QStringList());
+    LoopbackClient newcomer(driven.port());
+    QCOMPARE(driven.whenListenerReadable(),
+             (QStringList{R"(disconnected 1 "10" -1)", "connected 3 " + newcomer.peer}));
+    QVERIFY(quiet.socket.seesEndOfStream());
+    // The one that played keeps its place.
+    LoopbackClient another(driven.port());
+    QCOMPARE(driven.whenListenerReadable(),
+             QStringList{"refused " + another.peer + ": 2 players already (--max-players)"});
 }
 
 void LineServerTest::keepsClientsAlive()

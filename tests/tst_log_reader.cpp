@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 
 using support::ScopedTimeZone;
 using support::WrittenLog;
@@ -39,9 +40,12 @@ class LogReaderTest : public QObject {
 private slots:
     void readsBackTheTimesThatTheGameWasGiven_data();
     void readsBackTheTimesThatTheGameWasGiven();
+    void timeGoesOnAsItPassesWhileTheClockIsBehind();
     void tellsApartConnectionsFromOneAddressAndPort();
     void readsBackEveryByteThatAConnectionSent();
     void readsTheServingRulesLinesAsInformation();
+    void readsHowTheGameWasPlayedFromItsStart_data();
+    void readsHowTheGameWasPlayedFromItsStart();
 };
 
 void LogReaderTest::readsBackTheTimesThatTheGameWasGiven_data()
@@ -87,7 +91,7 @@ void LogReaderTest::readsBackTheTimesThatTheGameWasGiven()
     }
     const game_log::Recording recording = readBack(written);
 
-    // A clock that is set back holds at the latest time it gave.
+    // With no time passing, a clock that is set back holds at the latest time it gave.
     QList<qint64> expected;
     for (const qint64 reading : readings)
         expected << std::max(reading, expected.isEmpty() ? reading : expected.last());
@@ -98,6 +102,42 @@ void LogReaderTest::readsBackTheTimesThatTheGameWasGiven()
     QCOMPARE(read, given);
     QCOMPARE(recording.skipped.count, 0u);
     QCOMPARE(QString::fromStdString(written.text()).count(" date "), dateLines);
+}
+
+void LogReaderTest::timeGoesOnAsItPassesWhileTheClockIsBehind()
+{
+    const ScopedTimeZone zone("UTC0");
+    constexpr qint64 kYear = 365LL * 86'400'000;
+    // The clock's reading and the time passed, and the time that the log gives.
+    const QList<std::array<qint64, 3>> readings{
+        {kMorning, 0, kMorning},
+        {kMorning + 1000, 1000, kMorning + 1000},
+        // Set back a minute: on from the latest time as the time passes.
+        {kMorning - 59000, 2000, kMorning + 2000},
+        {kMorning - 57500, 3500, kMorning + 3500},
+        // Set on again, past the log's time: the clock once more.
+        {kMorning + 9000, 4000, kMorning + 9000},
+        {kMorning + kYear, 5000, kMorning + kYear},
+    };
+    WrittenLog written;
+    QList<qint64> given;
+    QList<qint64> expected;
+    for (const auto &[reading, passed, time] : readings) {
+        written.reading = reading;
+        written.passed = passed;
+        const game_log::LogTime at = written.log().now();
+        given << at.milliseconds;
+        expected << time;
+        written.log().print(at, "new round");
+    }
+    QCOMPARE(given, expected);
+    QList<qint64> read;
+    for (const game_log::Event &event : readBack(written).events)
+        read << event.at;
+    // Read back as given, but for the year ahead: a replay takes a jump of more than a round out
+    // of the times after it, and goes on a second after the line before.
+    QCOMPARE(read.first(read.size() - 1), given.first(given.size() - 1));
+    QCOMPARE(read.last(), read.at(read.size() - 2) + 1000);
 }
 
 void LogReaderTest::tellsApartConnectionsFromOneAddressAndPort()
@@ -188,6 +228,9 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
     written.log().print(written.log().now(), game_log::droppedEventsText(3));
     printer.clientDisconnected(2, peer, {}, 0);
     printer.clientDisconnected(1, peer, {}, 0);
+    // The server made room for a newcomer: this connection ends as any other.
+    printer.clientConnected(3, "192.168.1.22:4002", -1);
+    printer.clientDisconnected(3, "192.168.1.22:4002", {}, server::kClosedWhileIdle);
     const game_log::Recording recording = readBack(written);
 
     QCOMPARE(recording.skipped.count, 0u);
@@ -195,15 +238,57 @@ void LogReaderTest::readsTheServingRulesLinesAsInformation()
     for (const game_log::Event &event : recording.events)
         kinds << event.kind;
     using Kind = game_log::Event::Kind;
-    QCOMPARE(kinds,
-             (QList<Kind>{Kind::Opened, Kind::Opened, Kind::Line, Kind::Closed, Kind::Closed}));
-    QVERIFY2(QString::fromStdString(written.text())
-                 .contains(peer.c_str() + QString(" dropped 25 lines, over its budget #2\n")),
-             written.text().c_str());
-    QVERIFY2(QString::fromStdString(written.text())
-                 .contains(" 192.168.1.21 refused 41 more connections: 8 players already "
+    QCOMPARE(kinds, (QList<Kind>{Kind::Opened, Kind::Opened, Kind::Line, Kind::Closed, Kind::Closed,
+                                 Kind::Opened, Kind::Closed}));
+    const QString text = QString::fromStdString(written.text());
+    QVERIFY2(text.contains(peer.c_str() + QString(" dropped 25 lines, over its budget #2\n")),
+             qPrintable(text));
+    QVERIFY2(text.contains(" 192.168.1.22:4002 disconnected: idle, its place given to a new "
+                           "player\n"),
+             qPrintable(text));
+    QVERIFY2(text.contains(" 192.168.1.21 refused 41 more connections: 8 players already "
                            "(--max-players)\n"),
-             written.text().c_str());
+             qPrintable(text));
+}
+
+void LogReaderTest::readsHowTheGameWasPlayedFromItsStart_data()
+{
+    QTest::addColumn<QString>("event");
+    // -1 for none; a grace of 0 turns rejoining off.
+    QTest::addColumn<int>("roundSeconds");
+    QTest::addColumn<int>("rejoinSeconds");
+
+    QTest::newRow("untimed") << "tank-field 1.0.0 started, untimed rounds" << -1 << 0;
+    QTest::newRow("timed") << "tank-field 1.0.0 started, rounds of 60 s" << 60 << 0;
+    QTest::newRow("rejoin") << "tank-field 1.0.0 started, untimed rounds, rejoin within 60 s" << -1
+                            << 60;
+    QTest::newRow("timed, rejoin")
+        << "tank-field 1.0.0 started, rounds of 300 s, rejoin within 5 s" << 300 << 5;
+    QTest::newRow("tank-server") << "tank-server 1.0.0 started" << -1 << 0;
+}
+
+// The log's first line says how rounds ended and how long a leaver could come back, in the words
+// that tank-field writes.
+void LogReaderTest::readsHowTheGameWasPlayedFromItsStart()
+{
+    QFETCH(QString, event);
+    QFETCH(int, roundSeconds);
+    QFETCH(int, rejoinSeconds);
+
+    const std::string text = event.toStdString();
+    game_log::LogLine line;
+    QCOMPARE(game_log::readLogEvent(text, line), nullptr);
+    QCOMPARE(line.kind, game_log::LineKind::Started);
+    const std::optional<std::chrono::seconds> rounds =
+        roundSeconds < 0 ? std::nullopt : std::optional(std::chrono::seconds(roundSeconds));
+    QCOMPARE(line.roundLength, rounds);
+    QCOMPARE(line.rejoinGrace, std::chrono::seconds(rejoinSeconds));
+    if (line.program == "tank-field") {
+        const std::string written =
+            game_log::tankFieldStartedText(rounds, std::chrono::seconds(rejoinSeconds));
+        QCOMPARE(written.substr(written.find(" started")), text.substr(text.find(" started")));
+    }
+    QVERIFY(game_log::readLogEvent(text + ", rejoin within s", line) != nullptr);
 }
 
 QTEST_GUILESS_MAIN(LogReaderTest)

@@ -188,6 +188,7 @@ private slots:
     void whatLoadingFindsIsToldInBrief();
     void aSeekShowsTheGameAsPlayingOnDoes();
     void theSampleGameReplaysWithTheHitsItRecorded();
+    void aPlayerWhoCameBackReplaysInTheirPlace();
 
 private:
     std::optional<ScopedTimeZone> zone_;
@@ -523,6 +524,65 @@ void ReplayTest::theSampleGameReplaysWithTheHitsItRecorded()
     QVERIFY(anyVerdict("round over: "));
     const std::vector<replay::Finding> found = replay::findings(sample);
     QVERIFY2(found.empty(), found.empty() ? "" : found.front().text.c_str());
+}
+
+// The shooter scores, leaves and comes back from its address with its number within the grace,
+// and scores again; the target stays.
+void ReplayTest::aPlayerWhoCameBackReplaysInTheirPlace()
+{
+    WrittenLog written;
+    written.reading = WrittenLog::kMorning;
+    referee::GameKeeper keeper(written.log(), std::nullopt, std::chrono::seconds(60));
+    keeper.printStart();
+    const auto at = [&](int seconds) {
+        written.reading = WrittenLog::kMorning + seconds * kSecond;
+    };
+    const std::string target = "127.0.0.1:40002";
+    const auto send = [&](server::ClientId id, const std::string &peer, const char *line) {
+        keeper.lineReceived(id, peer, {line, false});
+    };
+    // From the tank at (150, 300) up through the target's tank at (150, 200).
+    const auto fly = [&](server::ClientId id, const std::string &peer, int from) {
+        for (const char *line : {"11150.0 270.0;0.0", "11150.0 240.0;0.0", "11150.0 210.0;0.0"}) {
+            at(from++);
+            send(id, peer, line);
+        }
+    };
+    at(1);
+    keeper.clientConnected(1, "127.0.0.1:40001", -1);
+    keeper.clientConnected(2, target, -1);
+    send(2, target, "20150.0 200.0;0.0");
+    send(1, "127.0.0.1:40001", "10150.0 300.0;0.0");
+    fly(1, "127.0.0.1:40001", 2);
+    at(10);
+    keeper.clientDisconnected(1, "127.0.0.1:40001", {}, 0);
+    at(40);
+    keeper.clientConnected(3, "127.0.0.1:40003", -1);
+    fly(3, "127.0.0.1:40003", 40);
+    at(45);
+    keeper.clientDisconnected(2, target, {}, 0);
+    keeper.clientDisconnected(3, "127.0.0.1:40003", {}, 0);
+    const QByteArray log = QByteArray::fromStdString(written.text());
+    QVERIFY2(log.contains(R"(127.0.0.1:40003 "1" rejoined: the place of 127.0.0.1:40001, 1 point, )"
+                          R"(0 hits taken)"),
+             log.constData());
+    QCOMPARE(log.count(" hit "), 2);
+
+    const LogFile file(log);
+    const std::unique_ptr<replay::Replay> replay = loaded(file);
+    QVERIFY(replay->differences().empty());
+    QCOMPARE(replay->recording().rejoinGrace, std::chrono::seconds(60));
+    replay->seek(replay->endsAt());
+    const auto now = keeper.advance();
+    QCOMPARE(scoreboardText(replay->keeper().game(), replay->keeper().advance()),
+             scoreboardText(keeper.game(), now));
+    QCOMPARE(keeper.game().scoreboard(now).front().points, 2u);
+
+    // Without it, the replay recomputes its own verdict.
+    QList<QByteArray> lines = linesOf(log);
+    lines.removeAt(lineWith(lines, " rejoined: ") - 1);
+    const LogFile unnoted(joined(lines));
+    QCOMPARE(loaded(unnoted)->differences().size(), 1u);
 }
 
 QTEST_GUILESS_MAIN(ReplayTest)

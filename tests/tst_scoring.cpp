@@ -22,10 +22,11 @@ constexpr swarm::FlightBounds kOuterSize{396, 519};
 // A connection whose client has driven its tank to `at` (facing up) and then turned it to
 // `heading`, ready to fire.
 SimulatedClient join(GameFixture &game, game::ConnectionId id, std::u16string number,
-                     core::FieldPoint at, double heading = 0, double seconds = 0)
+                     core::FieldPoint at, double heading = 0, double seconds = 0,
+                     const std::string &peer = {})
 {
     SimulatedClient client(std::move(number), {at.x, at.y + 10}, 0, kOuterSize);
-    game.open(id, seconds);
+    game.open(id, seconds, peer);
     game.send(id, client.drive(), seconds);
     client.turnTo(heading);
     return client;
@@ -88,6 +89,9 @@ private slots:
     void roundEndsWithItsResult();
     void roundResultListsALeaverByTheirPoints();
     void keepsBoundedLeaversWithBoundedNumbers();
+    void playerWhoComesBackTakesTheirPlaceBack_data();
+    void playerWhoComesBackTakesTheirPlaceBack();
+    void playersOfOneNumberKeepTheirScoresApart();
 };
 
 void ScoringTest::flightContinuesOnlyWithItsNextStep_data()
@@ -490,6 +494,99 @@ void ScoringTest::keepsBoundedLeaversWithBoundedNumbers()
     QCOMPARE(lines.front().id, 37u);
     QCOMPARE(lines.back().id, 100u);
     QCOMPARE(*lines.front().playerNumber, std::string(64, '7'));
+}
+
+void ScoringTest::playerWhoComesBackTakesTheirPlaceBack_data()
+{
+    QTest::addColumn<int>("grace");
+    QTest::addColumn<double>("away");
+    // Empty for the address that the player left from.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("back");
+
+    QTest::newRow("from their address with their number") << 60 << 30.0 << ""
+                                                          << "1" << true;
+    QTest::newRow("at the end of the grace") << 60 << 60.0 << ""
+                                             << "1" << true;
+    QTest::newRow("after the grace") << 60 << 60.5 << ""
+                                     << "1" << false;
+    QTest::newRow("from another address") << 60 << 5.0 << "10.0.0.9"
+                                          << "1" << false;
+    QTest::newRow("with another number") << 60 << 5.0 << ""
+                                         << "7" << false;
+    QTest::newRow("with rejoining turned off") << 0 << 5.0 << ""
+                                               << "1" << false;
+}
+
+// Player 1 scores a hit and leaves at 20 s; a new connection reports its tank `away` seconds
+// later.
+void ScoringTest::playerWhoComesBackTakesTheirPlaceBack()
+{
+    QFETCH(int, grace);
+    QFETCH(double, away);
+    QFETCH(QString, address);
+    QFETCH(QString, number);
+    QFETCH(bool, back);
+
+    GameFixture game(std::nullopt, std::chrono::seconds(grace));
+    SimulatedClient shooter = join(game, 1, u"1", {330, 400});
+    join(game, 2, u"2", {320, 290});
+    join(game, 4, u"4", {40, 150});
+    QCOMPARE(fireAndFly(game, 1, shooter).size(), 1u);
+    const int colour = game.tank(1, 20)->colour;
+    game.close(1, 20);
+
+    const double at = 20 + away;
+    game.open(3, at, address.isEmpty() ? "127.0.0.1:45000" : address.toStdString() + ":45000");
+    shooter.setPlayerNumber(number.toStdU16String());
+    const game::LineOutcome outcome = game.send(3, shooter.drive(), at);
+    QVERIFY(outcome.plausible);
+    QCOMPARE(outcome.rejoined.has_value(), back);
+
+    std::vector<game::ConnectionId> order;
+    for (const game::ScoreLine &line : game.state.scoreboard(game.at(at)))
+        order.push_back(line.id);
+    const game::TankView tank = *game.tank(3, at);
+    if (back) {
+        QCOMPARE(outcome.rejoined->formerPeer, "127.0.0.1:40001");
+        QCOMPARE(outcome.rejoined->playerNumber, "1");
+        QCOMPARE(outcome.rejoined->points, 1u);
+        QCOMPARE(order, (std::vector<game::ConnectionId>{3, 2, 4}));
+        QCOMPARE(points(game, 3, at), 1);
+        QCOMPARE(tank.colour, colour);
+        QVERIFY(!tank.spawnProtected);
+    } else {
+        QCOMPARE(order, (std::vector<game::ConnectionId>{2, 4, 3, 1}));
+        QCOMPARE(points(game, 3, at), 0);
+        QCOMPARE(points(game, 1, at), 1);
+        QVERIFY(tank.spawnProtected);
+    }
+    QCOMPARE(hitsTaken(game, 2, at), 1);
+}
+
+// Connections 1 and 2 from one machine both play as "9"; 1 hits 3. Each leaves, and a new
+// connection from there with "9" comes back: the latest to leave first.
+void ScoringTest::playersOfOneNumberKeepTheirScoresApart()
+{
+    GameFixture game(std::nullopt, 60s);
+    SimulatedClient first = join(game, 1, u"9", {330, 400});
+    SimulatedClient second = join(game, 2, u"9", {100, 400});
+    join(game, 3, u"3", {320, 290});
+    QCOMPARE(fireAndFly(game, 1, first).size(), 1u);
+    QCOMPARE(points(game, 1, 20), 1);
+    QCOMPARE(points(game, 2, 20), 0);
+
+    game.close(2, 20);
+    game.close(1, 21);
+    game.open(5, 22);
+    QCOMPARE(game.send(5, first.drive(), 22).rejoined->points, 1u);
+    game.open(6, 23);
+    QCOMPARE(game.send(6, second.drive(), 23).rejoined->formerPeer, "127.0.0.1:40002");
+    QCOMPARE(points(game, 5, 23), 1);
+    QCOMPARE(points(game, 6, 23), 0);
+    QCOMPARE(hitsTaken(game, 3, 23), 1);
+    QCOMPARE(game.state.scoreboard(game.at(23)).size(), 3u);
 }
 
 QTEST_APPLESS_MAIN(ScoringTest)

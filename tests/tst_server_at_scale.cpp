@@ -8,6 +8,7 @@
 
 #include <QtTest>
 #include <chrono>
+#include <csignal>
 #include <map>
 #include <sys/resource.h>
 #include <thread>
@@ -179,6 +180,7 @@ private slots:
     void clientsThatMisbehaveCostNoOtherClientALine();
     void outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreServed_data() { addServerRows(); }
     void outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreServed();
+    void aStalledFieldJudgesTheLinesThatWaitedFairly();
 };
 
 void ServerAtScaleTest::churnLeavesNoDescriptorOrMemoryBehind()
@@ -358,6 +360,32 @@ void ServerAtScaleTest::outOfDescriptorsNewClientsAreRefusedAndConnectedOnesAreS
     QCOMPARE(refusedFor(events, "out of descriptors"), 6);
     const QString lost = everyLineArrived(events, {&swarm});
     QVERIFY2(lost.isEmpty(), qPrintable(lost));
+}
+
+// tank-field stopped (SIGSTOP) for 3 s and then for 10 s in a swarm's game: the lines that the
+// clients sent meanwhile come at once when it goes on, and none of them, nor any later, is taken
+// for a line that no client sends.
+void ServerAtScaleTest::aStalledFieldJudgesTheLinesThatWaitedFairly()
+{
+    ServerProcess field(TANK_FIELD_PATH, kNoLimits + QStringList{"--no-web", "--no-window"});
+    QVERIFY(field.port() != 0);
+    constexpr int kClients = 8;
+    Swarm swarm(field.port(), kClients, 24);
+    const auto stall = [&](std::chrono::seconds after, std::chrono::seconds length) {
+        std::this_thread::sleep_for(after);
+        ::kill(pid_t(field.pid()), SIGSTOP);
+        std::this_thread::sleep_for(length);
+        ::kill(pid_t(field.pid()), SIGCONT);
+    };
+    stall(4s, 3s);
+    stall(3s, 10s);
+    QCOMPARE(swarm.endsWell(), QString());
+    QVERIFY(field.waitForEvents("disconnected", kClients, 10s));
+
+    const QStringList events = field.events();
+    QCOMPARE(events.filter(" (implausible)"), QStringList());
+    QCOMPARE(events.filter(" (not a report)"), QStringList());
+    QVERIFY(!events.filter(" hit ").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ServerAtScaleTest)

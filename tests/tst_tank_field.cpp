@@ -88,6 +88,8 @@ private slots:
     void portInUseIsOneLineAndStatus3WithoutADisplay_data();
     void portInUseIsOneLineAndStatus3WithoutADisplay();
     void servesRefereesAndShowsThePageWithoutADisplay();
+    void saysHowRoundsEndAndPlayersComeBack_data();
+    void saysHowRoundsEndAndPlayersComeBack();
     void badOptionsAreAUsageError_data();
     void badOptionsAreAUsageError();
     void aReplayTellsWhatItCannotReadAndTakesNoPlayers();
@@ -317,6 +319,30 @@ void TankFieldTest::servesRefereesAndShowsThePageWithoutADisplay()
     QCOMPARE(field.events().constLast(), "stopped by SIGTERM");
 }
 
+void TankFieldTest::saysHowRoundsEndAndPlayersComeBack_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("started");
+
+    QTest::newRow("by default") << QStringList() << ", untimed rounds, rejoin within 60 s";
+    QTest::newRow("no rejoining") << QStringList{"--rejoin-seconds", "0"} << ", untimed rounds";
+    QTest::newRow("both") << QStringList{"--round-seconds", "30", "--rejoin-seconds=5"}
+                          << ", rounds of 30 s, rejoin within 5 s";
+}
+
+// The log's first event after the date names what a replay needs to play the game again.
+void TankFieldTest::saysHowRoundsEndAndPlayersComeBack()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, started);
+
+    ServerProcess field(TANK_FIELD_PATH, QStringList{"--no-web", "--no-window"} + arguments);
+    QVERIFY(field.port() != 0);
+    const QString event = field.events().value(1);
+    QVERIFY2(event.startsWith("tank-field ") && event.endsWith(" started" + started),
+             qPrintable(event));
+}
+
 void TankFieldTest::badOptionsAreAUsageError_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -331,6 +357,11 @@ void TankFieldTest::badOptionsAreAUsageError_data()
     for (const char *seconds : {"0", "86401", "1.5", "+5", ""})
         QTest::addRow("round seconds '%s'", seconds)
             << roundSeconds(seconds) << badSeconds(seconds);
+    for (const QString seconds : {"-1", "86401", "1.5", ""})
+        QTest::addRow("rejoin seconds '%s'", qPrintable(seconds))
+            << QStringList{"--rejoin-seconds", seconds}
+            << "--rejoin-seconds needs a whole number of seconds from 0 to 86400, not '" + seconds +
+                   "'";
     const QString replayNeedsWindow =
         "--replay shows the game in its window: it does not go with --no-window";
     QTest::newRow("a replay without a window")
@@ -441,7 +472,7 @@ void TankFieldTest::aReplayOfTimesFarApartEndsAtOnce_data()
     QList<QByteArray> late = sample;
     late.move(0, 113);
     QTest::newRow("the sample's date line at line 114")
-        << late.join('\n') << "line 115: its time is 20804 days after the line before it";
+        << late.join('\n') << "line 115: its time is 20804 days";
     QList<QByteArray> yearLater = sample;
     yearLater.insert(700, yearLater[700].left(13) + "date 2027-12-17 +00:00");
     QTest::newRow("a date line a year later")

@@ -10,7 +10,7 @@
 #include "link/report_line/format_settings.h"
 #include "link/system_decimal_symbol.h"
 #include "programs/tank-field/console.h"
-#include "programs/tank-field/field_options.h"
+#include "programs/tank-field/options.h"
 #include "programs/tank-field/replay_program.h"
 #include "programs/tank-field/served_page.h"
 #include "programs/tank-field/server_notifiers.h"
@@ -50,7 +50,7 @@ Closing its window stops it, as Ctrl-C does.
 )",
     .ownUsage = tank_field::kOptionsUsage,
     .ownOptions = tank_field::kOptionsHelp,
-    .output = game_log::fieldOutputHelp(),
+    .output = game_log::tankFieldOutputHelp(),
     .defaultAddress = server::kEveryInterface,
     .ownStatuses = R"(  4  no display to show the window on (--no-window serves the game without
      one)
@@ -74,28 +74,29 @@ int main(int argc, char **argv)
 
     // One descriptor per client: as many clients as the system lets this user have.
     descriptors::raiseOpenFilesLimit();
-    tank_field::FieldOptions fieldOptions;
-    const std::vector<command_line::Option> own = tank_field::programOptions(fieldOptions);
+    tank_field::Options ownOptions;
+    const std::vector<command_line::Option> own = tank_field::programOptions(ownOptions);
     const auto commandLine = readCommandLine(argc, argv, help, own);
     if (const int *status = std::get_if<int>(&commandLine))
         return *status;
     const auto &options = std::get<Options>(commandLine);
 
     try {
-        if (fieldOptions.replayFile) {
-            return game_log::finishLog(tank_field::runReplay(argc, argv, *fieldOptions.replayFile,
-                                                             fieldOptions.page, options.address));
+        if (ownOptions.replayFile) {
+            return game_log::finishLog(tank_field::runReplay(argc, argv, *ownOptions.replayFile,
+                                                             ownOptions.page, options.address));
         }
         const descriptors::Fd stopSignals = catchStopSignals();
         game_log::standardOutput().onClosed = [] { requestStop(SIGTERM); };
-        referee::GameKeeper keeper(game_log::terminalLog(), fieldOptions.roundLength);
+        referee::GameKeeper keeper(game_log::terminalLog(), ownOptions.roundLength,
+                                   ownOptions.rejoinGrace);
         tank_field::ServerNotifiers notifiers(keeper);
         // The ports first, so that one in use is told without a display.
         ServingRules rules;
         rules.limits = options.limits;
-        rules.descriptorHeadroom = descriptorHeadroom(fieldOptions.page);
+        rules.descriptorHeadroom = descriptorHeadroom(ownOptions.page);
         LineServer server(options.address, options.port, notifiers, rules);
-        tank_field::ServedPage page(fieldOptions.page, options.address);
+        tank_field::ServedPage page(ownOptions.page, options.address);
         // A browser's seat plays as a client on this machine would: its lines carry this machine's
         // decimal symbol, and they are held to the game port's limits.
         seat::Seats seats(server, keeper,
@@ -105,13 +106,13 @@ int main(int argc, char **argv)
 
         // Without a window nothing needs a display: no widget, and no connection to one.
         const std::unique_ptr<QCoreApplication> application =
-            fieldOptions.window
+            ownOptions.window
                 ? tank_field::windowApplication(argc, argv, tank_field::kExitNoDisplay,
                                                 tank_field::noDisplayText(false))
                 : std::make_unique<QCoreApplication>(argc, argv);
         // Once it is sure to serve, so that a program that cannot start prints nothing here.
         keeper.printStart();
-        if (fieldOptions.window)
+        if (ownOptions.window)
             QApplication::setDesktopFileName(QStringLiteral("tank-field"));
         // Qt takes the user's locale for the C library too; the terminal lines stay as
         // tank-server prints them.
@@ -127,7 +128,7 @@ int main(int argc, char **argv)
         page.letPlay(seats, refresh);
         refresh.showSeats(seats);
         std::unique_ptr<field::FieldWindow> window;
-        if (fieldOptions.window)
+        if (ownOptions.window)
             window = std::make_unique<field::FieldWindow>(keeper, refresh, server.endpoint(), join);
 
         std::optional<int> stopSignal;
@@ -159,7 +160,7 @@ int main(int argc, char **argv)
         return game_log::finishLog(exitStopped);
     } catch (const std::exception &error) {
         const int status = reportFailure(help.name, error);
-        if (fieldOptions.fromMenu)
+        if (ownOptions.fromMenu)
             tank_field::showFailure(argc, argv, error.what(), status);
         return status;
     }

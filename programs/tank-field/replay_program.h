@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "programs/tank-field/field_options.h"
+#include "programs/tank-field/options.h"
 
 #include <string>
 

@@ -23,7 +23,7 @@ const server::ProgramHelp help{
     .about = R"(A stand-in game server for the tank client: it accepts TCP clients, up to the
 limits below, and prints every line they send. It never sends anything.
 )",
-    .output = game_log::serverOutputHelp(),
+    .output = game_log::tankServerOutputHelp(),
 };
 
 } // namespace

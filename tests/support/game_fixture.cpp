@@ -7,9 +7,10 @@
 
 namespace support {
 
-GameFixture::GameFixture(std::optional<std::chrono::seconds> roundLength)
+GameFixture::GameFixture(std::optional<std::chrono::seconds> roundLength,
+                         std::chrono::seconds rejoinGrace)
     : start()
-    , state(roundLength)
+    , state(roundLength, rejoinGrace)
 {
 }
 
@@ -19,9 +20,10 @@ GameFixture::Clock::time_point GameFixture::at(double seconds) const
            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-void GameFixture::open(game::ConnectionId id, double seconds)
+void GameFixture::open(game::ConnectionId id, double seconds, const std::string &peer)
 {
-    state.connectionOpened(id, "127.0.0.1:" + std::to_string(40000 + id), at(seconds));
+    state.connectionOpened(id, peer.empty() ? "127.0.0.1:" + std::to_string(40000 + id) : peer,
+                           at(seconds));
 }
 
 game::LineOutcome GameFixture::send(game::ConnectionId id, const std::string &line, double seconds)

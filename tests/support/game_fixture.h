@@ -15,11 +15,13 @@ namespace support {
 struct GameFixture {
     using Clock = std::chrono::steady_clock;
 
-    explicit GameFixture(std::optional<std::chrono::seconds> roundLength = std::nullopt);
+    explicit GameFixture(std::optional<std::chrono::seconds> roundLength = std::nullopt,
+                         std::chrono::seconds rejoinGrace = std::chrono::seconds(0));
 
     Clock::time_point at(double seconds) const;
 
-    void open(game::ConnectionId id, double seconds = 0);
+    // From 127.0.0.1, on a port of the connection's own, unless `peer` says otherwise.
+    void open(game::ConnectionId id, double seconds = 0, const std::string &peer = {});
     game::LineOutcome send(game::ConnectionId id, const std::string &line, double seconds = 0);
     void close(game::ConnectionId id, double seconds);
 

@@ -14,10 +14,16 @@ namespace support {
 WrittenLog::WrittenLog(int fd)
     : memory_(fd < 0 ? memfd_create("written-log", MFD_CLOEXEC) : -1)
     , out_(fd < 0 ? memory_.get() : fd)
-    , log_(out_, [this] {
-        return timespec{static_cast<time_t>(reading / 1000),
-                        static_cast<long>(reading % 1000 * 1'000'000)};
-    })
+    , log_(
+          out_,
+          [this] {
+              return timespec{static_cast<time_t>(reading / 1000),
+                              static_cast<long>(reading % 1000 * 1'000'000)};
+          },
+          [this] {
+              return timespec{static_cast<time_t>(passed / 1000),
+                              static_cast<long>(passed % 1000 * 1'000'000)};
+          })
 {
 }
 

@@ -26,8 +26,10 @@ public:
     WrittenLog &operator=(const WrittenLog &) = delete;
 
     game_log::TerminalLog &log() { return log_; }
-    // What the log's clock reads, in milliseconds since 1970 UTC.
+    // What the log's clock reads, in milliseconds since 1970 UTC, and the time that has passed,
+    // in milliseconds from any start, which stands still unless the caller moves it on.
     std::int64_t reading = kMorning;
+    std::int64_t passed = 0;
     // All that it wrote into memory so far.
     std::string text();
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
-#include "programs/tank-field/field_options.h"
+#include "programs/tank-field/options.h"
 
 #include "programs/tank-field/round_seconds_option.h"
 
@@ -39,11 +39,22 @@ constexpr std::string_view kReplayNeedsWindow = "--replay shows the game in its 
 
 } // namespace
 
-std::vector<command_line::Option> programOptions(FieldOptions &options)
+std::vector<command_line::Option> programOptions(Options &options)
 {
     PageOptions &page = options.page;
     return {
         roundSecondsOption(options.roundLength),
+        {"--rejoin-seconds",
+         [&options](std::string_view value) -> std::optional<std::string> {
+             const auto seconds =
+                 wholeNumber<std::chrono::seconds::rep>(value, 0, kLongestRejoinGrace.count());
+             if (!seconds)
+                 return "--rejoin-seconds needs a whole number of seconds from 0 to " +
+                        std::to_string(kLongestRejoinGrace.count()) + ", not '" +
+                        std::string(value) + "'";
+             options.rejoinGrace = std::chrono::seconds(*seconds);
+             return std::nullopt;
+         }},
         {"--no-window",
          [&options](std::string_view) -> std::optional<std::string> {
              if (options.replayFile)

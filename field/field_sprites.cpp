@@ -53,6 +53,26 @@ std::size_t FieldSprites::KeyHash::operator()(const Key &key) const
     return std::size_t((bits * 0x9E3779B97F4A7C15u) >> 16);
 }
 
+double FieldSprites::reach(Kind kind)
+{
+    switch (kind) {
+    case Kind::Tank:
+        return views::kBoxReach;
+    case Kind::Marker:
+        return views::kMarkerRadius + 1;
+    case Kind::SpawnRing:
+        return views::kSpawnRingRadius + views::kSpawnRingWidth / 2 + 1;
+    case Kind::HitRing:
+        return views::kHitRingRadius + views::kHitRingWidth / 2 + 1;
+    case Kind::Shell:
+        // The client's marker turned about its box's centre.
+        return std::hypot(kShellBox.width() / 2, kShellBox.height() / 2) + 1;
+    case Kind::Burst:
+        return views::kBurstOuterRadius + 1;
+    }
+    return 0;
+}
+
 void FieldSprites::startFrame(double scale)
 {
     if (scale != scale_) {
@@ -65,19 +85,18 @@ void FieldSprites::startFrame(double scale)
         });
 }
 
-template <typename Draw>
-const QImage &FieldSprites::look(const Key &key, double reach, const Draw &draw)
+template <typename Draw> const QImage &FieldSprites::look(const Key &key, const Draw &draw)
 {
     auto [found, isNew] = sprites_.try_emplace(key);
     if (isNew)
-        found->second.image = deviceSprite(scale_, reach, draw);
+        found->second.image = deviceSprite(scale_, reach(key.kind), draw);
     found->second.drawnIn = frame_;
     return found->second.image;
 }
 
 const QImage &FieldSprites::tank(int colour, double angle)
 {
-    return look({Kind::Tank, colour, angle}, views::kBoxReach, [&](QPainter &painter) {
+    return look({Kind::Tank, colour, angle}, [&](QPainter &painter) {
         const QImage &picture =
             colour == kLeaver ? pictures_.leaver(scale_) : pictures_.player(colour, scale_);
         // As the client draws it: scaled to fit the box, centred in it.
@@ -94,7 +113,7 @@ const QImage &FieldSprites::tank(int colour, double angle)
 
 const QImage &FieldSprites::marker(int colour)
 {
-    return look({Kind::Marker, colour, 0}, views::kMarkerRadius + 1, [&](QPainter &painter) {
+    return look({Kind::Marker, colour, 0}, [&](QPainter &painter) {
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(colourOf(colour));
         painter.drawEllipse(QPointF(0, 0), views::kMarkerRadius - 0.5, views::kMarkerRadius - 0.5);
@@ -103,33 +122,28 @@ const QImage &FieldSprites::marker(int colour)
 
 const QImage &FieldSprites::spawnRing(int colour)
 {
-    return look({Kind::SpawnRing, colour, 0},
-                views::kSpawnRingRadius + views::kSpawnRingWidth / 2 + 1, [&](QPainter &painter) {
-                    QColor faint = colourOf(colour);
-                    faint.setAlpha(views::kSpawnRingAlpha);
-                    painter.setPen(QPen(faint, views::kSpawnRingWidth));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawEllipse(QPointF(0, 0), views::kSpawnRingRadius,
-                                        views::kSpawnRingRadius);
-                });
+    return look({Kind::SpawnRing, colour, 0}, [&](QPainter &painter) {
+        QColor faint = colourOf(colour);
+        faint.setAlpha(views::kSpawnRingAlpha);
+        painter.setPen(QPen(faint, views::kSpawnRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(0, 0), views::kSpawnRingRadius, views::kSpawnRingRadius);
+    });
 }
 
 const QImage &FieldSprites::hitRing()
 {
-    return look({Kind::HitRing, 0, 0}, views::kHitRingRadius + views::kHitRingWidth / 2 + 1,
-                [&](QPainter &painter) {
-                    painter.setPen(QPen(Qt::black, views::kHitRingWidth, Qt::DashLine));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawEllipse(QPointF(0, 0), views::kHitRingRadius,
-                                        views::kHitRingRadius);
-                });
+    return look({Kind::HitRing, 0, 0}, [&](QPainter &painter) {
+        painter.setPen(QPen(Qt::black, views::kHitRingWidth, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(0, 0), views::kHitRingRadius, views::kHitRingRadius);
+    });
 }
 
 const QImage &FieldSprites::shell(int colour, double angle)
 {
     // The client's marker: an ellipse in its box, turned about the box's centre.
-    const double reach = std::hypot(kShellBox.width() / 2, kShellBox.height() / 2) + 1;
-    return look({Kind::Shell, colour, angle}, reach, [&](QPainter &painter) {
+    return look({Kind::Shell, colour, angle}, [&](QPainter &painter) {
         painter.rotate(angle);
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(colourOf(colour));
@@ -140,7 +154,7 @@ const QImage &FieldSprites::shell(int colour, double angle)
 
 const QImage &FieldSprites::burst(int colour)
 {
-    return look({Kind::Burst, colour, 0}, views::kBurstOuterRadius + 1, [&](QPainter &painter) {
+    return look({Kind::Burst, colour, 0}, [&](QPainter &painter) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colourOf(colour));
         painter.drawPolygon(kBurst);

@@ -22,6 +22,11 @@ public:
     // In place of a colour: the leavers' grey.
     static constexpr int kLeaver = -1;
 
+    enum class Kind : std::uint8_t { Tank, Marker, SpawnRing, HitRing, Shell, Burst };
+    // How far a look's picture reaches from its point, in field pixels, whatever its colour and
+    // angle.
+    static double reach(Kind kind);
+
     // Before each frame; at another scale every look is drawn anew.
     void startFrame(double scale);
 
@@ -34,7 +39,6 @@ public:
     const QImage &burst(int colour);
 
 private:
-    enum class Kind : std::uint8_t { Tank, Marker, SpawnRing, HitRing, Shell, Burst };
     struct Key {
         Kind kind;
         int colour;
@@ -51,7 +55,7 @@ private:
     };
 
     // The look's picture, drawn by `draw` only the first time.
-    template <typename Draw> const QImage &look(const Key &key, double reach, const Draw &draw);
+    template <typename Draw> const QImage &look(const Key &key, const Draw &draw);
 
     TankPictures pictures_;
     double scale_ = 0;

@@ -39,6 +39,7 @@ public:
 private:
     // Where each is drawn, in field pixels, and how it looks.
     struct Tank {
+        game::ConnectionId id;
         QPointF at;
         int colour;
         double angle;
@@ -53,6 +54,7 @@ private:
         bool operator==(const Tank &) const = default;
     };
     struct Shell {
+        game::ConnectionId id;
         QPointF at;
         // Or FieldSprites::kLeaver.
         int colour;
@@ -77,7 +79,13 @@ private:
     };
 
     void showSharedNumbers(const std::vector<views::SharedNumber> &shared);
-    void nameHits(const std::vector<game::HitEvent> &hits);
+    // Adds to `changed` the places of the names that came or went.
+    void nameHits(const std::vector<game::HitEvent> &hits, std::vector<QRectF> &changed);
+    static QRectF placeOf(const HitName &name);
+
+    // Asks each view to repaint the places that changed, in field pixels, or all of the field
+    // when they cover most of it.
+    void updatePlaces(const std::vector<QRectF> &changed);
 
     std::vector<Tank> tanks_;
     std::vector<Shell> shells_;

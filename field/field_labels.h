@@ -4,6 +4,7 @@
 #pragma once
 
 #include "field/halo_text.h"
+#include "field/piece_copies.h"
 #include "game/game_state.h"
 
 #include <QColor>
@@ -32,11 +33,12 @@ public:
 
     // `at`: where each tank is drawn, in field pixels, and `sharedBy`: how many connected players
     // have its number where more than one do, else 0; both in the order of `tanks`. A number is
-    // shown as plain text; a long one is elided.
+    // shown as plain text; a long one is elided. Adds to `changed` the places, in field pixels, of
+    // the labels that moved, changed, came or went.
     void show(const std::vector<game::TankView> &tanks, const std::vector<QPointF> &at,
-              const std::vector<std::size_t> &sharedBy);
-    // `toView` maps field pixels into the view, which `painter` draws in untransformed.
-    void paint(QPainter &painter, const QTransform &toView, double scale);
+              const std::vector<std::size_t> &sharedBy, std::vector<QRectF> &changed);
+    // `toView` maps field pixels into the view, which `copies` copy into.
+    void paint(PieceCopies &copies, const QTransform &toView, double scale);
 
 private:
     struct Label {
@@ -52,9 +54,12 @@ private:
         double spriteScale = 0;
         QPointF topLeft;
         std::uint64_t shownIn = 0;
+        // Its picture's place as last shown, in field pixels.
+        std::optional<QRectF> place;
     };
 
-    void showText(Label &label, const std::string &number, QColor colour,
+    // Whether the label's picture changes.
+    bool showText(Label &label, const std::string &number, QColor colour,
                   std::size_t sharedBy) const;
 
     QFont font_;

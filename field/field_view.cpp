@@ -8,6 +8,7 @@
 #include "field/field_scene.h"
 #include "views/tank_tint.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -27,12 +28,11 @@ FieldView::FieldView(FieldScene *scene, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The field's pictures are copied 1:1, so smoothing their transform buys nothing; and nearly
-    // all of the field changes in every frame of a busy game, so the whole of it is drawn: the
-    // least region of each frame's changes costs more to work out than it saves, and its clip
-    // sends every copy through Qt's painting threads.
+    // The field's pictures are copied 1:1, so smoothing their transform buys nothing. The field's
+    // item asks for the pieces of the field that change, or for all of it in a busy game; each
+    // piece is drawn clipped to a plain rectangle, which keeps the copies on Qt's fast path.
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    setViewportUpdateMode(FullViewportUpdate);
+    setViewportUpdateMode(MinimalViewportUpdate);
     // drawBackground covers every pixel: nothing needs filling before it.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // Nothing on the field takes input.
@@ -48,27 +48,50 @@ void FieldView::resizeEvent(QResizeEvent *event)
     QGraphicsView::resizeEvent(event);
 }
 
-void FieldView::drawBackground(QPainter *painter, const QRectF &exposed)
+void FieldView::paintEvent(QPaintEvent *event)
+{
+    exposed_ = event->region();
+    QGraphicsView::paintEvent(event);
+    exposed_ = QRegion();
+}
+
+void FieldView::drawBackground(QPainter *painter, const QRectF &exposedRect)
 {
     // In whole view pixels and each pixel once: the field's edge covers where its grey meets the
     // surround, and smoothed or overlapping fills of the whole view would cost a good part of each
     // frame.
     const QTransform toView = painter->worldTransform();
     const QRect field = toView.mapRect(sceneRect()).toAlignedRect();
+    // Drawn outside a paint event (render()), all that it is asked for.
+    const QRegion exposed =
+        exposed_.isEmpty() ? QRegion(toView.mapRect(exposedRect).toAlignedRect()) : exposed_;
     painter->resetTransform();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    const QRegion surround = QRegion(toView.mapRect(exposed).toAlignedRect()) - field;
-    for (const QRect &strip : surround)
+    for (const QRect &strip : exposed.subtracted(field))
         painter->fillRect(strip, kSurround);
-    painter->fillRect(field, kFieldGrey);
+    for (const QRect &piece : exposed.intersected(field))
+        painter->fillRect(piece, kFieldGrey);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setWorldTransform(toView);
     QPen edge(kEdge, views::kEdgeWidth);
     edge.setCosmetic(true);
     edge.setJoinStyle(Qt::MiterJoin);
     painter->setPen(edge);
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(sceneRect());
+    // The edge only where a piece meets it, each clipped to a plain rectangle.
+    const QRegion edgeBand = QRegion(field.adjusted(-views::kEdgeWidth - 1, -views::kEdgeWidth - 1,
+                                                    views::kEdgeWidth + 1, views::kEdgeWidth + 1)) -
+                             field.adjusted(views::kEdgeWidth + 1, views::kEdgeWidth + 1,
+                                            -views::kEdgeWidth - 1, -views::kEdgeWidth - 1);
+    for (const QRect &piece : exposed) {
+        if (!edgeBand.intersects(piece))
+            continue;
+        painter->setClipRect(piece);
+        painter->setWorldTransform(toView);
+        painter->drawRect(sceneRect());
+        painter->resetTransform();
+    }
+    painter->setClipping(false);
+    painter->setWorldTransform(toView);
 }
 
 } // namespace field

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QRegion>
 
 namespace field {
 
@@ -17,9 +18,16 @@ class FieldView : public QGraphicsView {
 public:
     FieldView(FieldScene *scene, QWidget *parent);
 
+    // What the viewport repaints, while it paints; empty otherwise.
+    const QRegion &exposed() const { return exposed_; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &exposed) override;
+
+private:
+    QRegion exposed_;
 };
 
 } // namespace field

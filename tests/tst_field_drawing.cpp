@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tank Game Authors
 
 #include "core/field_geometry.h"
+#include "field/changed_tiles.h"
 #include "field/label_nudge.h"
 #include "field/round_result_layout.h"
 #include "views/round_result_text.h"
@@ -13,12 +14,17 @@ using Nudges = std::vector<double>;
 
 using Players = std::vector<game::RoundPlayer>;
 
+using Rects = std::vector<QRect>;
+using OptionalRects = std::optional<Rects>;
+
 class FieldDrawingTest : public QObject {
     Q_OBJECT
 
 private slots:
     void labelsMoveApartByTheLeastSteps_data();
     void labelsMoveApartByTheLeastSteps();
+    void changesAreRepaintedInRowsOfTiles_data();
+    void changesAreRepaintedInRowsOfTiles();
     void roundResultNamesTheWinnersAndEveryonesPoints_data();
     void roundResultNamesTheWinnersAndEveryonesPoints();
     void roundResultIsNeverCut_data();
@@ -67,6 +73,40 @@ void FieldDrawingTest::labelsMoveApartByTheLeastSteps()
     QFETCH(Nudges, nudges);
 
     QCOMPARE(field::labelNudges(wanted, kStep, maxSteps), nudges);
+}
+
+void FieldDrawingTest::changesAreRepaintedInRowsOfTiles_data()
+{
+    constexpr int tile = field::kChangedTile;
+    QTest::addColumn<QRect>("view");
+    QTest::addColumn<Rects>("changed");
+    QTest::addColumn<OptionalRects>("tiles");
+
+    const QRect view(0, 0, 10 * tile, 4 * tile);
+    QTest::newRow("one pixel: its tile")
+        << view << Rects{{tile + 5, 5, 1, 1}} << OptionalRects(Rects{{tile, 0, tile, tile}});
+    QTest::newRow("across tiles: each row's run as one")
+        << view << Rects{{tile - 1, tile - 1, 2 * tile, 2}}
+        << OptionalRects(Rects{{0, 0, 3 * tile, tile}, {0, tile, 3 * tile, tile}});
+    QTest::newRow("apart in a row: a run each")
+        << view << Rects{{0, 0, 1, 1}, {5 * tile, 0, 1, 1}}
+        << OptionalRects(Rects{{0, 0, tile, tile}, {5 * tile, 0, tile, tile}});
+    QTest::newRow("the last tile, cut at the view's edge")
+        << QRect(0, 0, tile + 10, tile) << Rects{{tile + 1, 1, 50, 50}}
+        << OptionalRects(Rects{{tile, 0, 10, tile}});
+    QTest::newRow("beyond the view: nothing")
+        << view << Rects{{-50, -50, 10, 10}} << OptionalRects(Rects{});
+    QTest::newRow("more than half of the view: all of it")
+        << view << Rects{{0, 0, 6 * tile, 4 * tile}} << OptionalRects();
+}
+
+void FieldDrawingTest::changesAreRepaintedInRowsOfTiles()
+{
+    QFETCH(QRect, view);
+    QFETCH(Rects, changed);
+    QFETCH(OptionalRects, tiles);
+
+    QCOMPARE(field::changedTiles(view, changed), tiles);
 }
 
 void FieldDrawingTest::roundResultNamesTheWinnersAndEveryonesPoints_data()

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Tank Game Authors
+
+#pragma once
+
+#include <QRect>
+#include <optional>
+#include <vector>
+
+namespace field {
+
+// What of a view to repaint for the places that changed in it, all in view pixels: the tiles of
+// kChangedTile pixels a side that the places meet, each row's run of them as one rectangle, so
+// that a frame is repainted in a few plain rectangles about its changes. None when the places
+// meet more than half of the view's tiles: the whole view costs less then.
+inline constexpr int kChangedTile = 64;
+std::optional<std::vector<QRect>> changedTiles(const QRect &view,
+                                               const std::vector<QRect> &changed);
+
+} // namespace field

@@ -174,6 +174,16 @@ void TankFieldTest::showsTanksAndShellsWhereTheirReportsPutThem()
     QVERIFY(Clock::now() - left >= 5s);
     QCOMPARE(picture().playerColourIn(firstTank), firstColour);
 
+    // A tank that drives on, four steps at once after its quiet seconds, leaves nothing of itself
+    // or its number where it was.
+    const QRectF firstNumber(84, 250, 20, 22);
+    QVERIFY(picture().count(firstNumber, playerColour(firstColour)) > 0);
+    first.send("1048.0 206.0;0.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(picture().playerColourIn(tankBox(48, 206)), firstColour,
+                              kShowTimeoutMs);
+    QCOMPARE(picture().count(firstTank, playerColour(firstColour)), 0);
+    QCOMPARE(picture().count(firstNumber, playerColour(firstColour)), 0);
+
     // SIGTERM stops it as Ctrl-C does.
     field.process().terminate();
     QVERIFY(field.process().waitForFinished(10000));

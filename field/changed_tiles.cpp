@@ -7,6 +7,8 @@ namespace field {
 
 std::optional<std::vector<QRect>> changedTiles(const QRect &view, const std::vector<QRect> &changed)
 {
+    if (changed.size() > kMostChangedPlaces)
+        return std::nullopt;
     const int columns = (view.width() + kChangedTile - 1) / kChangedTile;
     const int rows = (view.height() + kChangedTile - 1) / kChangedTile;
     std::vector<char> tiles(std::size_t(columns) * std::size_t(rows));

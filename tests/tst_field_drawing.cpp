@@ -98,6 +98,8 @@ void FieldDrawingTest::changesAreRepaintedInRowsOfTiles_data()
         << view << Rects{{-50, -50, 10, 10}} << OptionalRects(Rects{});
     QTest::newRow("more than half of the view: all of it")
         << view << Rects{{0, 0, 6 * tile, 4 * tile}} << OptionalRects();
+    QTest::newRow("too many places: all of it")
+        << view << Rects(field::kMostChangedPlaces + 1, {0, 0, 1, 1}) << OptionalRects();
 }
 
 void FieldDrawingTest::changesAreRepaintedInRowsOfTiles()

@@ -98,17 +98,22 @@ class Player:
         self.socket.sendall("".join(line + "\r\n" for line in lines).encode("latin-1"))
 
 
-def start_browser(folder):
+def start_browser(folder, phone=None):
+    """Headless Chromium on a desktop's window, or with `phone`'s screen (its device metrics)."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ["--headless=new", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--no-first-run",
-                 "--disable-default-apps", "--disable-gpu", "--window-size=1000,800",
+                 "--disable-default-apps", "--disable-gpu",
                  "--user-data-dir=" + os.path.join(folder, "profile")]:
         options.add_argument(flag)
     # Chromium refuses to start as root with its sandbox on, as CI runs.
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         options.add_argument("--no-sandbox")
+    if phone:
+        options.add_experimental_option("mobileEmulation", {"deviceMetrics": phone})
+    else:
+        options.add_argument("--window-size=1000,800")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     service = Service("/usr/bin/chromedriver", log_output=os.path.join(folder, "driver.log"))
     return webdriver.Chrome(service=service, options=options)
@@ -212,6 +217,34 @@ def duel(program):
 
 def check(what):
     print(f"checking that {what}", flush=True)
+
+
+def check_security_policy(driver):
+    check("the page broke none of its security policy")
+    refused = [entry["message"] for entry in driver.get_log("browser")
+               if "Content Security Policy" in entry["message"]]
+    if refused:
+        raise CheckFailed("the browser refused: " + "; ".join(refused))
+
+
+def tell_failure(failure, driver, folder):
+    """Says why a check failed and keeps a picture of the page as it was in `folder`; whether the
+    folder is kept for it."""
+    print(f"FAILED: {failure}", file=sys.stderr)
+    if not driver:
+        return False
+    driver.save_screenshot(os.path.join(folder, "failed.png"))
+    print(f"the page as it was: {os.path.join(folder, 'failed.png')}", file=sys.stderr)
+    return True
+
+
+def tidy_up(driver, field, folder):
+    if driver:
+        driver.quit()
+    if field.process and field.process.poll() is None:
+        field.stop()
+    if folder:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def run(program, duel_lines, keep_screenshot):
@@ -326,26 +359,14 @@ def run(program, duel_lines, keep_screenshot):
         comeback.socket.close()
         wait_until("the field without the result", lambda: page.result() == [], timeout=10)
 
-        check("the page broke none of its security policy")
-        refused = [entry["message"] for entry in driver.get_log("browser")
-                   if "Content Security Policy" in entry["message"]]
-        if refused:
-            raise CheckFailed("the browser refused: " + "; ".join(refused))
+        check_security_policy(driver)
         return 0
     except CheckFailed as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        if driver:
-            driver.save_screenshot(os.path.join(folder, "failed.png"))
-            print(f"the page as it was: {os.path.join(folder, 'failed.png')}", file=sys.stderr)
+        if tell_failure(failure, driver, folder):
             folder = None
         return 1
     finally:
-        if driver:
-            driver.quit()
-        if field.process and field.process.poll() is None:
-            field.stop()
-        if folder:
-            shutil.rmtree(folder, ignore_errors=True)
+        tidy_up(driver, field, folder)
 
 
 def narrow_and_in_proportion(page):

@@ -13,14 +13,13 @@ Usage: page_on_a_phone.py TANK-FIELD LAN-ADDRESS [--keep-screenshot PNG]
 
 import argparse
 import os
-import shutil
 import socket
 import subprocess
 import sys
 import tempfile
-import time
 
-from page_in_browser import CheckFailed, Field, Page, check, start_browser, wait_until
+from page_in_browser import (CheckFailed, Field, Page, check, start_browser, tell_failure,
+                             tidy_up, wait_until)
 
 # A phone held upright, as the page's visitors have them.
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
@@ -193,19 +192,11 @@ def run(program, lan, keep_screenshot):
             replay_page.wait(30)
         return 0
     except CheckFailed as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        if driver:
-            driver.save_screenshot(os.path.join(folder, "failed.png"))
-            print(f"the page as it was: {os.path.join(folder, 'failed.png')}", file=sys.stderr)
+        if tell_failure(failure, driver, folder):
             folder = None
         return 1
     finally:
-        if driver:
-            driver.quit()
-        if field.process and field.process.poll() is None:
-            field.stop()
-        if folder:
-            shutil.rmtree(folder, ignore_errors=True)
+        tidy_up(driver, field, folder)
 
 
 def start_on_the_lan(field, game_port=0, page_port=0):

@@ -14,9 +14,7 @@ Usage: seat_in_browser.py TANK-FIELD [--keep-screenshot PNG]
 """
 
 import argparse
-import os
 import re
-import shutil
 import socket
 import sys
 import tempfile
@@ -24,11 +22,11 @@ import threading
 import time
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from page_in_browser import CheckFailed, Field, Player, check, wait_until
+from page_in_browser import (CheckFailed, Field, Player, check, check_security_policy,
+                             start_browser, tell_failure, tidy_up, wait_until)
 
 # A phone held upright: its screen in CSS pixels, and its pixels per CSS pixel.
 PHONE = {"width": 390, "height": 844, "pixelRatio": 2, "touch": True}
@@ -99,23 +97,6 @@ class Relay:
     def close(self):
         self.cut()
         self.listener.close()
-
-
-def start_phone(folder):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ["--headless=new", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--no-first-run",
-                 "--disable-default-apps", "--disable-gpu",
-                 "--user-data-dir=" + os.path.join(folder, "profile")]:
-        options.add_argument(flag)
-    # Chromium refuses to start as root with its sandbox on, as CI runs.
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.add_experimental_option("mobileEmulation", {"deviceMetrics": PHONE})
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    service = Service("/usr/bin/chromedriver", log_output=os.path.join(folder, "driver.log"))
-    return webdriver.Chrome(service=service, options=options)
 
 
 class Phone:
@@ -221,7 +202,7 @@ def run(program, keep_screenshot):
         desktop.report("10150.0 300.0;0.0")
         field.wait_for(r'line "10150\.0 300\.0;0\.0"$')
 
-        driver = start_phone(folder)
+        driver = start_browser(folder, PHONE)
         driver.get(f"http://127.0.0.1:{relay.port}/")
         phone = Phone(driver)
 
@@ -350,28 +331,16 @@ def run(program, keep_screenshot):
         if seat.tank_lines(stopped):
             raise CheckFailed(f"the tank drove on after Backspace: {seat.tank_lines(stopped)}")
 
-        check("the page broke none of its security policy")
-        refused = [entry["message"] for entry in driver.get_log("browser")
-                   if "Content Security Policy" in entry["message"]]
-        if refused:
-            raise CheckFailed("the browser refused: " + "; ".join(refused))
+        check_security_policy(driver)
         return 0
     except CheckFailed as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        if driver:
-            driver.save_screenshot(os.path.join(folder, "failed.png"))
-            print(f"the page as it was: {os.path.join(folder, 'failed.png')}", file=sys.stderr)
+        if tell_failure(failure, driver, folder):
             folder = None
         return 1
     finally:
-        if driver:
-            driver.quit()
         if relay:
             relay.close()
-        if field.process and field.process.poll() is None:
-            field.stop()
-        if folder:
-            shutil.rmtree(folder, ignore_errors=True)
+        tidy_up(driver, field, folder)
 
 
 def main():

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -125,6 +126,9 @@ bool aimsAt(int clients)
 
 std::string timesThe(double ratio, const std::string &floor)
 {
+    // A floor that took less CPU time than the clock counts gives no ratio.
+    if (!std::isfinite(ratio))
+        return "the " + floor + " too small to compare";
     return bench::fixed(ratio, 2) + "x the " + floor;
 }
 
